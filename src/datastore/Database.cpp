@@ -1,0 +1,185 @@
+#include "datastore/Database.h"
+
+#include "shell/Errors.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+Database::Database(const QString& connectionName) : m_name(connectionName) {}
+
+Database::~Database() { Close(); }
+
+void Database::Open(const ConnectionParams& params) {
+    Close();
+    m_params = params;
+    m_dialect = MakeDialect(params.driver);
+    if (!m_dialect)
+        throw DatabaseError(QStringLiteral("Unknown database driver: ") + params.driver);
+    m_db = QSqlDatabase::addDatabase(m_dialect->QtDriver(), m_name);
+    m_dialect->Configure(m_db, params);
+    if (!m_db.open()) {
+        QString text = m_db.lastError().text();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DatabaseError(text);
+    }
+    try {
+        m_dialect->AfterOpen(*this);
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Database::Close() {
+    m_cache.clear();
+    if (m_db.isValid()) {
+        if (m_db.isOpen()) {
+            if (m_depth > 0)
+                m_db.rollback();
+            m_db.close();
+        }
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    m_depth = 0;
+    m_rollbackOnly = false;
+}
+
+bool Database::IsOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+void Database::Fail(const QSqlQuery& q, const QString& sql) const {
+    QString text = q.lastError().text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("statement failed: ") + sql;
+    throw DatabaseError(text);
+}
+
+void Database::Bind(QSqlQuery& q, const QVariantList& params) const {
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+}
+
+QSqlQuery Database::Exec(const QString& sql, const QVariantList& params) {
+    if (!IsOpen())
+        throw DatabaseError(QStringLiteral("The database is not open."));
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        Fail(q, sql);
+    Bind(q, params);
+    if (!q.exec())
+        Fail(q, sql);
+    return q;
+}
+
+QSqlQuery& Database::ExecCached(const QString& sql, const QVariantList& params) {
+    if (!IsOpen())
+        throw DatabaseError(QStringLiteral("The database is not open."));
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            Fail(q, sql);
+        it = m_cache.insert(sql, q);
+    }
+    QSqlQuery& q = it.value();
+    q.finish();
+    Bind(q, params);
+    if (!q.exec())
+        Fail(q, sql);
+    return q;
+}
+
+QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
+    QSqlQuery& q = ExecCached(sql, params);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+int Database::Execute(const QString& sql, const QVariantList& params) {
+    QSqlQuery& q = ExecCached(sql, params);
+    int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+void Database::Begin(bool writeIntent) {
+    if (m_depth == 0) {
+        QSqlQuery q(m_db);
+        if (!q.exec(m_dialect->BeginSql(writeIntent)))
+            Fail(q, QStringLiteral("BEGIN"));
+        m_rollbackOnly = false;
+    }
+    ++m_depth;
+}
+
+void Database::Commit() {
+    if (m_depth == 0)
+        return;
+    if (m_rollbackOnly) {
+        Rollback();
+        throw DatabaseError(QStringLiteral("The transaction was rolled back."));
+    }
+    if (--m_depth == 0) {
+        for (auto& q : m_cache)
+            q.finish();
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            QString text = q.lastError().text();
+            QSqlQuery r(m_db);
+            r.exec(QStringLiteral("ROLLBACK"));
+            throw DatabaseError(text);
+        }
+    }
+}
+
+void Database::Rollback() {
+    if (m_depth == 0)
+        return;
+    if (--m_depth == 0) {
+        for (auto& q : m_cache)
+            q.finish();
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_rollbackOnly = false;
+    } else {
+        m_rollbackOnly = true;
+    }
+}
+
+QVariant Database::DateTimeValue(const QDateTime& value) const {
+    if (!value.isValid())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return m_dialect ? m_dialect->DateTimeToDb(value) : QVariant(value);
+}
+
+QVariant Database::DateValue(const QDate& value) const {
+    if (!value.isValid())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return DateTimeValue(QDateTime(value, QTime(0, 0)));
+}
+
+QDateTime Database::ReadDateTime(const QVariant& value) const {
+    if (value.isNull() || !value.isValid())
+        return {};
+    return m_dialect ? m_dialect->DateTimeFromDb(value) : value.toDateTime();
+}
+
+bool Database::TableExists(const QString& table) { return m_dialect->TableExists(*this, table); }
+
+Transaction::Transaction(Database& db, bool writeIntent) : m_db(db) { m_db.Begin(writeIntent); }
+
+Transaction::~Transaction() {
+    if (!m_done)
+        m_db.Rollback();
+}
+
+void Transaction::Commit() {
+    m_done = true;
+    m_db.Commit();
+}

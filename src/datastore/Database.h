@@ -1,0 +1,82 @@
+#pragma once
+
+#include "datastore/Dialect.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+// The one connection to the data. Every statement goes through here with bound values
+// ("?" placeholders, in order); failures raise DatabaseError with the engine's text.
+class Database {
+public:
+    explicit Database(const QString& connectionName = QStringLiteral("teskdb"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection; raises DatabaseError with the engine's text on failure.
+    void Open(const ConnectionParams& params);
+    void Close();
+    bool IsOpen() const;
+    const ConnectionParams& Params() const { return m_params; }
+    const Dialect& dialect() const { return *m_dialect; }
+    QSqlDatabase& Connection() { return m_db; }
+
+    // Prepares and runs one statement. The returned query is positioned before the first row.
+    QSqlQuery Exec(const QString& sql, const QVariantList& params = {});
+    // Same, but keeps the prepared statement for the next call with the same text: for
+    // statements run many times (posting, number allocation).
+    QSqlQuery& ExecCached(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant Scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a statement that returns no rows; returns the number of rows affected.
+    int Execute(const QString& sql, const QVariantList& params = {});
+
+    // Transactions nest: only the outermost Begin/Commit reaches the engine, and a
+    // rollback anywhere rolls back the whole transaction.
+    void Begin(bool writeIntent = true);
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_depth > 0; }
+
+    // Timestamps cross the boundary only through these two.
+    QVariant DateTimeValue(const QDateTime& value) const;
+    QVariant DateValue(const QDate& value) const; // midnight of the day
+    QDateTime ReadDateTime(const QVariant& value) const;
+
+    bool TableExists(const QString& table);
+
+private:
+    [[noreturn]] void Fail(const QSqlQuery& q, const QString& sql) const;
+    void Bind(QSqlQuery& q, const QVariantList& params) const;
+
+    QString m_name;
+    QSqlDatabase m_db;
+    ConnectionParams m_params;
+    std::unique_ptr<Dialect> m_dialect;
+    QHash<QString, QSqlQuery> m_cache;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+// Commits when Commit() is called; rolls back on destruction otherwise (exception or
+// early return), so a multi-statement operation is all or nothing.
+class Transaction {
+public:
+    explicit Transaction(Database& db, bool writeIntent = true);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};

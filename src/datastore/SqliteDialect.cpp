@@ -1,0 +1,137 @@
+#include "datastore/SqliteDialect.h"
+
+#include "datastore/Database.h"
+#include "shell/Errors.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QStringList>
+
+std::unique_ptr<Dialect> MakeDialect(const QString& driver) {
+    if (driver.isEmpty() || driver.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<SqliteDialect>();
+    return nullptr;
+}
+
+void SqliteDialect::Configure(QSqlDatabase& db, const ConnectionParams& params) const {
+    db.setDatabaseName(params.database);
+    // Waiting for a lock another process holds is better than failing at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+}
+
+void SqliteDialect::AfterOpen(Database& db) const {
+    // A file that is not a database opens without complaint; the first read tells.
+    db.Exec(QStringLiteral("PRAGMA schema_version")).finish();
+    db.Exec(QStringLiteral("PRAGMA foreign_keys = ON")).finish();
+    db.Exec(QStringLiteral("PRAGMA journal_mode = WAL")).finish();
+    db.Exec(QStringLiteral("PRAGMA synchronous = NORMAL")).finish();
+}
+
+QString SqliteDialect::BeginSql(bool writeIntent) const {
+    return writeIntent ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
+
+// Stored as ISO text so that comparisons and ORDER BY work on the text.
+static const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+QVariant SqliteDialect::DateTimeToDb(const QDateTime& value) const {
+    return value.toString(kFormat);
+}
+
+QDateTime SqliteDialect::DateTimeFromDb(const QVariant& value) const {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    const QString s = value.toString();
+    QDateTime dt = QDateTime::fromString(s, kFormat);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+static QString Quoted(const QString& ident) { return ident; }
+
+QString SqliteDialect::CreateTableSql(const TableDef& t) const {
+    QStringList parts;
+    for (const ColumnDef& c : t.columns) {
+        QString col = Quoted(c.name) + QLatin1Char(' ');
+        switch (c.type) {
+        case ColumnType::Text:
+            col += QStringLiteral("VARCHAR(%1)").arg(c.size);
+            col += QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
+            break;
+        case ColumnType::FixedText:
+            col += QStringLiteral("CHAR(%1)").arg(c.size);
+            col += QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
+            break;
+        case ColumnType::Integer:
+            col += QStringLiteral("INTEGER");
+            break;
+        case ColumnType::SmallInt:
+            col += QStringLiteral("SMALLINT CHECK (%1 IS NULL OR %1 BETWEEN -32768 AND 32767)")
+                       .arg(c.name);
+            break;
+        case ColumnType::Double:
+            col += QStringLiteral("DOUBLE PRECISION");
+            break;
+        case ColumnType::Timestamp:
+            col += QStringLiteral("TIMESTAMP");
+            break;
+        }
+        if (c.required)
+            col += QStringLiteral(" NOT NULL");
+        parts << col;
+    }
+    if (!t.primaryKey.empty()) {
+        QStringList pk;
+        for (const QString& k : t.primaryKey)
+            pk << k;
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QStringLiteral(", ")));
+    }
+    for (const ForeignKeyDef& fk : t.foreignKeys) {
+        QStringList a, b;
+        for (const QString& k : fk.columns)
+            a << k;
+        for (const QString& k : fk.refColumns)
+            b << k;
+        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
+                     .arg(a.join(QStringLiteral(", ")), fk.refTable, b.join(QStringLiteral(", ")),
+                          fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
+    }
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.name, parts.join(QStringLiteral(",\n  ")));
+}
+
+QString SqliteDialect::CreateIndexSql(const IndexDef& index) const {
+    QStringList cols;
+    for (const QString& c : index.columns)
+        cols << c;
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
+             cols.join(QStringLiteral(", ")));
+}
+
+bool SqliteDialect::TableExists(Database& db, const QString& table) const {
+    QVariant n = db.Scalar(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),
+        {table});
+    return n.toInt() > 0;
+}
+
+void SqliteDialect::LockCommittee(Database&, const QString&) const {
+    // BEGIN IMMEDIATE already holds the database's single write lock.
+}
+
+bool SqliteDialect::IsUniqueViolation(const QSqlError& error) const {
+    // SQLITE_CONSTRAINT_PRIMARYKEY (1555) and SQLITE_CONSTRAINT_UNIQUE (2067).
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("1555") || code == QLatin1String("2067") ||
+           error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
+}

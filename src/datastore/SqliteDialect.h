@@ -1,0 +1,20 @@
+#pragma once
+
+#include "datastore/Dialect.h"
+
+// The embedded default: one database file, WAL journal, foreign keys enforced.
+class SqliteDialect : public Dialect {
+public:
+    QString EngineName() const override { return QStringLiteral("sqlite"); }
+    QString QtDriver() const override { return QStringLiteral("QSQLITE"); }
+    void Configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+    void AfterOpen(Database& db) const override;
+    QString BeginSql(bool writeIntent) const override;
+    QVariant DateTimeToDb(const QDateTime& value) const override;
+    QDateTime DateTimeFromDb(const QVariant& value) const override;
+    QString CreateTableSql(const TableDef& table) const override;
+    QString CreateIndexSql(const IndexDef& index) const override;
+    bool TableExists(Database& db, const QString& table) const override;
+    void LockCommittee(Database& db, const QString& filerId) const override;
+    bool IsUniqueViolation(const QSqlError& error) const override;
+};
