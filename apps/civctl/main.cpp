@@ -1,6 +1,256 @@
+#include "Ctl.h"
+
+#include "datastore/Helpers.h"
+#include "datastore/Schema.h"
+#include "shell/Errors.h"
+#include "shell/OptData.h"
+
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <map>
+
+namespace {
+struct CommandEntry {
+    QString usage;
+    CtlHandler handler;
+};
+
+std::map<QString, CommandEntry>& Commands() {
+    static std::map<QString, CommandEntry> commands;
+    return commands;
+}
+
+void PrintUsage(QTextStream& err) {
+    err << "usage: civctl [--data-dir DIR] [--committee FILERID] [--json] [--yes|--no] COMMAND "
+           "[ARGS]\n";
+    for (const auto& [noun, entry] : Commands())
+        err << "  " << entry.usage << "\n";
+}
+} // namespace
+
+CtlCommandRegistrar::CtlCommandRegistrar(const QString& noun, const QString& usage,
+                                         CtlHandler handler) {
+    Commands()[noun] = {usage, std::move(handler)};
+}
+
+Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QString& text,
+                                  Buttons buttons) {
+    if (buttons == Buttons::Ok) {
+        QString prefix = kind == Kind::Error     ? QStringLiteral("error: ")
+                         : kind == Kind::Warning ? QStringLiteral("warning: ")
+                                                 : QString();
+        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": "))
+              << text << "\n";
+        m_err.flush();
+        return Answer::Ok;
+    }
+    m_err << text << " ";
+    Answer a;
+    if (m_answer.has_value() && *m_answer)
+        a = buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    else
+        a = buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+    m_err << ((a == Answer::Yes || a == Answer::Ok) ? "[yes]" : "[no]") << "\n";
+    m_err.flush();
+    return a;
+}
+
+std::optional<QString> CtlContext::Option(const QString& name) {
+    const int i = args.indexOf(name);
+    if (i < 0)
+        return std::nullopt;
+    if (i + 1 >= args.size())
+        throw UsageError{name + QStringLiteral(" needs a value")};
+    QString value = args.at(i + 1);
+    args.remove(i, 2);
+    return value;
+}
+
+bool CtlContext::Flag(const QString& name) {
+    const int i = args.indexOf(name);
+    if (i < 0)
+        return false;
+    args.removeAt(i);
+    return true;
+}
+
+QString CtlContext::Required(const QString& name) {
+    auto v = Option(name);
+    if (!v)
+        throw UsageError{name + QStringLiteral(" is required")};
+    return *v;
+}
+
+QString CtlContext::Positional(int index, const QString& what) {
+    if (index >= args.size())
+        throw UsageError{what + QStringLiteral(" is required")};
+    return args.at(index);
+}
+
+QDate CtlContext::ParseDate(const QString& text) {
+    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    QDate d;
+    if (auto m = us.match(text.trimmed()); m.hasMatch())
+        d = QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    else if (auto m2 = iso.match(text.trimmed()); m2.hasMatch())
+        d = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    if (!d.isValid())
+        throw UsageError{QStringLiteral("not a date (mm/dd/yyyy or yyyy-mm-dd): ") + text};
+    return d;
+}
+
+int CtlContext::ParseInt(const QString& text, const QString& what) const {
+    bool ok = false;
+    int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw UsageError{what + QStringLiteral(" must be a whole number: ") + text};
+    return v;
+}
+
+QString CtlContext::Committee() {
+    const QString id = dm.Opt().CurrentFilerId();
+    if (id.isEmpty())
+        throw CivError(QStringLiteral("No committee is open (use --committee FILERID)."));
+    if (dm.Db().Scalar(QStringLiteral("SELECT count(*) FROM ORGS WHERE FILERID = ?"), {id}).toInt() ==
+        0)
+        throw CivError(QStringLiteral("Committee not found: ") + id);
+    return id;
+}
+
+void CtlContext::PrintObject(const QJsonObject& object) {
+    if (json) {
+        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return;
+    }
+    int width = 0;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        width = std::max(width, int(it.key().size()));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out << it.key().leftJustified(width) << "  " << it.value().toVariant().toString() << "\n";
+}
+
+void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>& rows) {
+    if (json) {
+        QJsonArray a;
+        for (const auto& r : rows)
+            a.append(r);
+        out << QJsonDocument(a).toJson(QJsonDocument::Indented);
+        return;
+    }
+    QList<int> widths;
+    for (const QString& c : columns)
+        widths << int(c.size());
+    auto text = [](const QJsonValue& v) { return v.toVariant().toString(); };
+    for (const auto& r : rows)
+        for (int i = 0; i < columns.size(); ++i)
+            widths[i] = std::max(widths[i], int(text(r.value(columns[i])).size()));
+    for (int i = 0; i < columns.size(); ++i)
+        out << columns[i].leftJustified(widths[i]) << (i + 1 < columns.size() ? "  " : "\n");
+    for (const auto& r : rows)
+        for (int i = 0; i < columns.size(); ++i) {
+            const QJsonValue v = r.value(columns[i]);
+            const QString t = text(v);
+            out << (v.isDouble() ? t.rightJustified(widths[i]) : t.leftJustified(widths[i]))
+                << (i + 1 < columns.size() ? "  " : "\n");
+        }
+}
+
+static CtlCommandRegistrar infoCommand(
+    QStringLiteral("info"), QStringLiteral("info                      version, folders, database revision"),
+    [](CtlContext& ctx) {
+        QJsonObject o;
+        o[QStringLiteral("version")] = ProgramVersionText();
+        o[QStringLiteral("dataFolder")] = ctx.dm.DataFolder();
+        o[QStringLiteral("settingsFile")] = ctx.dm.SettingsFileName();
+        o[QStringLiteral("databaseFile")] = ctx.dm.DatabaseFileName();
+        o[QStringLiteral("databaseRevision")] = Schema::ReadRevision(ctx.dm.Db());
+        ctx.PrintObject(o);
+        return 0;
+    });
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("Civora"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = app.arguments().mid(1);
+    QString dataDir, committee;
+    bool json = false;
+    std::optional<bool> answer;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--json"))
+            json = true;
+        else if (a == QLatin1String("--yes"))
+            answer = true;
+        else if (a == QLatin1String("--no"))
+            answer = false;
+        else if ((a == QLatin1String("--data-dir") || a == QLatin1String("--committee")) &&
+                 !args.isEmpty())
+            (a == QLatin1String("--data-dir") ? dataDir : committee) = args.takeFirst();
+        else if (a == QLatin1String("--help")) {
+            PrintUsage(out);
+            return 0;
+        } else {
+            err << "civctl: unknown option " << a << "\n";
+            PrintUsage(err);
+            return 1;
+        }
+    }
+    if (args.isEmpty()) {
+        PrintUsage(err);
+        return 1;
+    }
+    // Question flags may also follow the command.
+    if (args.removeAll(QStringLiteral("--yes")) > 0)
+        answer = true;
+    if (args.removeAll(QStringLiteral("--no")) > 0)
+        answer = false;
+    if (args.removeAll(QStringLiteral("--json")) > 0)
+        json = true;
+
+    const QString noun = args.takeFirst();
+    auto it = Commands().find(noun);
+    if (it == Commands().end()) {
+        err << "civctl: unknown command " << noun << "\n";
+        PrintUsage(err);
+        return 1;
+    }
+
+    CtlPrompter prompter(err, answer);
+    Dm::Options options;
+    options.dataFolder = dataDir;
+    options.exeName = QStringLiteral("civctl");
+    options.startLogPurge = false;
+    Dm dm(prompter, options);
+    try {
+        try {
+            dm.Create();
+        } catch (const FatalStartupError&) {
+            throw;
+        } catch (const CivError& e) {
+            // A failed revision step is reported; the command still runs on what is there.
+            dm.Log(QStringLiteral("App Exception: ") + e.message());
+            err << "App Exception: " << e.message() << "\n";
+        }
+        dm.Opt().Load();
+        if (!committee.isEmpty())
+            dm.Opt().SetCurrentFilerId(committee);
+        CtlContext ctx{dm, json, args, out, err};
+        int rc = it->second.handler(ctx);
+        out.flush();
+        return rc;
+    } catch (const UsageError& e) {
+        err << "civctl " << noun << ": " << e.message << "\n  usage: civctl " << it->second.usage
+            << "\n";
+    } catch (const CivError& e) {
+        err << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+    }
+    out.flush();
+    return 1;
 }

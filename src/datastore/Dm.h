@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,10 @@ public:
         QString programFolder; // empty: the folder of the running executable
         QString exeName;       // empty: the running executable's name ("civdesk", "civctl")
         std::function<QDateTime()> clock; // empty: the system clock
+        // Printers come from the desktop; civctl and tests have none.
+        std::function<QStringList()> installedPrinters;
+        std::function<QString()> defaultPrinter;
+        bool startLogPurge = true;
     };
 
     explicit Dm(Prompter& prompter, Options options = {});
@@ -57,8 +62,8 @@ public:
     LogFile& Logger() { return *m_log; }
     OptData& Opt() { return *m_opt; }
     Database& Db() { return m_db; }
-    Prompter& prompter() { return m_prompter; }
-    void SetPrompter(Prompter& prompter) { m_prompterPtr = &prompter; }
+    Prompter& prompter() { return *m_prompter; }
+    void SetPrompter(Prompter& prompter) { m_prompter = &prompter; }
 
     QDateTime Now() const;
     QDateTime RunStart() const { return m_runStart; }
@@ -84,8 +89,7 @@ public:
     void NoticeSound();
 
 private:
-    Prompter& m_prompter;
-    Prompter* m_prompterPtr = nullptr;
+    Prompter* m_prompter;
     Options m_options;
     QString m_dataFolder, m_tempFolder, m_programFolder, m_databaseFile;
     std::unique_ptr<LogFile> m_log;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "datastore/Dm.h"
+#include "shell/Prompter.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <optional>
+
+// Thrown by command handlers for bad command lines; printed with the usage line.
+struct UsageError {
+    QString message;
+};
+
+// One run of civctl: the opened session plus the parsed command line.
+struct CtlContext {
+    Dm& dm;
+    bool json = false;
+    QStringList args; // after the command noun
+    QTextStream& out;
+    QTextStream& err;
+
+    // The value after --name, removed from args; nullopt when absent.
+    std::optional<QString> Option(const QString& name);
+    bool Flag(const QString& name);
+    QString Required(const QString& name);
+    QString Positional(int index, const QString& what);
+    // mm/dd/yyyy or yyyy-mm-dd; UsageError otherwise.
+    static QDate ParseDate(const QString& text);
+    int ParseInt(const QString& text, const QString& what) const;
+
+    // The current committee; an error when none is set or it does not exist.
+    QString Committee();
+
+    void PrintObject(const QJsonObject& object);
+    // Prints rows as an aligned table, or as a JSON array of objects keyed by column name.
+    void PrintRows(const QStringList& columns, const QList<QJsonObject>& rows);
+};
+
+using CtlHandler = std::function<int(CtlContext&)>;
+
+struct CtlCommandRegistrar {
+    CtlCommandRegistrar(const QString& noun, const QString& usage, CtlHandler handler);
+};
+
+// Answers questions from --yes / --no; without either, the safe answer (No / Cancel).
+class CtlPrompter : public Prompter {
+public:
+    CtlPrompter(QTextStream& err, std::optional<bool> answer) : m_err(err), m_answer(answer) {}
+    Answer Ask(Kind kind, const QString& caption, const QString& text, Buttons buttons) override;
+
+private:
+    QTextStream& m_err;
+    std::optional<bool> m_answer;
+};

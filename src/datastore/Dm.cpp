@@ -1,0 +1,174 @@
+#include "datastore/Dm.h"
+
+#include "datastore/Helpers.h"
+#include "datastore/OfficeCodes.h"
+#include "datastore/Periods.h"
+#include "datastore/Revisions.h"
+#include "datastore/Schema.h"
+#include "shell/Errors.h"
+#include "shell/IniFile.h"
+#include "shell/LogFile.h"
+#include "shell/OptData.h"
+#include "shell/Platform.h"
+#include "shell/Prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString WithSlash(QString path) {
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+} // namespace
+
+Dm::Dm(Prompter& prompter, Options options)
+    : m_prompter(&prompter), m_options(std::move(options)) {
+    m_dataFolder = WithSlash(m_options.dataFolder.isEmpty() ? Platform::DataFolder()
+                                                            : m_options.dataFolder);
+    m_tempFolder =
+        WithSlash(m_options.tempFolder.isEmpty() ? Platform::TempFolder() : m_options.tempFolder);
+    m_programFolder = WithSlash(m_options.programFolder.isEmpty() ? Platform::ProgramFolder()
+                                                                  : m_options.programFolder);
+    if (m_options.exeName.isEmpty())
+        m_options.exeName = Platform::ExecutableName();
+    m_log = std::make_unique<LogFile>([this] { return Now(); }, m_options.startLogPurge);
+}
+
+Dm::~Dm() {
+    m_db.Close();
+    m_opt.reset();
+    m_log.reset();
+}
+
+QDateTime Dm::Now() const {
+    return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+}
+
+QString Dm::SettingsFileName() const {
+    // Every program of the suite shares the main program's settings file.
+    return m_dataFolder + QStringLiteral("civdesk.ini");
+}
+
+void Dm::Create() {
+    m_db.Close();
+
+    OptData::Hooks hooks;
+    hooks.findPeriodOfDate = [this](const QDate& date) {
+        CyclePeriod cp = FindPeriodOfDate(m_db, date);
+        return std::make_pair(cp.cycle, cp.period);
+    };
+    hooks.cycleExists = [this](int cycle) {
+        return m_db.Scalar(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ?"), {cycle})
+                   .toInt() > 0;
+    };
+    hooks.today = [this] { return Now().date(); };
+    hooks.installedPrinters = m_options.installedPrinters;
+    hooks.defaultPrinter = m_options.defaultPrinter;
+    m_opt = std::make_unique<OptData>(SettingsFileName(), hooks);
+    m_debugMode = false;
+
+    if (!QDir().mkpath(m_tempFolder))
+        throw FatalStartupError(QStringLiteral("Cannot create the temporary folder ") + m_tempFolder);
+    if (!QDir().mkpath(m_dataFolder))
+        throw FatalStartupError(QStringLiteral("Cannot create the data folder ") + m_dataFolder);
+
+    m_runStart = Now();
+
+    m_log->SetPrefix(QStringLiteral("tesk"));
+    m_log->SetExtension(QStringLiteral("LOG"));
+    m_log->SetAddMSecs(true);
+    m_log->SetPurgeDays(30);
+    m_log->SetPath(LogFolder());
+    Log(QStringLiteral("AppPath=") + m_dataFolder);
+    Log(QStringLiteral("IniFile=") + SettingsFileName());
+
+    ConnectionParams params;
+    {
+        IniFile ini(SettingsFileName());
+        const QString version = FileVersionText();
+        Log(QStringLiteral("Saving application version ") + version);
+        ini.WriteString(QStringLiteral("UPDATER"), QStringLiteral("LastVersion"), version);
+        ini.DeleteKey(QStringLiteral("UPDATER"), QStringLiteral("LastSFUpdate"));
+        if (!ini.ValueExists(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL")))
+            ini.WriteString(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL"),
+                            OptData::DefaultUpdateURL());
+        QString path = ini.ReadString(QStringLiteral("db"), QStringLiteral("path"), m_dataFolder);
+        m_databaseFile = WithSlash(path) + QStringLiteral("teskdb.gdb");
+        params.driver = ini.ReadString(QStringLiteral("db"), QStringLiteral("driver"),
+                                       QStringLiteral("sqlite"));
+        params.database = m_databaseFile;
+        params.userName =
+            ini.ReadString(QStringLiteral("db"), QStringLiteral("username"), QStringLiteral("sysdba"));
+        params.password = ini.ReadString(QStringLiteral("db"), QStringLiteral("password"),
+                                         QStringLiteral("ploverhat"));
+    }
+
+    try {
+        m_db.Open(params);
+        if (!Schema::Exists(m_db))
+            Schema::CreateNew(m_db);
+        m_revision = Schema::ReadRevision(m_db);
+    } catch (const CivError& e) {
+        m_db.Close();
+        throw FatalStartupError(QStringLiteral("Error opening database ") + QLatin1Char('\n') +
+                                e.message());
+    }
+
+    auto log = [this](const QString& line) { Log(line); };
+    UpgradeDatabase(m_db, m_revision, log);
+    Schema::EnsureIndexes(m_db);
+    RefreshOfficeCodes(m_db, log);
+    m_closingForUpdate = false;
+}
+
+void Dm::Log(const QString& message) { m_log->Write(message); }
+
+void Dm::ExecSql(const QString& sql, const QVariantList& params) { m_db.Execute(sql, params); }
+
+bool Dm::CommitteeChangedThisRun() {
+    const QString filerId = m_opt ? m_opt->CurrentFilerId() : QString();
+    const QVariant since = m_db.DateTimeValue(m_runStart);
+    if (m_db.Scalar(QStringLiteral("SELECT count(*) FROM TRANSACT WHERE FILERID = ? AND "
+                                   "MODIFIED_DATE >= ?"),
+                    {filerId, since})
+            .toInt() > 0)
+        return true;
+    return m_db
+               .Scalar(QStringLiteral(
+                           "SELECT count(*) FROM NAMELIST WHERE FILERID = ? AND MODIFIED_DATE >= ?"),
+                       {filerId, since})
+               .toInt() > 0;
+}
+
+int Dm::RegisterView(std::function<void()> refresh) {
+    int id = m_nextViewId++;
+    m_views.emplace_back(id, std::move(refresh));
+    return id;
+}
+
+void Dm::UnregisterView(int id) {
+    std::erase_if(m_views, [id](const auto& v) { return v.first == id; });
+}
+
+void Dm::RefreshViews() {
+    // A view may close (and unregister) while refreshing: walk a copy.
+    auto views = m_views;
+    for (auto& v : views)
+        if (v.second)
+            v.second();
+}
+
+void Dm::ConfirmSound() {
+    if (m_opt && m_opt->Sounds() && m_feedback) {
+        m_feedback->Tone(1000, 100);
+        m_feedback->Tone(250, 100);
+    }
+}
+
+void Dm::NoticeSound() {
+    if (m_opt && m_opt->Sounds() && m_feedback)
+        m_feedback->Beep();
+}
