@@ -1,0 +1,79 @@
+#include "datastore/Periods.h"
+
+#include "datastore/Database.h"
+
+#include <QSqlQuery>
+
+// "date < ENDDATE + 1 day" is written "ENDDATE > date - 1 day": the arithmetic stays in C++
+// and the statement stays portable, with the same answer whatever time ENDDATE carries.
+
+bool IsDateInPeriod(Database& db, int cycle, int period, const QDate& date) {
+    if (!date.isValid())
+        return false;
+    const QVariant n =
+        db.Scalar(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? "
+                                 "AND PERIODID = ? AND BEGINDATE <= ? "
+                                 "AND ENDDATE > ?"),
+                  {cycle, period, db.DateValue(date), db.DateValue(date.addDays(-1))});
+    return n.toInt() > 0;
+}
+
+bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
+                           bool disablePeriodCheck, const QDate& date) {
+    if (disablePeriodCheck)
+        return true;
+    return IsDateInPeriod(db, currentCycle, currentPeriod, date);
+}
+
+CyclePeriod FindPeriodOfDate(Database& db, const QDate& date) {
+    CyclePeriod result;
+    if (!date.isValid())
+        return result;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT CYCLE, PERIODID FROM PERIODS "
+                                         "WHERE BEGINDATE <= ? AND ENDDATE > ? "
+                                         "ORDER BY BEGINDATE, CYCLE, PERIODID"),
+                          {db.DateValue(date), db.DateValue(date.addDays(-1))});
+    if (q.next()) {
+        result.cycle = q.value(0).toInt();
+        result.period = q.value(1).toInt();
+    }
+    return result;
+}
+
+QDate CycleBeginDate(Database& db, int cycle) {
+    return db
+        .ReadDateTime(db.Scalar(
+            QStringLiteral("SELECT min(BEGINDATE) FROM PERIODS WHERE CYCLE = ?"), {cycle}))
+        .date();
+}
+
+QDate CycleEndDate(Database& db, int cycle) {
+    return db
+        .ReadDateTime(
+            db.Scalar(QStringLiteral("SELECT max(ENDDATE) FROM PERIODS WHERE CYCLE = ?"), {cycle}))
+        .date();
+}
+
+QString PeriodName(Database& db, int cycle, int period) {
+    return db
+        .Scalar(QStringLiteral("SELECT PERIODNAME FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
+                {cycle, period})
+        .toString();
+}
+
+Currency SumTransactions(Database& db, const QString& filerId, int debitAccount, int creditAccount,
+                         const QDate& begin, const QDate& end) {
+    QString sql = QStringLiteral("SELECT sum(AMOUNT) FROM TRANSACT WHERE FILERID = ?");
+    QVariantList params{filerId};
+    if (debitAccount != 0) {
+        sql += QStringLiteral(" AND DEBITACCOUNTID = ?");
+        params << debitAccount;
+    }
+    if (creditAccount != 0) {
+        sql += QStringLiteral(" AND CREDITACCOUNTID = ?");
+        params << creditAccount;
+    }
+    sql += QStringLiteral(" AND TRANSDATE >= ? AND TRANSDATE < ?");
+    params << db.DateValue(begin) << db.DateValue(end.addDays(1));
+    return Currency::FromVariant(db.Scalar(sql, params));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "datastore/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// Reporting periods and election cycles (table PERIODS). A date lies in a period when it is
+// on or after the first day and before the day after the last day; dates are compared as
+// calendar days. Database errors propagate; a missing row gives the empty result.
+
+bool IsDateInPeriod(Database& db, int cycle, int period, const QDate& date);
+// The entry check against the current period; every date passes while the check is off.
+bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
+                           bool disablePeriodCheck, const QDate& date);
+
+struct CyclePeriod {
+    int cycle = 0;
+    int period = 0;
+    bool operator==(const CyclePeriod&) const = default;
+};
+// The period containing the date that begins earliest (then lowest cycle and period);
+// (0, 0) when no period contains it. Periods overlap, so this is not "the" period.
+CyclePeriod FindPeriodOfDate(Database& db, const QDate& date);
+
+// First and last day covered by the cycle's periods; an invalid date when it has none.
+QDate CycleBeginDate(Database& db, int cycle);
+QDate CycleEndDate(Database& db, int cycle);
+
+QString PeriodName(Database& db, int cycle, int period);
+
+// Sum of AMOUNT of the committee's transactions dated from `begin` to `end` (both days
+// included). An account of 0 matches any account.
+Currency SumTransactions(Database& db, const QString& filerId, int debitAccount, int creditAccount,
+                         const QDate& begin, const QDate& end);
