@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class Prompter;
+
+// Where the program's files live and how it starts other programs on this system.
+namespace Platform {
+
+// The data folder shared by every user of the machine, with a trailing '/':
+// $CIVORA_DATA_DIR when set, otherwise the generic data location + "/Dravik/Tesk2017/".
+QString DataFolder();
+// The per-user work folder: the system temporary folder + "/tesk/".
+QString TempFolder();
+// The folder of the running executable, with a trailing '/'.
+QString ProgramFolder();
+// The running executable's file name ("civdesk", "civctl", "civupdate").
+QString ExecutableName();
+
+// Starts the program detached, passing the running executable's full path as its only
+// parameter. On failure tells the user (caption "Error") and returns false.
+bool RunProgram(const QString& path, Prompter& prompter);
+
+} // namespace Platform
