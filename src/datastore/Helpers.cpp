@@ -143,9 +143,9 @@ qint64 ProgramVersionNumber() {
 bool IsValidEmail(const QString& address) {
     // The accepted language is that of
     //   ^[a-zA-Z]([\w\.-]*[a-zA-Z0-9])*@[a-zA-Z0-9]+([\w\.-]*[a-zA-Z0-9])*\.[a-zA-Z][a-zA-Z\.]*[a-zA-Z]$
-    // rewritten without the nested repetitions, on which a long address that does not
-    // match makes the matcher backtrack for an exponential time. Anchoring with \A and \z
-    // also refuses a trailing line break, which "$" lets through.
+    // rewritten without the nested repetitions, on which an address that almost matches
+    // makes the matcher backtrack until its match limit stops it. Anchoring with \A and \z also
+    // refuses a trailing line break, which "$" lets through.
     static const QRegularExpression re(
         QStringLiteral("\\A[a-zA-Z](?:[\\w.-]*[a-zA-Z0-9])?@[a-zA-Z0-9](?:[\\w.-]*[a-zA-Z0-9])?"
                        "\\.[a-zA-Z][a-zA-Z.]*[a-zA-Z]\\z"));
