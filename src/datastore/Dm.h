@@ -40,7 +40,8 @@ public:
         bool startLogPurge = true;
     };
 
-    explicit Dm(Prompter& prompter, Options options = {});
+    explicit Dm(Prompter& prompter);
+    Dm(Prompter& prompter, Options options);
     ~Dm();
     Dm(const Dm&) = delete;
     Dm& operator=(const Dm&) = delete;

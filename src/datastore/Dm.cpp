@@ -24,6 +24,8 @@ QString WithSlash(QString path) {
 }
 } // namespace
 
+Dm::Dm(Prompter& prompter) : Dm(prompter, Options()) {}
+
 Dm::Dm(Prompter& prompter, Options options)
     : m_prompter(&prompter), m_options(std::move(options)) {
     m_dataFolder = WithSlash(m_options.dataFolder.isEmpty() ? Platform::DataFolder()
@@ -94,7 +96,7 @@ void Dm::Create() {
         ini.DeleteKey(QStringLiteral("UPDATER"), QStringLiteral("LastSFUpdate"));
         if (!ini.ValueExists(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL")))
             ini.WriteString(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL"),
-                            OptData::DefaultUpdateURL());
+                            OptData::DefaultUpdateURL);
         QString path = ini.ReadString(QStringLiteral("db"), QStringLiteral("path"), m_dataFolder);
         m_databaseFile = WithSlash(path) + QStringLiteral("teskdb.gdb");
         params.driver = ini.ReadString(QStringLiteral("db"), QStringLiteral("driver"),

@@ -1,6 +1,7 @@
 #include "Ctl.h"
 
 #include "datastore/Periods.h"
+#include "shell/Errors.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 
