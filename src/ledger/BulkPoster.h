@@ -1,0 +1,33 @@
+#pragma once
+
+#include "datastore/Database.h"
+#include "ledger/LedgerRow.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Inserts many rows of one committee in one database transaction, for the data generator
+// and bulk loads: the committee's allocation lock is taken once, numbers are handed out
+// in order from the committee's next free TRANSID, and the insert statement is prepared
+// once. Nothing is checked (period, amount) and no view is refreshed. Without Commit()
+// every row posted is rolled back when the poster goes away.
+class BulkPoster {
+public:
+    BulkPoster(Database& db, const QString& filerId, const QDateTime& now);
+    BulkPoster(const BulkPoster&) = delete;
+    BulkPoster& operator=(const BulkPoster&) = delete;
+
+    // The number the next Post() will give.
+    int NextTransId() const { return m_next; }
+    // Inserts the row and returns its TRANSID; a master of 0 makes it its own master.
+    int Post(const LedgerRow& row);
+    void Commit();
+
+private:
+    Database& m_db;
+    QString m_filerId;
+    QDateTime m_now;
+    Transaction m_tx;
+    int m_next = 1;
+    bool m_committed = false;
+};

@@ -1,0 +1,466 @@
+#include "ledger/LedgerStore.h"
+
+#include "datastore/Database.h"
+#include "ledger/Accounts.h"
+#include "shell/Errors.h"
+#include "shell/Prompter.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+QString ErrorText(const std::exception& e) {
+    if (auto* civ = dynamic_cast<const CivError*>(&e))
+        return civ->message();
+    return QString::fromUtf8(e.what());
+}
+
+QVariant NullOf(TransactCol::Kind kind) {
+    switch (kind) {
+    case TransactCol::Kind::Text:
+        return QVariant(QMetaType(QMetaType::QString));
+    case TransactCol::Kind::Integer:
+        return QVariant(QMetaType(QMetaType::LongLong));
+    case TransactCol::Kind::Double:
+        return QVariant(QMetaType(QMetaType::Double));
+    case TransactCol::Kind::Timestamp:
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    }
+    return {};
+}
+
+QVariant DbValue(Database& db, const QString& column, const QVariant& value) {
+    TransactCol::Kind kind = TransactCol::Kind::Text;
+    TransactCol::Find(column, &kind);
+    if (!value.isValid() || value.isNull())
+        return NullOf(kind);
+    if (kind == TransactCol::Kind::Timestamp)
+        return db.DateTimeValue(value.toDateTime());
+    return value;
+}
+
+const QString kUser = QStringLiteral("USER");
+} // namespace
+
+LedgerStore::LedgerStore(LedgerContext& context) : m_ctx(context) {}
+
+LedgerStore::~LedgerStore() = default;
+
+int LedgerStore::NextId(const QString& table, const QString& column) {
+    const QString t = table.trimmed().toUpper();
+    const QString c = column.trimmed().toUpper();
+    QString sql;
+    if (t == QLatin1String("TRANSACT") && c == QLatin1String("TRANSID"))
+        sql = QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?");
+    else if (t == QLatin1String("NAMELIST") && c == QLatin1String("NAMEID"))
+        sql = QStringLiteral("SELECT MAX(NAMEID) FROM NAMELIST WHERE FILERID = ?");
+    else
+        throw CivError(QStringLiteral("No numbers are allocated for ") + table + QLatin1Char('.') +
+                       column);
+    Database& db = m_ctx.Db();
+    const QString filerId = m_ctx.CurrentFilerId();
+    if (db.InTransaction())
+        db.dialect().LockCommittee(db, filerId);
+    return db.Scalar(sql, {filerId}).toInt() + 1;
+}
+
+AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int creditAccountId,
+                                      const QDate& date, Currency amount, int masterTransId,
+                                      const QString& memo, const QString& refNo, int* newTransId) {
+    if (newTransId)
+        *newTransId = 0;
+    if (amount.IsZero())
+        return AddResult::ZeroAmount;
+    if (!date.isValid() || !m_ctx.IsDateInCurrentPeriod(date))
+        return AddResult::DateNotInPeriod;
+
+    Database& db = m_ctx.Db();
+    const QString filerId = m_ctx.CurrentFilerId();
+    int id = 0;
+    try {
+        Transaction tx(db);
+        db.dialect().LockCommittee(db, filerId);
+        id = LedgerSql::NextTransId(db, filerId);
+        LedgerRow row;
+        row.nameId = nameId;
+        row.debitAccountId = debitAccountId;
+        row.creditAccountId = creditAccountId;
+        row.transDate = date;
+        row.amount = amount;
+        row.masterTransId = masterTransId;
+        row.memo = memo;
+        row.refNo = refNo;
+        LedgerSql::InsertRow(db, filerId, id, row, m_ctx.Now());
+        tx.Commit();
+    } catch (const std::exception& e) {
+        m_ctx.prompter().Error(QStringLiteral("Error adding transaction.\n") + ErrorText(e));
+        return AddResult::Failed;
+    }
+    if (newTransId)
+        *newTransId = id;
+    m_ctx.RefreshViews();
+    return AddResult::Added;
+}
+
+std::optional<TransactBuffer> LedgerStore::Load(int transId) {
+    Database& db = m_ctx.Db();
+    const QStringList& columns = TransactCol::All();
+    QSqlQuery& q =
+        db.ExecCached(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                          QStringLiteral(" FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
+                      {m_ctx.CurrentFilerId(), transId});
+    if (!q.next()) {
+        q.finish();
+        return std::nullopt;
+    }
+    QHash<QString, QVariant> values;
+    for (int i = 0; i < columns.size(); ++i) {
+        TransactCol::Kind kind = TransactCol::Kind::Text;
+        TransactCol::Find(columns.at(i), &kind);
+        const QVariant v = q.value(i);
+        values.insert(columns.at(i), kind == TransactCol::Kind::Timestamp && !v.isNull()
+                                         ? QVariant(db.ReadDateTime(v))
+                                         : v);
+    }
+    q.finish();
+    return TransactBuffer::Existing(values);
+}
+
+void LedgerStore::WriteBuffer(TransactBuffer& b, bool keepIdentity) {
+    Database& db = m_ctx.Db();
+    const QDateTime now = m_ctx.Now();
+    if (b.IsInserting()) {
+        if (b.FilerId().isEmpty())
+            b.SetValue(QStringLiteral("FILERID"), m_ctx.CurrentFilerId());
+        if (b.TransId() == 0) {
+            db.dialect().LockCommittee(db, b.FilerId());
+            b.SetValue(QStringLiteral("TRANSID"), LedgerSql::NextTransId(db, b.FilerId()));
+        }
+        if (!b.Value(QStringLiteral("TRANSTS")).isValid())
+            b.SetValue(QStringLiteral("TRANSTS"), now);
+    }
+    b.SetValue(QStringLiteral("MODIFIED_DATE"), now);
+    b.SetValue(QStringLiteral("MODIFIED_USER"), kUser);
+    b.SetValue(QStringLiteral("DELETED"), QStringLiteral("F"));
+    if (b.MasterTransId() == 0)
+        b.SetValue(QStringLiteral("MASTERTRANSID"), b.TransId());
+
+    QStringList names;
+    QVariantList values;
+    if (b.IsInserting()) {
+        QStringList marks;
+        for (const QString& column : TransactCol::All()) {
+            const QVariant v = b.Value(column);
+            if (!v.isValid())
+                continue;
+            names << column;
+            marks << QStringLiteral("?");
+            values << DbValue(db, column, v);
+        }
+        db.Execute(QStringLiteral("INSERT INTO TRANSACT (") + names.join(QStringLiteral(", ")) +
+                       QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                       QLatin1Char(')'),
+                   values);
+        return;
+    }
+
+    // The key never changes; SaveEntry also keeps the pair and the creation stamp.
+    static const QStringList kKey = {QStringLiteral("FILERID"), QStringLiteral("TRANSID")};
+    static const QStringList kIdentity = {QStringLiteral("TRANSTS"),
+                                          QStringLiteral("DEBITACCOUNTID"),
+                                          QStringLiteral("CREDITACCOUNTID")};
+    for (const QString& column : TransactCol::All()) {
+        if (!b.ChangedColumns().contains(column) || kKey.contains(column) ||
+            (keepIdentity && kIdentity.contains(column)))
+            continue;
+        names << column + QStringLiteral(" = ?");
+        values << DbValue(db, column, b.Value(column));
+    }
+    const QString filerId = b.FilerId().isEmpty() ? m_ctx.CurrentFilerId() : b.FilerId();
+    values << filerId << b.TransId();
+    const int n =
+        db.Execute(QStringLiteral("UPDATE TRANSACT SET ") + names.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE FILERID = ? AND TRANSID = ?"),
+                   values);
+    if (n == 0)
+        throw DatabaseError(QStringLiteral("Transaction %1 no longer exists.").arg(b.TransId()));
+}
+
+bool LedgerStore::SaveEntry(TransactBuffer& buffer, int debitAccountId, int creditAccountId,
+                            int* newTransId) {
+    if (newTransId)
+        *newTransId = 0;
+    if (!buffer.IsModified())
+        return false;
+    TransactBuffer work = buffer;
+    const bool inserting = work.IsInserting();
+    if (inserting) {
+        work.SetValue(QStringLiteral("DEBITACCOUNTID"), debitAccountId);
+        work.SetValue(QStringLiteral("CREDITACCOUNTID"), creditAccountId);
+        // The committee and the number of a new row are the store's to give.
+        work.SetValue(QStringLiteral("FILERID"), m_ctx.CurrentFilerId());
+        work.SetValue(QStringLiteral("TRANSID"), QVariant());
+        work.SetValue(QStringLiteral("TRANSTS"), m_ctx.Now());
+    }
+    try {
+        Transaction tx(m_ctx.Db());
+        WriteBuffer(work, !inserting);
+        tx.Commit();
+    } catch (const std::exception& e) {
+        m_ctx.prompter().Error(QStringLiteral("Error posting transaction !\n") + ErrorText(e));
+        return false;
+    }
+    if (inserting && newTransId)
+        *newTransId = work.TransId();
+    work.MarkPosted();
+    buffer = work;
+    m_ctx.ConfirmSound();
+    m_ctx.RefreshViews();
+    return true;
+}
+
+bool LedgerStore::PostTransaction(TransactBuffer& buffer) {
+    if (!buffer.IsModified())
+        return true;
+    TransactBuffer work = buffer;
+    try {
+        Transaction tx(m_ctx.Db());
+        WriteBuffer(work, false);
+        tx.Commit();
+    } catch (const std::exception& e) {
+        m_ctx.prompter().Error(QStringLiteral("Error posting transaction !\n") + ErrorText(e));
+        return false;
+    }
+    work.MarkPosted();
+    buffer = work;
+    m_ctx.ConfirmSound();
+    m_ctx.RefreshViews();
+    return true;
+}
+
+std::optional<LedgerStore::RowLink> LedgerStore::ReadLink(int transId) {
+    QSqlQuery& q = m_ctx.Db().ExecCached(
+        QStringLiteral("SELECT DEBITACCOUNTID, CREDITACCOUNTID, MASTERTRANSID FROM TRANSACT "
+                       "WHERE FILERID = ? AND TRANSID = ?"),
+        {m_ctx.CurrentFilerId(), transId});
+    std::optional<RowLink> link;
+    if (q.next())
+        link = RowLink{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
+    q.finish();
+    return link;
+}
+
+void LedgerStore::AfterDelete() {
+    // A deleted row leaves no MODIFIED_DATE behind; moving the run start back makes the
+    // committee count as changed during this run.
+    m_ctx.SetRunStart(QDateTime(QDate(1960, 1, 1), QTime(0, 0)));
+    m_ctx.NoticeSound();
+    m_ctx.RefreshViews();
+}
+
+bool LedgerStore::DeleteTransaction(int transId) {
+    Database& db = m_ctx.Db();
+    const QString filerId = m_ctx.CurrentFilerId();
+    bool deleted = false;
+    try {
+        Transaction tx(db);
+        const int children =
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = ? AND "
+                                     "MASTERTRANSID = ? AND TRANSID <> ?"),
+                      {filerId, transId, transId})
+                .toInt();
+        if (children > 0) {
+            tx.Commit();
+            m_ctx.prompter().Error(QStringLiteral(
+                "Transaction linked to another transaction.\nDelete linked transaction first !"));
+            return false;
+        }
+        const std::optional<RowLink> link = ReadLink(transId);
+        deleted =
+            db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
+                       {filerId, transId}) > 0;
+        // A settlement removed here must not leave its bill or debt marked paid.
+        if (deleted && link && link->master != transId) {
+            if (link->credit == Acct::BillsPayable &&
+                (link->debit == Acct::Bank || link->debit == Acct::Expenses))
+                UpdatePaidFlag(ItemKind::Bill, link->master);
+            else if (link->debit == Acct::Bank && link->credit == Acct::TransferredDebts)
+                UpdatePaidFlag(ItemKind::Debt, link->master);
+        }
+        tx.Commit();
+    } catch (const std::exception&) {
+        deleted = false;
+        m_ctx.prompter().Error(QStringLiteral("Error deleting transaction !"));
+    }
+    AfterDelete();
+    return deleted;
+}
+
+void LedgerStore::SetPaid(int transId, bool paid) {
+    m_ctx.Db().Execute(
+        QStringLiteral("UPDATE TRANSACT SET PAID = ? WHERE FILERID = ? AND TRANSID = ?"),
+        {paid ? QStringLiteral("T") : QStringLiteral("F"), m_ctx.CurrentFilerId(), transId});
+}
+
+Currency LedgerStore::Outstanding(ItemKind kind, int transId) {
+    Database& db = m_ctx.Db();
+    const QString filerId = m_ctx.CurrentFilerId();
+    const bool bill = kind == ItemKind::Bill;
+    const QVariant amount = db.Scalar(
+        QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND TRANSID = ? AND "
+                       "DEBITACCOUNTID = ? AND CREDITACCOUNTID = ?"),
+        {filerId, transId, bill ? Acct::BillsPayable : Acct::TransferredDebts,
+         bill ? Acct::Expenses : Acct::PreviousDebtOffset});
+    if (!amount.isValid())
+        return {};
+    Currency result = Currency::FromVariant(amount);
+    // Sum the few settlements one by one so the result is exact to the cent.
+    QSqlQuery& q =
+        bill ? db.ExecCached(QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND "
+                                            "MASTERTRANSID = ? AND CREDITACCOUNTID = ? AND "
+                                            "(DEBITACCOUNTID = ? OR DEBITACCOUNTID = ?)"),
+                             {filerId, transId, Acct::BillsPayable, Acct::Expenses, Acct::Bank})
+             : db.ExecCached(QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND "
+                                            "MASTERTRANSID = ? AND CREDITACCOUNTID = ? AND "
+                                            "DEBITACCOUNTID = ?"),
+                             {filerId, transId, Acct::TransferredDebts, Acct::Bank});
+    while (q.next())
+        result -= Currency::FromVariant(q.value(0));
+    q.finish();
+    return result;
+}
+
+Currency LedgerStore::BillOutstanding(int transId) {
+    return Outstanding(ItemKind::Bill, transId);
+}
+
+Currency LedgerStore::DebtOutstanding(int transId) {
+    return Outstanding(ItemKind::Debt, transId);
+}
+
+void LedgerStore::UpdatePaidFlag(ItemKind kind, int itemTransId) {
+    const std::optional<RowLink> item = ReadLink(itemTransId);
+    const bool isItem =
+        item &&
+        (kind == ItemKind::Bill
+             ? item->debit == Acct::BillsPayable && item->credit == Acct::Expenses
+             : item->debit == Acct::TransferredDebts && item->credit == Acct::PreviousDebtOffset);
+    // A broken link must not flag some unrelated row.
+    if (!isItem)
+        return;
+    SetPaid(itemTransId, Outstanding(kind, itemTransId) <= Currency());
+}
+
+void LedgerStore::RefreshBillPaid(int transId) {
+    const std::optional<RowLink> row = ReadLink(transId);
+    if (!row)
+        return;
+    if (row->debit == Acct::BillsPayable && row->credit == Acct::Expenses)
+        UpdatePaidFlag(ItemKind::Bill, transId);
+    else if (row->credit == Acct::BillsPayable &&
+             (row->debit == Acct::Bank || row->debit == Acct::Expenses))
+        UpdatePaidFlag(ItemKind::Bill, row->master);
+}
+
+AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, const QDate& date,
+                                  Currency amount, const QString& memo, const QString& refNo,
+                                  int* newTransId) {
+    if (newTransId)
+        *newTransId = 0;
+    // A negative payment would raise what is owed instead of settling it.
+    if (amount <= Currency())
+        return AddResult::ZeroAmount;
+    Database& db = m_ctx.Db();
+    const QString filerId = m_ctx.CurrentFilerId();
+    const bool bill = kind == ItemKind::Bill;
+    int id = 0;
+    try {
+        Transaction tx(db);
+        db.dialect().LockCommittee(db, filerId);
+        const Currency outstanding = Outstanding(kind, itemTransId);
+        if (amount > outstanding)
+            return AddResult::ZeroAmount;
+        if (!date.isValid() || !m_ctx.IsDateInCurrentPeriod(date))
+            return AddResult::DateNotInPeriod;
+        id = LedgerSql::NextTransId(db, filerId);
+        LedgerRow row;
+        row.nameId = nameId;
+        row.debitAccountId = Acct::Bank;
+        row.creditAccountId = bill ? Acct::BillsPayable : Acct::TransferredDebts;
+        row.transDate = date;
+        row.amount = amount;
+        row.masterTransId = itemTransId;
+        row.memo = memo;
+        row.refNo = refNo;
+        row.deleted.clear();
+        LedgerSql::InsertRow(db, filerId, id, row, m_ctx.Now());
+        SetPaid(itemTransId, amount == outstanding);
+        tx.Commit();
+    } catch (const std::exception& e) {
+        if (bill) {
+            m_ctx.Log(QStringLiteral("Error adding bill payment transaction. ") + ErrorText(e));
+            m_ctx.prompter().Error(QStringLiteral("Error adding bill paymenent transaction.\n") +
+                                   ErrorText(e));
+        } else {
+            m_ctx.prompter().Error(QStringLiteral("Error adding transaction.\n") + ErrorText(e));
+        }
+        return AddResult::Failed;
+    }
+    if (newTransId)
+        *newTransId = id;
+    m_ctx.RefreshViews();
+    return AddResult::Added;
+}
+
+AddResult LedgerStore::AddBillPayment(int billTransId, int nameId, const QDate& date,
+                                      Currency amount, const QString& memo, const QString& refNo,
+                                      int* newTransId) {
+    return AddPayment(ItemKind::Bill, billTransId, nameId, date, amount, memo, refNo, newTransId);
+}
+
+AddResult LedgerStore::AddDebtPayment(int debtTransId, int nameId, const QDate& date,
+                                      Currency amount, const QString& memo, const QString& refNo,
+                                      int* newTransId) {
+    return AddPayment(ItemKind::Debt, debtTransId, nameId, date, amount, memo, refNo, newTransId);
+}
+
+bool LedgerStore::DeletePayment(ItemKind kind, int transId) {
+    const int itemAccount = kind == ItemKind::Bill ? Acct::BillsPayable : Acct::TransferredDebts;
+    std::optional<RowLink> link;
+    try {
+        link = ReadLink(transId);
+    } catch (const std::exception&) {
+        m_ctx.prompter().Error(QStringLiteral("Error deleting transaction !"));
+        AfterDelete();
+        return false;
+    }
+    if (!link)
+        return false;
+    // Only a payment skips the link check; anything else is an ordinary delete.
+    if (link->debit != Acct::Bank || link->credit != itemAccount)
+        return DeleteTransaction(transId);
+
+    Database& db = m_ctx.Db();
+    bool deleted = false;
+    try {
+        Transaction tx(db);
+        deleted =
+            db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
+                       {m_ctx.CurrentFilerId(), transId}) > 0;
+        UpdatePaidFlag(kind, link->master);
+        tx.Commit();
+    } catch (const std::exception&) {
+        deleted = false;
+        m_ctx.prompter().Error(QStringLiteral("Error deleting transaction !"));
+    }
+    AfterDelete();
+    return deleted;
+}
+
+bool LedgerStore::DeleteBillPayment(int transId) {
+    return DeletePayment(ItemKind::Bill, transId);
+}
+
+bool LedgerStore::DeleteDebtPayment(int transId) {
+    return DeletePayment(ItemKind::Debt, transId);
+}

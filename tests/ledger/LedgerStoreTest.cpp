@@ -1,0 +1,147 @@
+#include "LedgerFixture.h"
+#include "ledger/Accounts.h"
+#include "shell/Errors.h"
+
+using LedgerStoreTest = LedgerTest;
+
+TEST_F(LedgerStoreTest, NumbersStartAtOnePerCommittee) {
+    EXPECT_EQ(store.NextId(QStringLiteral("Transact"), QStringLiteral("Transid")), 1);
+    EXPECT_EQ(Add(Acct::Individual, Acct::Bank, 10), 1);
+    EXPECT_EQ(Add(Acct::Individual, Acct::Bank, 10), 2);
+    EXPECT_EQ(store.NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID")), 3);
+    ctx.filerId = QStringLiteral("200-0002");
+    EXPECT_EQ(store.NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID")), 1);
+    EXPECT_EQ(Add(Acct::Individual, Acct::Bank, 10), 1);
+    EXPECT_EQ(store.NextId(QStringLiteral("NameList"), QStringLiteral("NameID")), 1);
+    // Names only ever come from code; anything else is refused rather than spliced.
+    EXPECT_THROW(store.NextId(QStringLiteral("TRANSACT"), QStringLiteral("AMOUNT")), CivError);
+    EXPECT_THROW(store.NextId(QStringLiteral("ORGS; DROP TABLE ORGS"), QStringLiteral("X")),
+                 CivError);
+}
+
+TEST_F(LedgerStoreTest, AddWritesAStampedOwnMasterRow) {
+    int id = 0;
+    ASSERT_EQ(store.AddTransaction(7, Acct::Individual, Acct::Bank, QDate(2018, 3, 31),
+                                   Money(125.5), 0, QStringLiteral("dinner"),
+                                   QStringLiteral("1001"), &id),
+              AddResult::Added);
+    EXPECT_EQ(id, 1);
+    auto row = store.Load(id);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->MasterTransId(), id);
+    EXPECT_EQ(row->DebitAccountId(), Acct::Individual);
+    EXPECT_EQ(row->CreditAccountId(), Acct::Bank);
+    EXPECT_EQ(row->TransDate(), QDate(2018, 3, 31));
+    EXPECT_EQ(row->Amount(), Money(125.5));
+    EXPECT_EQ(row->NameId(), 7);
+    EXPECT_EQ(row->Memo(), QStringLiteral("dinner"));
+    EXPECT_EQ(row->RefNo(), QStringLiteral("1001"));
+    EXPECT_EQ(row->Value(QStringLiteral("TRANSTS")).toDateTime(), ctx.now);
+    EXPECT_EQ(row->Value(QStringLiteral("MODIFIED_DATE")).toDateTime(), ctx.now);
+    EXPECT_EQ(row->Value(QStringLiteral("MODIFIED_USER")).toString(), QStringLiteral("USER"));
+    EXPECT_EQ(row->Value(QStringLiteral("DELETED")).toString(), QStringLiteral("F"));
+    EXPECT_TRUE(row->Paid().isEmpty());
+    EXPECT_EQ(ctx.refreshes, 1);
+
+    // A given master links the row to it.
+    const int child = Add(Acct::Bank, Acct::Individual, 25, id);
+    EXPECT_EQ(Column(child, QStringLiteral("MASTERTRANSID")).toInt(), id);
+}
+
+TEST_F(LedgerStoreTest, RefusedAddsWriteNothing) {
+    struct Case {
+        const char* what;
+        double amount;
+        QDate date;
+        AddResult expected;
+    } cases[] = {
+        {"zero amount", 0, QDate(2018, 2, 1), AddResult::ZeroAmount},
+        {"zero beats a bad date", 0, QDate(2019, 2, 1), AddResult::ZeroAmount},
+        {"day after the period", 10, QDate(2018, 4, 1), AddResult::DateNotInPeriod},
+        {"day before the period", 10, QDate(2017, 12, 31), AddResult::DateNotInPeriod},
+        {"no date", 10, QDate(), AddResult::DateNotInPeriod},
+    };
+    for (const Case& c : cases) {
+        int id = -1;
+        EXPECT_EQ(store.AddTransaction(0, Acct::Individual, Acct::Bank, c.date, Money(c.amount), 0,
+                                       {}, {}, &id),
+                  c.expected)
+            << c.what;
+        EXPECT_EQ(id, 0) << c.what;
+    }
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(ctx.refreshes, 0);
+    EXPECT_TRUE(prompter.entries.empty());
+
+    ctx.disablePeriodCheck = true;
+    EXPECT_EQ(store.AddTransaction(0, Acct::Individual, Acct::Bank, QDate(2024, 7, 4), Money(10), 0,
+                                   {}, {}),
+              AddResult::Added);
+}
+
+TEST_F(LedgerStoreTest, DatabaseFailureIsReportedAndWritesNothing) {
+    ctx.filerId = QStringLiteral("999-9999"); // no such committee
+    int id = -1;
+    EXPECT_EQ(store.AddTransaction(0, Acct::Individual, Acct::Bank, QDate(2018, 2, 1), Money(10), 0,
+                                   {}, {}, &id),
+              AddResult::Failed);
+    EXPECT_EQ(id, 0);
+    ASSERT_EQ(prompter.entries.size(), 1u);
+    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.entries[0].text.startsWith(QStringLiteral("Error adding transaction.\n")))
+        << prompter.entries[0].text.toStdString();
+    EXPECT_GT(prompter.entries[0].text.size(),
+              QStringLiteral("Error adding transaction.\n").size());
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(ctx.refreshes, 0);
+}
+
+TEST_F(LedgerStoreTest, LinkedRowsAreDeletedChildrenFirst) {
+    const int bill = Add(Acct::BillsPayable, Acct::Expenses, 100);
+    int payment = 0;
+    ASSERT_EQ(store.AddBillPayment(bill, 7, QDate(2018, 2, 2), Money(40), {}, {}, &payment),
+              AddResult::Added);
+    const int credit = Add(Acct::Expenses, Acct::BillsPayable, 10, bill);
+
+    EXPECT_FALSE(store.DeleteTransaction(bill));
+    EXPECT_EQ(
+        prompter.Texts(),
+        QStringList{QStringLiteral(
+            "Transaction linked to another transaction.\nDelete linked transaction first !")});
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_EQ(ctx.noticeSounds, 0);
+
+    const QDateTime before = ctx.runStart;
+    EXPECT_TRUE(store.DeleteBillPayment(payment));
+    EXPECT_FALSE(store.DeleteTransaction(bill)); // the credit still hangs on it
+    EXPECT_TRUE(store.DeleteTransaction(credit));
+    EXPECT_TRUE(store.DeleteTransaction(bill));
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(prompter.entries.size(), 2u);
+    // Deletions leave no MODIFIED_DATE behind, so the run start moves back instead.
+    EXPECT_NE(ctx.runStart, before);
+    EXPECT_EQ(ctx.runStart, QDateTime(QDate(1960, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(ctx.noticeSounds, 3);
+}
+
+TEST_F(LedgerStoreTest, RefundIsItsOwnMasterSoTheContributionCanGo) {
+    const int contribution = Add(Acct::Individual, Acct::Bank, 500);
+    const int refund = Add(Acct::Bank, Acct::Individual, 100);
+    EXPECT_EQ(Column(refund, QStringLiteral("MASTERTRANSID")).toInt(), refund);
+    EXPECT_TRUE(store.DeleteTransaction(contribution));
+    EXPECT_TRUE(prompter.entries.empty());
+    EXPECT_EQ(RowCount(), 1);
+    // A number that is not there deletes nothing and is not an error.
+    EXPECT_FALSE(store.DeleteTransaction(4711));
+    EXPECT_TRUE(prompter.entries.empty());
+}
+
+TEST_F(LedgerStoreTest, DeleteTouchesOnlyTheCurrentCommittee) {
+    const int mine = Add(Acct::Individual, Acct::Bank, 5);
+    ctx.filerId = QStringLiteral("200-0002");
+    const int theirs = Add(Acct::BillsPayable, Acct::Expenses, 5);
+    ASSERT_EQ(mine, theirs);
+    ctx.filerId = QStringLiteral("100-0001");
+    EXPECT_TRUE(store.DeleteTransaction(mine));
+    EXPECT_EQ(Column(theirs, QStringLiteral("AMOUNT"), QStringLiteral("200-0002")).toDouble(), 5.0);
+}
