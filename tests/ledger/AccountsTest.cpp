@@ -55,8 +55,9 @@ TEST_F(AccountsTest, LookupAndListCoverTheChart) {
     for (size_t i = 0; i < byId.size(); ++i) {
         ids.insert(byId[i].id);
         EXPECT_FALSE(byId[i].typeName.isEmpty()) << byId[i].id;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(byId[i - 1].id, byId[i].id);
+        }
     }
     for (int id :
          {1,   100, 200, 210, 211, 220, 221, 222, 223, 224, 225, 230, 240, 300, 310, 320, 400,
@@ -93,7 +94,8 @@ TEST_F(AccountsTest, BalancesOfOneCommittee) {
     // sums; only balance-sheet types show one.
     for (const AccountBalanceLine& line : AccountBalances(db, me)) {
         EXPECT_EQ(line.balance.has_value(), line.account.balanceSheet) << line.account.id;
-        if (line.balance)
+        if (line.balance) {
             EXPECT_EQ(*line.balance, AccountBalanceOf(db, me, line.account.id)) << line.account.id;
+        }
     }
 }
