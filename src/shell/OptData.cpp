@@ -118,17 +118,17 @@ void OptData::Load() {
     readIfPresent(QStringLiteral("DisableLimitViolationsCheck"), m_disableLimitViolationsCheck,
                   false);
 
-    // A saved cycle stays as long as the periods table still has it; only then does its saved
-    // period mean anything. Otherwise both come from today's date.
+    // Period numbers count within their cycle, so the pair is kept or replaced together: it
+    // stays while the periods table still has the saved cycle and a period was chosen, and
+    // otherwise both come from today's date.
     if (m_ini.ValueExists(s, QStringLiteral("CurrentCycle")))
         m_currentCycle = m_ini.ReadInteger(s, QStringLiteral("CurrentCycle"), 0);
-    const bool cycleReplaced = !CycleExists(m_currentCycle);
-    if (cycleReplaced)
-        m_currentCycle = todayCycle;
     if (m_ini.ValueExists(s, QStringLiteral("CurrentPeriod")))
         m_currentPeriod = m_ini.ReadInteger(s, QStringLiteral("CurrentPeriod"), 0);
-    if (m_currentPeriod == 0 || cycleReplaced)
+    if (!CycleExists(m_currentCycle) || m_currentPeriod == 0) {
+        m_currentCycle = todayCycle;
         m_currentPeriod = todayPeriod;
+    }
 
     const bool hasURL = m_ini.ValueExists(s, QStringLiteral("FilingURL"));
     m_filingURL = NormalisedFilingURL(m_ini.ReadString(s, QStringLiteral("FilingURL")), hasURL);
