@@ -1,6 +1,37 @@
-#include <QApplication>
+#include "datastore/Dm.h"
+#include "shell/ui/AppExceptionHandler.h"
+#include "shell/ui/CivApplication.h"
+#include "shell/ui/GuiFeedback.h"
+#include "shell/ui/GuiPrompter.h"
+#include "shell/ui/MainForm.h"
+
+#include <QPrinterInfo>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    CivApplication app(argc, argv);
+
+    GuiPrompter prompter;
+    GuiFeedback feedback;
+    Dm::Options options;
+    options.installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
+    options.defaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
+    Dm dm(prompter, options);
+    dm.SetFeedback(&feedback);
+
+    AppExceptionHandler& errors = AppExceptionHandler::Instance();
+    errors.SetLog([&dm](const QString& line) { dm.Log(line); });
+    errors.SetPrompter(&prompter);
+
+    int result = 1;
+    {
+        MainForm form(dm, prompter);
+        if (form.Startup()) {
+            form.show();
+            result = app.exec();
+        }
+    }
+    // Nothing may reach the handler once the data module and the prompter are gone.
+    errors.SetLog({});
+    errors.SetPrompter(nullptr);
+    return result;
 }

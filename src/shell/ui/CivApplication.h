@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QApplication>
+
+// The desktop program's application object: every event is delivered under the
+// application-wide exception handler.
+class CivApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    CivApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/Prompter.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+// The progress window of backups, restores and exports.
+class StatusForm : public QDialog, public Progress {
+    Q_OBJECT
+
+public:
+    explicit StatusForm(QWidget* parent = nullptr);
+
+    void SetMessage(const QString& text) override;
+    // Also lets the window repaint: the work runs on the window's own thread.
+    void SetProgress(int percent) override;
+
+    QString MessageText() const;
+    QString PercentText() const;
+    int BarValue() const;
+
+private:
+    QLabel* m_message = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QLabel* m_percent = nullptr;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Progress;
+class QMenu;
+class QWidget;
+struct DbEngineError;
+
+// The report engine's status dialog as the engine drives it.
+class ReportStatus {
+public:
+    virtual ~ReportStatus() = default;
+    virtual void SetCaption(const QString& caption) = 0;
+    virtual void SetStatusText(const QString& text) = 0;
+    // Runs when the user presses Cancel while the run is going on.
+    virtual void SetCancelAction(std::function<void()> action) = 0;
+    // At the end of a run: the button now acknowledges instead of cancelling.
+    virtual void SetAcknowledgeState(const QString& buttonCaption) = 0;
+    virtual bool Acknowledged() const = 0;
+    // Lets the window run until the user has acknowledged.
+    virtual void WaitForAcknowledge() = 0;
+};
+
+// What the main window offers the windows and commands of the other subsystems: the
+// current committee, the child windows, the menu commands and the start-up and close-time
+// steps they supply. MainForm implements it; nothing else depends on the main window.
+class Workspace {
+public:
+    // A kind of child window that the next start reopens. Keys in section "Restore" are the
+    // class name ("TNamesListForm"), or the class name and a running number for windows of
+    // which several may be open ("TRegisterForm0"); the value is the window's number (the
+    // account of a register), 0 otherwise.
+    struct ChildWindowKind {
+        QString className;
+        bool numbered = false;
+        int defaultValue = 0; // used when the stored value is not a number
+        std::function<void(int value)> open;
+    };
+
+    // Steps of start-up and close that belong to other subsystems. Empty ones are skipped.
+    struct Hooks {
+        std::function<void()> correctFilerId;                // once the window is up, first
+        std::function<void()> checkForUpdates;               // once the window is up, second
+        std::function<void(bool automatic)> runLimitCheckup; // at close after changes
+        std::function<void()> backup;                        // close-time reminder, Yes
+    };
+
+    virtual ~Workspace() = default;
+
+    // The current committee.
+    virtual bool OpenCommittee(const QString& filerId) = 0;
+    virtual void CloseCommittee() = 0;
+    virtual void ApplyMenuState() = 0;
+    virtual void UpdateCaption() = 0;
+    virtual void ShowCurrentPeriod() = 0;
+
+    // Child windows.
+    virtual void RegisterChildWindow(const ChildWindowKind& kind) = 0;
+    // Puts the window into the main window's work area. `editMenu`, when given, is shown in
+    // the menu bar while the window is active.
+    virtual void AddChildWindow(QWidget* window, const QString& className, int value = 0,
+                                QMenu* editMenu = nullptr) = 0;
+    // The open child window of that class (and value, for numbered kinds), or null.
+    virtual QWidget* FindChildWindow(const QString& className, int value = 0) const = 0;
+    virtual void ActivateChildWindow(QWidget* window) = 0;
+    virtual bool HasChildWindows() const = 0;
+    virtual void SaveOpenWindows() = 0;
+    virtual void RestoreOpenWindows() = 0;
+    virtual void CloseAllWindows() = 0;
+    virtual void RefreshViews() = 0;
+
+    // Menu commands: a handler for an item, by the item's name, and the one handler that
+    // opens the entry window for the items that stand for a transaction kind.
+    virtual void SetCommand(const QString& itemName, std::function<void()> handler) = 0;
+    virtual void SetEntryCommand(std::function<void(int kind)> handler) = 0;
+    virtual Hooks& StartupHooks() = 0;
+
+    // Shared windows.
+    virtual QWidget* MainWindow() = 0;
+    virtual void ShowHelp(int helpContext) = 0;
+    virtual void ShowDatabaseErrors(const DbEngineError& error) = 0;
+    // The progress window of a long operation; it closes when the object is destroyed.
+    virtual std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) = 0;
+    virtual std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) = 0;
+};
