@@ -109,3 +109,8 @@ TEST(DBLedgerLayout, LinesOfARecordStackWithOnePixelSeparators) {
     EXPECT_EQ(l.Cells[0][1], QRect(52, 1, 120 - 3 - 50, 12));
     EXPECT_EQ(l.Cells[1][0], QRect(1, 14, 118, 12));
 }
+
+TEST(DBLedgerRowDefItem, StoredColoursKeepBlueInTheHighByte) {
+    EXPECT_EQ(DBLedgerRowDefItem::ColorFromBgr(0x00112233), QColor(0x33, 0x22, 0x11));
+    EXPECT_EQ(DBLedgerRowDefItem::ColorFromBgr(13695184), QColor(0xD0, 0xF8, 0xD0));
+}
