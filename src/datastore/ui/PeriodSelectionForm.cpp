@@ -1,0 +1,83 @@
+#include "datastore/ui/PeriodSelectionForm.h"
+
+#include "datastore/ui/PeriodListModel.h"
+#include "ledger/ui/DBLedger.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const quint32 kLightGreen = 13695184; // 0x00BBGGRR
+
+} // namespace
+
+PeriodSelectionForm::PeriodSelectionForm(Database& db, int currentCycle, int currentPeriod,
+                                         QWidget* parent)
+    : QDialog(parent), m_logic(currentCycle, currentPeriod) {
+    setObjectName(QStringLiteral("PeriodSelectionForm"));
+    setWindowTitle(QStringLiteral("Period Selection"));
+    setModal(true);
+
+    m_logic.Load(db);
+    m_model = new PeriodListModel(m_logic.Periods(), this);
+
+    m_ledger = new DBLedger(this);
+    m_ledger->setObjectName(QStringLiteral("PeriodLedger"));
+    m_ledger->setToolTip(QStringLiteral("Double click on period to select."));
+    m_ledger->SetRowDefs({DBLedgerRowDefItem(
+        DBLedgerRowDefItem::ColorFromBgr(kLightGreen),
+        {
+            DBLedgerCellDefItem(QStringLiteral("CYCLE"), QStringLiteral("Cycle"), laFixed, 40,
+                                taCenter),
+            DBLedgerCellDefItem(QStringLiteral("PERIODID"), QStringLiteral("Period"), laFixed, 40,
+                                taCenter),
+            DBLedgerCellDefItem(QStringLiteral("PERIODNAME"), QStringLiteral("Period Name"),
+                                laVariable, 100),
+            DBLedgerCellDefItem(QStringLiteral("BEGINDATE"), QStringLiteral("Begin Date"), laFixed,
+                                80, taCenter),
+            DBLedgerCellDefItem(QStringLiteral("ENDDATE"), QStringLiteral("End Date"), laFixed, 80,
+                                taCenter),
+        })});
+    m_ledger->SetDataSource(m_model);
+    m_ledger->SetCurrentRow(m_logic.InitialRow());
+    connect(m_ledger, &DBLedger::OnDblClick, this, &PeriodSelectionForm::PeriodLedgerDblClick);
+
+    m_selectButton = new QPushButton(QStringLiteral("Select"), this);
+    m_selectButton->setObjectName(QStringLiteral("SelectButton"));
+    m_selectButton->setDefault(true);
+    connect(m_selectButton, &QPushButton::clicked, this, &PeriodSelectionForm::SelectButtonClick);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PeriodSelectionForm::CancelButtonClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_selectButton);
+    buttons->addWidget(m_cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_ledger, 1);
+    layout->addLayout(buttons);
+    resize(480, 340);
+    m_ledger->setFocus();
+}
+
+PeriodSelectionForm::~PeriodSelectionForm() {
+    // The grid must let go of the model before the model goes.
+    m_ledger->SetDataSource(nullptr);
+}
+
+void PeriodSelectionForm::SelectButtonClick() {
+    if (m_logic.Confirm(m_ledger->CurrentRow()))
+        accept();
+}
+
+void PeriodSelectionForm::CancelButtonClick() {
+    reject();
+}
+
+void PeriodSelectionForm::PeriodLedgerDblClick() {
+    SelectButtonClick();
+}
