@@ -1,0 +1,134 @@
+#include "support/TempDataDir.h"
+
+#include "datastore/Database.h"
+#include "shell/IniFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+struct CtlRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class CtlTest : public ::testing::Test {
+protected:
+    CtlRun Ctl(QStringList args) {
+        QProcess p;
+        args.prepend(data.Path());
+        args.prepend("--data-dir");
+        p.start(CIVCTL_PATH, args);
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // A committee written straight into the database the program created.
+    void AddCommittee(const QString& filerId) {
+        ASSERT_EQ(Ctl({"info"}).code, 0);
+        Database db(QStringLiteral("ctl-test"));
+        ConnectionParams p;
+        p.database = data.File("teskdb.gdb");
+        db.Open(p);
+        db.Execute("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, STATE, ZIP, "
+                   "CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                   {filerId, 2, "TEST PAC", "1 MAIN ST", "TUCSON", "AZ", "85701", "DOE, JOHN",
+                    "ROE, JANE", db.DateTimeValue(QDateTime::currentDateTime()), "USER"});
+    }
+
+    TempDataDir data;
+};
+} // namespace
+
+TEST_F(CtlTest, InfoOnANewFolderCreatesTheDatabaseAtTheCurrentRevision) {
+    CtlRun r = Ctl({"info", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o["databaseRevision"].toInt(), 45);
+    EXPECT_EQ(o["dataFolder"].toString(), data.Path());
+    EXPECT_EQ(o["settingsFile"].toString(), data.File("civdesk.ini"));
+    EXPECT_EQ(o["databaseFile"].toString(), data.File("teskdb.gdb"));
+    EXPECT_FALSE(o["version"].toString().isEmpty());
+}
+
+TEST_F(CtlTest, PeriodsFindListAndSet) {
+    CtlRun r = Ctl({"periods", "find", "11/15/2017"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "2018 7 \"2017 4th Q Rpt (Candidates)\"\n");
+    EXPECT_EQ(Ctl({"periods", "find", "2019-05-01"}).out, "2022 13 \"2021 4th Q Rpt (CANDIDATES)\"\n");
+    EXPECT_EQ(Ctl({"periods", "find", "01/01/2030"}).out, "0 0\n");
+
+    r = Ctl({"--json", "periods", "list"});
+    ASSERT_EQ(r.code, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    QSet<int> cycles;
+    for (const auto& v : rows)
+        cycles.insert(v.toObject()["CYCLE"].toInt());
+    EXPECT_EQ(cycles, (QSet<int>{2018, 2020, 2022, 2024}));
+    EXPECT_EQ(rows.first().toObject()["PERIODNAME"].toString(), "2016 4th Quarter Report");
+    EXPECT_EQ(rows.first().toObject()["BEGINDATE"].toString(), "11/09/2016");
+
+    EXPECT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
+    IniFile ini(data.File("civdesk.ini"));
+    EXPECT_EQ(ini.ReadInteger("General", "CurrentCycle", 0), 2018);
+    EXPECT_EQ(ini.ReadInteger("General", "CurrentPeriod", 0), 8);
+    EXPECT_EQ(Ctl({"periods", "current"}).out, "2018 8 \"2018 1st Quarter Report\"\n");
+    EXPECT_EQ(Ctl({"periods", "set", "2018", "99"}).code, 1);
+}
+
+TEST_F(CtlTest, ABillPaidInPartStaysOutstanding) {
+    AddCommittee("123-4567");
+    ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
+    const QStringList c{"--committee", "123-4567"};
+    CtlRun r = Ctl(c + QStringList{"txn", "add", "--debit", "400", "--credit", "700", "--date",
+                                "02/01/2018", "--amount", "500.00"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "1\n");
+    r = Ctl(c + QStringList{"bill", "pay", "1", "--date", "02/10/2018", "--amount", "200.00"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "2\n");
+
+    r = Ctl(c + QStringList{"--json", "accounts"});
+    double payable = -1;
+    for (const auto& v : QJsonDocument::fromJson(r.out.toUtf8()).array())
+        if (v.toObject()["ACCOUNTID"].toInt() == 400)
+            payable = v.toObject()["BALANCE"].toDouble();
+    EXPECT_DOUBLE_EQ(payable, 300.0);
+    r = Ctl(c + QStringList{"--json", "txn", "show", "1"});
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["PAID"].toString(), "F");
+    EXPECT_EQ(Ctl(c + QStringList{"bill", "outstanding", "1"}).out, "$300.00\n");
+
+    // More than is owed is refused; deleting without --yes is the safe answer.
+    EXPECT_EQ(Ctl(c + QStringList{"bill", "pay", "1", "--date", "02/10/2018", "--amount", "300.01"}).code, 1);
+    EXPECT_EQ(Ctl(c + QStringList{"txn", "delete", "2"}).code, 1);
+    EXPECT_EQ(Ctl(c + QStringList{"txn", "delete", "1", "--yes"}).code, 1); // has a payment
+    EXPECT_EQ(Ctl(c + QStringList{"txn", "delete", "2", "--yes"}).code, 0);
+    EXPECT_EQ(Ctl(c + QStringList{"bill", "outstanding", "1"}).out, "$500.00\n");
+}
+
+TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
+    AddCommittee("123-4567");
+    ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
+    const QStringList c{"--committee", "123-4567", "txn", "add", "--debit", "210", "--credit", "100"};
+    CtlRun r = Ctl(c + QStringList{"--date", "02/01/2018", "--amount", "0"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("ZeroAmount"));
+    r = Ctl(c + QStringList{"--date", "02/01/2019", "--amount", "5"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("DateNotInPeriod"));
+    EXPECT_EQ(Ctl(c + QStringList{"--date", "31/31/2018", "--amount", "5"}).code, 1);
+    EXPECT_EQ(Ctl(c + QStringList{"--date", "02/01/2018", "--amount", "five"}).code, 1);
+    EXPECT_EQ(Ctl({"--committee", "999-9999", "txn", "list"}).code, 1);
+    EXPECT_EQ(Ctl({"no-such-command"}).code, 1);
+    EXPECT_EQ(Ctl({"txn", "list"}).code, 1); // no committee
+    // Nothing was written by any of the refusals.
+    r = Ctl({"--committee", "123-4567", "--json", "txn", "list"});
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).array().size(), 0);
+}
