@@ -55,19 +55,20 @@ void CommitteeCommands::OpenCommittee() {
     m_host.RestoreWindowLayout();
 }
 
-void CommitteeCommands::DeleteCommittee() {
+bool CommitteeCommands::DeleteCommittee() {
     if (m_store.IsEmpty()) {
         m_prompter.Information(QStringLiteral("No organizations exist."));
-        return;
+        return false;
     }
     if (m_host.HasDocumentWindows() &&
         m_prompter.Ask(Prompter::Kind::Confirmation, QString(),
                        QStringLiteral("Changing organizations will close all windows and close "
                                       "committee. Do you want to continue ?"),
                        Prompter::Buttons::OkCancel) != Prompter::Answer::Ok)
-        return;
+        return false;
     m_host.SaveWindowLayout();
     m_host.CloseAllWindows();
+    bool deleted = false;
     const std::optional<QString> chosen = m_host.ChooseCommittee();
     if (chosen &&
         m_prompter.Confirm(QStringLiteral(
@@ -82,6 +83,7 @@ void CommitteeCommands::DeleteCommittee() {
             if (!row)
                 throw CivError(QStringLiteral("No committee ") + *chosen);
             Procedures::DeleteFilerID(m_store.Db(), *chosen);
+            deleted = true;
             m_prompter.Information(QStringLiteral("Deleted organization\r\n") + name +
                                    QStringLiteral(" (") + Quoted(*chosen) + QStringLiteral(")."));
         } catch (const CivError&) {
@@ -90,6 +92,7 @@ void CommitteeCommands::DeleteCommittee() {
         m_store.Reload();
     }
     m_host.RefreshTitle();
+    return deleted;
 }
 
 bool CommitteeCommands::AcceptNewFilerId(const QString& entry, QString& filerId) {
@@ -149,14 +152,14 @@ bool CommitteeCommands::Renumber(const QString& newFilerId) {
     return true;
 }
 
-void CommitteeCommands::Clear(bool names) {
+bool CommitteeCommands::Clear(bool names) {
     const QString filerId = m_store.CurrentFilerId();
     if (filerId.isEmpty())
-        return;
+        return false;
     if (!m_prompter.Confirm(
             QStringLiteral("This will delete all transactions from the current committee.\rAre "
                            "you sure?")))
-        return;
+        return false;
     if (m_prompter.Ask(Prompter::Kind::Information, QString(),
                        QStringLiteral("We recommend that you backup your data prior to this "
                                       "operation.\rWould you like to backup your data now?"),
@@ -167,14 +170,15 @@ void CommitteeCommands::Clear(bool names) {
     else
         Procedures::DeleteTransFromFilerid(m_store.Db(), filerId);
     m_host.RefreshViews();
+    return true;
 }
 
-void CommitteeCommands::ClearAllTransactions() {
-    Clear(false);
+bool CommitteeCommands::ClearAllTransactions() {
+    return Clear(false);
 }
 
-void CommitteeCommands::ClearAllNamesAndTransactions() {
-    Clear(true);
+bool CommitteeCommands::ClearAllNamesAndTransactions() {
+    return Clear(true);
 }
 
 void CommitteeCommands::CorrectFilerIdFormat() {

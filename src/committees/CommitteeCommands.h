@@ -14,11 +14,13 @@ public:
 
     void NewCommittee();
     void OpenCommittee();
-    void DeleteCommittee();
+    // True when a committee was deleted.
+    bool DeleteCommittee();
     // Asks for a new Filer ID until one is taken or the user cancels; true when renumbered.
     bool CorrectFilerId();
-    void ClearAllTransactions();
-    void ClearAllNamesAndTransactions();
+    // True when the data was cleared.
+    bool ClearAllTransactions();
+    bool ClearAllNamesAndTransactions();
     // Start-up: "1234567" becomes "123-4567" unless that identifier is taken.
     void CorrectFilerIdFormat();
 
@@ -35,7 +37,7 @@ public:
     bool Renumber(const QString& newFilerId);
 
 private:
-    void Clear(bool names);
+    bool Clear(bool names);
 
     CommitteeStore& m_store;
     Prompter& m_prompter;

@@ -28,6 +28,12 @@ std::pair<int, int> NamesList::TypeRange(int tab) {
 
 void NamesList::SetTab(int tab) {
     m_tab = tab >= 0 && tab < Tabs().size() ? tab : 0;
+    m_types = TypeRange(m_tab);
+    Refresh();
+}
+
+void NamesList::SetTypes(int lo, int hi) {
+    m_types = {lo, hi};
     Refresh();
 }
 
@@ -37,7 +43,7 @@ void NamesList::ToggleNameSort() {
 }
 
 void NamesList::Refresh() {
-    const auto [lo, hi] = TypeRange(m_tab);
+    const auto [lo, hi] = m_types;
     const QString sql = QStringLiteral("SELECT T1.NAMEID, T1.NAMETYPEID, T1.NAME, T2.NAMETYPE "
                                        "FROM NAMELIST T1, NAMETYPE T2 "
                                        "WHERE T1.NAMETYPEID = T2.NAMETYPEID AND T1.FILERID = ? "

@@ -28,6 +28,8 @@ public:
 
     int Tab() const { return m_tab; }
     void SetTab(int tab);
+    // Shows the types lo to hi whatever the tab (civctl lists one type of any number).
+    void SetTypes(int lo, int hi);
     bool Ascending() const { return m_ascending; }
     // A click on the Name heading flips the order.
     void ToggleNameSort();
@@ -55,6 +57,7 @@ private:
     Prompter& m_prompter;
     QString m_filerId;
     int m_tab = 0;
+    std::pair<int, int> m_types{1, 99};
     bool m_ascending = true;
     std::vector<Row> m_rows;
     int m_currentNameId = -1;

@@ -150,7 +150,7 @@ TEST_F(CommitteeCommandsTest, DeletingTheOpenCommitteeClosesItFirst) {
     host.windowsOpen = true;
     host.chosen = "111-1111";
     prompter.answers = {Prompter::Answer::Ok, Prompter::Answer::Yes};
-    commands.DeleteCommittee();
+    EXPECT_TRUE(commands.DeleteCommittee());
     EXPECT_EQ(
         prompter.Texts(),
         (QStringList{"Changing organizations will close all windows and close committee. Do "
@@ -170,9 +170,9 @@ TEST_F(CommitteeCommandsTest, DeleteStopsOnEachNo) {
     AddCommittee("111-1111");
     Open("111-1111");
     host.chosen = "111-1111";
-    commands.DeleteCommittee(); // the safe answer to the one question
+    EXPECT_FALSE(commands.DeleteCommittee()); // the safe answer to the one question
     host.windowsOpen = true;
-    commands.DeleteCommittee();
+    EXPECT_FALSE(commands.DeleteCommittee());
     EXPECT_TRUE(FilerIdExists(db, "111-1111"));
     EXPECT_EQ(store.CurrentFilerId(), "111-1111");
     EXPECT_FALSE(host.calls.contains("CloseCommittee"));
@@ -208,17 +208,17 @@ TEST_F(CommitteeCommandsTest, ClearCommandsAskOfferBackupAndKeepTheCommittee) {
     AddCommittee("111-1111");
     AddData("111-1111");
     Open("111-1111");
-    commands.ClearAllTransactions(); // No
+    EXPECT_FALSE(commands.ClearAllTransactions()); // No
     EXPECT_EQ(Rows("TRANSACT", "111-1111"), 1);
 
     prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
-    commands.ClearAllTransactions();
+    EXPECT_TRUE(commands.ClearAllTransactions());
     EXPECT_EQ(Rows("TRANSACT", "111-1111"), 0);
     EXPECT_EQ(Rows("NAMELIST", "111-1111"), 2);
     EXPECT_EQ(host.calls, (QStringList{"Backup", "RefreshViews"}));
 
     prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::No};
-    commands.ClearAllNamesAndTransactions();
+    EXPECT_TRUE(commands.ClearAllNamesAndTransactions());
     EXPECT_EQ(Rows("NAMELIST", "111-1111"), 0);
     EXPECT_TRUE(FilerIdExists(db, "111-1111"));
     EXPECT_EQ(host.calls, (QStringList{"Backup", "RefreshViews", "RefreshViews"}));

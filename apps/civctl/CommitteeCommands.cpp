@@ -1,0 +1,249 @@
+#include "Ctl.h"
+
+#include "committees/Committee.h"
+#include "committees/CommitteeCommands.h"
+#include "committees/CommitteeHost.h"
+#include "committees/CommitteeProperties.h"
+#include "committees/CommitteeSelect.h"
+#include "committees/CommitteeStore.h"
+#include "shell/Errors.h"
+#include "shell/IniFile.h"
+#include "shell/OptData.h"
+
+namespace {
+const QString kGeneral = QStringLiteral("General");
+const QString kLastOrg = QStringLiteral("LastOrg");
+
+// The main window's part in the committee commands, for a run without windows: the
+// committee a command makes current is remembered in the settings file as the program would.
+class CtlCommitteeHost : public CommitteeHost {
+public:
+    CtlCommitteeHost(CtlContext& ctx, std::optional<QString> chosen = std::nullopt,
+                     std::optional<QString> newFilerId = std::nullopt)
+        : m_ctx(ctx), m_ini(ctx.dm.SettingsFileName()), m_chosen(std::move(chosen)),
+          m_newFilerId(std::move(newFilerId)) {}
+
+    bool HasDocumentWindows() override { return false; }
+    void CloseAllWindows() override {}
+    void SaveWindowLayout() override {}
+    void RestoreWindowLayout() override {}
+    void SelectCommittee(const QString& filerId) override {
+        m_ctx.dm.Opt().SetCurrentFilerId(filerId);
+        if (m_closedLastOrg)
+            m_ini.WriteString(kGeneral, kLastOrg, filerId);
+    }
+    void CloseCommittee() override {
+        const QString closing = m_ctx.dm.Opt().CurrentFilerId();
+        m_closedLastOrg = m_ini.ReadString(kGeneral, kLastOrg) == closing;
+        if (m_closedLastOrg)
+            m_ini.WriteString(kGeneral, kLastOrg, QString());
+        m_ctx.dm.Opt().SetCurrentFilerId(QString());
+    }
+    void RefreshTitle() override {}
+    void RefreshViews() override {}
+    void Backup() override {
+        m_ctx.err << "civctl: no interactive backup here; make one with the backup command before "
+                     "clearing data.\n";
+    }
+    std::optional<QString> NewCommitteeProperties() override { return std::nullopt; }
+    std::optional<QString> ChooseCommittee() override { return m_chosen; }
+    std::optional<QString> AskNewFilerId() override { return std::exchange(m_newFilerId, {}); }
+
+private:
+    CtlContext& m_ctx;
+    IniFile m_ini;
+    std::optional<QString> m_chosen;
+    std::optional<QString> m_newFilerId;
+    bool m_closedLastOrg = false;
+};
+
+// --set COLUMN=VALUE pairs, in the order given.
+QList<std::pair<QString, QString>> SetOptions(CtlContext& ctx) {
+    QList<std::pair<QString, QString>> sets;
+    while (auto v = ctx.Option(QStringLiteral("--set"))) {
+        const int eq = v->indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw UsageError{QStringLiteral("--set needs COLUMN=VALUE: ") + *v};
+        sets.append({v->left(eq).trimmed(), v->mid(eq + 1)});
+    }
+    return sets;
+}
+
+void NoMoreArguments(CtlContext& ctx, int expected) {
+    if (ctx.args.size() > expected)
+        throw UsageError{QStringLiteral("unexpected argument ") + ctx.args.at(expected)};
+}
+
+CommitteeStore OpenStore(CtlContext& ctx) {
+    Dm& dm = ctx.dm;
+    CommitteeStore store(dm.Db(), [&dm] { return dm.Now(); });
+    store.Reload();
+    store.SetCurrent(dm.Opt().CurrentFilerId());
+    return store;
+}
+
+int List(CtlContext& ctx) {
+    NoMoreArguments(ctx, 1);
+    CommitteeSelect select(ctx.dm.Db(), ctx.dm.Opt().CurrentFilerId());
+    QList<QJsonObject> rows;
+    for (const auto& r : select.Rows()) {
+        QJsonObject o;
+        o[QStringLiteral("FILERID")] = r.filerId;
+        o[QStringLiteral("NAME")] = r.name;
+        rows << o;
+    }
+    ctx.PrintRows({QStringLiteral("FILERID"), QStringLiteral("NAME")}, rows);
+    return 0;
+}
+
+int Show(CtlContext& ctx) {
+    NoMoreArguments(ctx, 2);
+    const QString filerId = ctx.args.size() > 1 ? ctx.args.at(1) : ctx.Committee();
+    CommitteeStore store = OpenStore(ctx);
+    const Record* row = store.Find(filerId);
+    if (!row)
+        throw CivError(QStringLiteral("Committee not found: ") + filerId);
+    QJsonObject object;
+    QList<std::pair<QString, QString>> lines;
+    for (const ColumnDef& c : CommitteeStore::Columns().Def().columns) {
+        const QString name = c.name.toUpper();
+        const QVariant v = row->Value(name);
+        const QString text = TableColumns::DisplayText(ctx.dm.Db(), c, v);
+        lines.append({name, text});
+        if (v.isNull())
+            object[name] = QJsonValue::Null;
+        else if (c.type == ColumnType::Integer || c.type == ColumnType::SmallInt)
+            object[name] = v.toInt();
+        else if (c.type == ColumnType::Double)
+            object[name] = v.toDouble();
+        else
+            object[name] = text;
+    }
+    const auto derived = store.Derived(*row);
+    for (const QString& f : CommitteeStore::DerivedFields()) {
+        lines.append({f, derived.value(f)});
+        object[f] = derived.value(f);
+    }
+    if (ctx.json) {
+        ctx.PrintObject(object);
+        return 0;
+    }
+    int width = 0;
+    for (const auto& [name, text] : lines)
+        width = std::max(width, int(name.size()));
+    for (const auto& [name, text] : lines)
+        ctx.out << name.leftJustified(width) << "  " << text << "\n";
+    return 0;
+}
+
+// Runs the properties logic's Finish over the given fields; its messages go to stderr.
+int Save(CtlContext& ctx, CommitteeStore& store, bool isNew, const QString& filerId) {
+    const auto sets = SetOptions(ctx);
+    NoMoreArguments(ctx, isNew ? 2 : 1);
+    CommitteeProperties props(store, ctx.dm.prompter(), isNew);
+    if (isNew)
+        props.SetField(QStringLiteral("FILERID"), filerId);
+    for (const auto& [column, value] : sets)
+        props.SetField(column, value);
+    if (!isNew && !props.Modified()) {
+        ctx.err << "No changes.\n";
+        return 0;
+    }
+    props.Finish();
+    if (props.SavedFilerId().isEmpty())
+        return 1;
+    ctx.out << props.SavedFilerId() << "\n";
+    return 0;
+}
+
+int Open(CtlContext& ctx) {
+    NoMoreArguments(ctx, 2);
+    const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
+    if (!FilerIdExists(ctx.dm.Db(), filerId))
+        throw CivError(QStringLiteral("Committee not found: ") + filerId);
+    ctx.dm.Opt().SetCurrentFilerId(filerId);
+    IniFile(ctx.dm.SettingsFileName()).WriteString(kGeneral, kLastOrg, filerId);
+    ctx.out << filerId << "\n";
+    return 0;
+}
+
+int Renumber(CtlContext& ctx) {
+    NoMoreArguments(ctx, 2);
+    const QString entry = ctx.Positional(1, QStringLiteral("NEW"));
+    ctx.Committee();
+    CommitteeStore store = OpenStore(ctx);
+    CtlCommitteeHost host(ctx, std::nullopt, entry);
+    CommitteeCommands commands(store, ctx.dm.prompter(), host);
+    if (!commands.CorrectFilerId())
+        return 1;
+    ctx.out << store.CurrentFilerId() << "\n";
+    return 0;
+}
+
+int Delete(CtlContext& ctx) {
+    NoMoreArguments(ctx, 2);
+    const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
+    if (!FilerIdExists(ctx.dm.Db(), filerId))
+        throw CivError(QStringLiteral("Committee not found: ") + filerId);
+    CommitteeStore store = OpenStore(ctx);
+    CtlCommitteeHost host(ctx, filerId);
+    CommitteeCommands commands(store, ctx.dm.prompter(), host);
+    if (!commands.DeleteCommittee())
+        return 1;
+    // A remembered committee that is gone would only be looked for at the next start.
+    IniFile ini(ctx.dm.SettingsFileName());
+    if (ini.ReadString(kGeneral, kLastOrg) == filerId)
+        ini.WriteString(kGeneral, kLastOrg, QString());
+    return 0;
+}
+
+int Clear(CtlContext& ctx, bool names) {
+    NoMoreArguments(ctx, 1);
+    ctx.Committee();
+    CommitteeStore store = OpenStore(ctx);
+    CtlCommitteeHost host(ctx);
+    CommitteeCommands commands(store, ctx.dm.prompter(), host);
+    const bool cleared =
+        names ? commands.ClearAllNamesAndTransactions() : commands.ClearAllTransactions();
+    return cleared ? 0 : 1;
+}
+
+int CommitteeCommand(CtlContext& ctx) {
+    const QString verb = ctx.Positional(
+        0, QStringLiteral("a sub-command (list, show, new, edit, open, renumber, delete, "
+                          "clear-transactions, clear-names)"));
+    if (verb == QLatin1String("list"))
+        return List(ctx);
+    if (verb == QLatin1String("show"))
+        return Show(ctx);
+    if (verb == QLatin1String("new")) {
+        const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
+        CommitteeStore store = OpenStore(ctx);
+        return Save(ctx, store, true, filerId);
+    }
+    if (verb == QLatin1String("edit")) {
+        const QString filerId = ctx.Committee();
+        CommitteeStore store = OpenStore(ctx);
+        store.SetCurrent(filerId);
+        return Save(ctx, store, false, filerId);
+    }
+    if (verb == QLatin1String("open"))
+        return Open(ctx);
+    if (verb == QLatin1String("renumber"))
+        return Renumber(ctx);
+    if (verb == QLatin1String("delete"))
+        return Delete(ctx);
+    if (verb == QLatin1String("clear-transactions"))
+        return Clear(ctx, false);
+    if (verb == QLatin1String("clear-names"))
+        return Clear(ctx, true);
+    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
+}
+} // namespace
+
+static CtlCommandRegistrar committeeCommand(
+    QStringLiteral("committee"),
+    QStringLiteral("committee list | show [FILERID] | new FILERID --set COLUMN=VALUE... | edit "
+                   "--set COLUMN=VALUE... | open FILERID | renumber NEW | delete FILERID | "
+                   "clear-transactions | clear-names"),
+    CommitteeCommand);
