@@ -7,7 +7,9 @@
 
 Database::Database(const QString& connectionName) : m_name(connectionName) {}
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 void Database::Open(const ConnectionParams& params) {
     Close();
@@ -46,7 +48,9 @@ void Database::Close() {
     m_rollbackOnly = false;
 }
 
-bool Database::IsOpen() const { return m_db.isValid() && m_db.isOpen(); }
+bool Database::IsOpen() const {
+    return m_db.isValid() && m_db.isOpen();
+}
 
 void Database::Fail(const QSqlQuery& q, const QString& sql) const {
     QString text = q.lastError().text().trimmed();
@@ -170,9 +174,13 @@ QDateTime Database::ReadDateTime(const QVariant& value) const {
     return m_dialect ? m_dialect->DateTimeFromDb(value) : value.toDateTime();
 }
 
-bool Database::TableExists(const QString& table) { return m_dialect->TableExists(*this, table); }
+bool Database::TableExists(const QString& table) {
+    return m_dialect->TableExists(*this, table);
+}
 
-Transaction::Transaction(Database& db, bool writeIntent) : m_db(db) { m_db.Begin(writeIntent); }
+Transaction::Transaction(Database& db, bool writeIntent) : m_db(db) {
+    m_db.Begin(writeIntent);
+}
 
 Transaction::~Transaction() {
     if (!m_done)
@@ -182,4 +190,57 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
     m_done = true;
     m_db.Commit();
+}
+
+void Database::RunControl(const QString& sql) {
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        Fail(q, sql);
+}
+
+Savepoint::Savepoint(Database& db) : m_db(db) {
+    if (!m_db.InTransaction()) {
+        m_done = true;
+        return;
+    }
+    m_name = QStringLiteral("civ_sp%1").arg(++m_db.m_savepoints);
+    m_rollbackOnly = m_db.m_rollbackOnly;
+    m_db.RunControl(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Savepoint::~Savepoint() {
+    if (m_done || !m_db.InTransaction())
+        return;
+    // Whatever failed after the savepoint is undone with it, including a nested
+    // transaction's request to roll back the whole.
+    try {
+        for (auto& q : m_db.m_cache)
+            q.finish();
+        m_db.RunControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+        m_db.RunControl(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+        m_db.m_rollbackOnly = m_rollbackOnly;
+    } catch (...) {
+        // The transaction cannot go on; its commit will fail and roll it back.
+        m_db.m_rollbackOnly = true;
+    }
+}
+
+void Savepoint::Release() {
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_db.InTransaction())
+        m_db.RunControl(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+}
+
+StartupLock::StartupLock(Database& db) : m_db(db) {
+    m_db.dialect().LockStartup(m_db);
+}
+
+StartupLock::~StartupLock() {
+    try {
+        m_db.dialect().UnlockStartup(m_db);
+    } catch (...) {
+        // The server drops the lock when the connection ends.
+    }
 }

@@ -45,6 +45,8 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_depth > 0; }
+    // The engine's name ("sqlite", "postgres"), for messages and logs only.
+    QString EngineName() const { return m_dialect ? m_dialect->EngineName() : QString(); }
 
     // Timestamps cross the boundary only through these two.
     QVariant DateTimeValue(const QDateTime& value) const;
@@ -54,7 +56,9 @@ public:
     bool TableExists(const QString& table);
 
 private:
+    friend class Savepoint;
     [[noreturn]] void Fail(const QSqlQuery& q, const QString& sql) const;
+    void RunControl(const QString& sql);
     void Bind(QSqlQuery& q, const QVariantList& params) const;
 
     QString m_name;
@@ -64,6 +68,7 @@ private:
     QHash<QString, QSqlQuery> m_cache;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    int m_savepoints = 0; // names each savepoint uniquely for the connection
 };
 
 // Commits when Commit() is called; rolls back on destruction otherwise (exception or
@@ -79,4 +84,37 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+};
+
+// Marks a point inside the open transaction that the work after it can be undone to,
+// leaving the transaction usable: for a statement whose failure the caller tolerates
+// (a look-up that may name a missing column), since PostgreSQL refuses every further
+// statement of a transaction once one has failed. Undoes to the point on destruction unless
+// Release() was called. Outside a transaction it does nothing.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void Release();
+
+private:
+    Database& m_db;
+    QString m_name;
+    bool m_rollbackOnly = false;
+    bool m_done = false;
+};
+
+// Held while a program does its start-up work on the database (schema, revision upgrade,
+// office refresh), so that programs starting together do that work one after the other.
+class StartupLock {
+public:
+    explicit StartupLock(Database& db);
+    ~StartupLock();
+    StartupLock(const StartupLock&) = delete;
+    StartupLock& operator=(const StartupLock&) = delete;
+
+private:
+    Database& m_db;
 };

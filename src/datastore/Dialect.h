@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -17,8 +18,15 @@ struct ConnectionParams {
     QString host;
     int port = 0;
     QString userName;
+    // Empty: the server's client library finds it itself (PGPASSWORD, the password file).
     QString password;
 };
+
+// "postgres://USER[:PASSWORD]@HOST[:PORT]/DATABASE" (also "postgresql://"); a missing port
+// is 5432. Raises CivError naming what is wrong; the message never repeats the password.
+ConnectionParams ConnectionParamsFromUrl(const QString& url);
+// The same form without the password, for messages and logs.
+QString ConnectionUrl(const ConnectionParams& params);
 
 // Everything that differs between database engines lives behind this interface; the
 // rest of the program writes portable SQL with bound values.
@@ -28,6 +36,11 @@ public:
 
     virtual QString EngineName() const = 0; // "sqlite", "postgres"
     virtual QString QtDriver() const = 0;
+    // True when the data lives on a server rather than in a file of this machine.
+    virtual bool IsServer() const = 0;
+    // Where the data is, for people: the file, or the server and database (never the
+    // password).
+    virtual QString Location(const ConnectionParams& params) const = 0;
     // Copies the connection settings onto the Qt connection before it opens.
     virtual void Configure(QSqlDatabase& db, const ConnectionParams& params) const = 0;
     // Per-connection setup after open (pragmas, isolation level).
@@ -42,10 +55,18 @@ public:
     virtual QString CreateTableSql(const TableDef& table) const = 0;
     virtual QString CreateIndexSql(const IndexDef& index) const = 0;
     virtual bool TableExists(Database& db, const QString& table) const = 0;
+    // Every table of the database, including ones this program did not create.
+    virtual QStringList TableNames(Database& db) const = 0;
 
     // Serialises number allocation for one committee inside the open transaction.
     virtual void LockCommittee(Database& db, const QString& filerId) const = 0;
+    // Held from after the connection opens until the start-up work (schema creation,
+    // revision upgrade, office refresh) is done, so that two workstations starting together
+    // take turns instead of colliding. Taken outside any transaction.
+    virtual void LockStartup(Database& db) const = 0;
+    virtual void UnlockStartup(Database& db) const = 0;
     virtual bool IsUniqueViolation(const QSqlError& error) const = 0;
 };
 
+// The dialect of a driver name ("sqlite" or empty, "postgres"); nullptr for any other.
 std::unique_ptr<Dialect> MakeDialect(const QString& driver);

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 QString WithSlash(QString path) {
@@ -26,10 +27,9 @@ QString WithSlash(QString path) {
 
 Dm::Dm(Prompter& prompter) : Dm(prompter, Options()) {}
 
-Dm::Dm(Prompter& prompter, Options options)
-    : m_prompter(&prompter), m_options(std::move(options)) {
-    m_dataFolder = WithSlash(m_options.dataFolder.isEmpty() ? Platform::DataFolder()
-                                                            : m_options.dataFolder);
+Dm::Dm(Prompter& prompter, Options options) : m_prompter(&prompter), m_options(std::move(options)) {
+    m_dataFolder =
+        WithSlash(m_options.dataFolder.isEmpty() ? Platform::DataFolder() : m_options.dataFolder);
     m_tempFolder =
         WithSlash(m_options.tempFolder.isEmpty() ? Platform::TempFolder() : m_options.tempFolder);
     m_programFolder = WithSlash(m_options.programFolder.isEmpty() ? Platform::ProgramFolder()
@@ -73,7 +73,8 @@ void Dm::Create() {
     m_debugMode = false;
 
     if (!QDir().mkpath(m_tempFolder))
-        throw FatalStartupError(QStringLiteral("Cannot create the temporary folder ") + m_tempFolder);
+        throw FatalStartupError(QStringLiteral("Cannot create the temporary folder ") +
+                                m_tempFolder);
     if (!QDir().mkpath(m_dataFolder))
         throw FatalStartupError(QStringLiteral("Cannot create the data folder ") + m_dataFolder);
 
@@ -97,23 +98,44 @@ void Dm::Create() {
         if (!ini.ValueExists(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL")))
             ini.WriteString(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL"),
                             OptData::DefaultUpdateURL);
-        QString path = ini.ReadString(QStringLiteral("db"), QStringLiteral("path"), m_dataFolder);
-        m_databaseFile = WithSlash(path) + QStringLiteral("teskdb.gdb");
-        params.driver = ini.ReadString(QStringLiteral("db"), QStringLiteral("driver"),
-                                       QStringLiteral("sqlite"));
-        params.database = m_databaseFile;
-        params.userName =
-            ini.ReadString(QStringLiteral("db"), QStringLiteral("username"), QStringLiteral("sysdba"));
-        params.password = ini.ReadString(QStringLiteral("db"), QStringLiteral("password"),
-                                         QStringLiteral("ploverhat"));
+        const QString db = QStringLiteral("db");
+        params.driver = ini.ReadString(db, QStringLiteral("driver"), QStringLiteral("sqlite"))
+                            .trimmed()
+                            .toLower();
+        if (params.driver == QLatin1String("postgres")) {
+            // A server shared by several workstations. The password is sent only when the
+            // settings hold one; otherwise the client library finds it (PGPASSWORD, the
+            // user's password file). It is never written back nor logged.
+            m_databaseFile.clear();
+            params.host = ini.ReadString(db, QStringLiteral("host"));
+            params.port = ini.ReadInteger(db, QStringLiteral("port"), 5432);
+            params.database =
+                ini.ReadString(db, QStringLiteral("database"), QStringLiteral("teskdb"));
+            params.userName = ini.ReadString(db, QStringLiteral("username"));
+            if (ini.ValueExists(db, QStringLiteral("password")))
+                params.password = ini.ReadString(db, QStringLiteral("password"));
+        } else {
+            QString path = ini.ReadString(db, QStringLiteral("path"), m_dataFolder);
+            m_databaseFile = WithSlash(path) + QStringLiteral("teskdb.gdb");
+            params.database = m_databaseFile;
+            params.userName =
+                ini.ReadString(db, QStringLiteral("username"), QStringLiteral("sysdba"));
+            params.password =
+                ini.ReadString(db, QStringLiteral("password"), QStringLiteral("ploverhat"));
+        }
     }
 
+    // Programs starting together on one database take turns from here to the end of the
+    // office refresh, so that only the first creates or upgrades what they share.
+    std::optional<StartupLock> startupLock;
     try {
         m_db.Open(params);
+        startupLock.emplace(m_db);
         if (!Schema::Exists(m_db))
             Schema::CreateNew(m_db);
         m_revision = Schema::ReadRevision(m_db);
     } catch (const CivError& e) {
+        startupLock.reset();
         m_db.Close();
         throw FatalStartupError(QStringLiteral("Error opening database ") + QLatin1Char('\n') +
                                 e.message());
@@ -126,9 +148,13 @@ void Dm::Create() {
     m_closingForUpdate = false;
 }
 
-void Dm::Log(const QString& message) { m_log->Write(message); }
+void Dm::Log(const QString& message) {
+    m_log->Write(message);
+}
 
-void Dm::ExecSql(const QString& sql, const QVariantList& params) { m_db.Execute(sql, params); }
+void Dm::ExecSql(const QString& sql, const QVariantList& params) {
+    m_db.Execute(sql, params);
+}
 
 bool Dm::CommitteeChangedThisRun() {
     const QString filerId = m_opt ? m_opt->CurrentFilerId() : QString();
@@ -138,10 +164,10 @@ bool Dm::CommitteeChangedThisRun() {
                     {filerId, since})
             .toInt() > 0)
         return true;
-    return m_db
-               .Scalar(QStringLiteral(
-                           "SELECT count(*) FROM NAMELIST WHERE FILERID = ? AND MODIFIED_DATE >= ?"),
-                       {filerId, since})
+    return m_db.Scalar(
+                   QStringLiteral(
+                       "SELECT count(*) FROM NAMELIST WHERE FILERID = ? AND MODIFIED_DATE >= ?"),
+                   {filerId, since})
                .toInt() > 0;
 }
 

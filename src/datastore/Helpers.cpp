@@ -201,6 +201,9 @@ QVariant LookupValue(Database& db, const QString& table, const QString& keyColum
                                     .arg(keyColumn));
     }
 
+    // Whatever fails here leaves the caller's transaction as it was and usable.
+    Savepoint savepoint(db);
+
     // A table that cannot be read is an error for the caller; anything that goes wrong
     // in the look-up itself only means "no value".
     db.Exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).finish();
@@ -218,15 +221,16 @@ QVariant LookupValue(Database& db, const QString& table, const QString& keyColum
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                             .arg(resultColumn, table, conditions.join(QStringLiteral(" AND ")));
+    QVariant result;
     try {
         QSqlQuery q = db.Exec(sql, params);
-        QVariant result;
         if (q.next())
             result = q.value(0);
-        return result;
     } catch (const DatabaseError&) {
         return {};
     }
+    savepoint.Release();
+    return result;
 }
 
 QString OfficeName(Database& db, Prompter& prompter, int officeId) {

@@ -3,15 +3,15 @@
 #include "datastore/Database.h"
 #include "shell/Errors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
-
-std::unique_ptr<Dialect> MakeDialect(const QString& driver) {
-    if (driver.isEmpty() || driver.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
-        return std::make_unique<SqliteDialect>();
-    return nullptr;
-}
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 void SqliteDialect::Configure(QSqlDatabase& db, const ConnectionParams& params) const {
     db.setDatabaseName(params.database);
@@ -57,7 +57,9 @@ QDateTime SqliteDialect::DateTimeFromDb(const QVariant& value) const {
     return dt;
 }
 
-static QString Quoted(const QString& ident) { return ident; }
+static QString Quoted(const QString& ident) {
+    return ident;
+}
 
 QString SqliteDialect::CreateTableSql(const TableDef& t) const {
     QStringList parts;
@@ -66,11 +68,13 @@ QString SqliteDialect::CreateTableSql(const TableDef& t) const {
         switch (c.type) {
         case ColumnType::Text:
             col += QStringLiteral("VARCHAR(%1)").arg(c.size);
-            col += QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
+            col +=
+                QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
             break;
         case ColumnType::FixedText:
             col += QStringLiteral("CHAR(%1)").arg(c.size);
-            col += QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
+            col +=
+                QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
             break;
         case ColumnType::Integer:
             col += QStringLiteral("INTEGER");
@@ -106,7 +110,8 @@ QString SqliteDialect::CreateTableSql(const TableDef& t) const {
                      .arg(a.join(QStringLiteral(", ")), fk.refTable, b.join(QStringLiteral(", ")),
                           fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
     }
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.name, parts.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(t.name, parts.join(QStringLiteral(",\n  ")));
 }
 
 QString SqliteDialect::CreateIndexSql(const IndexDef& index) const {
@@ -118,15 +123,66 @@ QString SqliteDialect::CreateIndexSql(const IndexDef& index) const {
              cols.join(QStringLiteral(", ")));
 }
 
+QString SqliteDialect::Location(const ConnectionParams& params) const {
+    return params.database;
+}
+
+QStringList SqliteDialect::TableNames(Database& db) const {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                         "name NOT LIKE 'sqlite%' ORDER BY name"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 bool SqliteDialect::TableExists(Database& db, const QString& table) const {
     QVariant n = db.Scalar(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),
+        QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND upper(name) = upper(?)"),
         {table});
     return n.toInt() > 0;
 }
 
 void SqliteDialect::LockCommittee(Database&, const QString&) const {
     // BEGIN IMMEDIATE already holds the database's single write lock.
+}
+
+void SqliteDialect::LockStartup(Database& db) const {
+    // Several programs of this machine may open the file at once (the program, civctl from a
+    // scheduled job). A lock on a file beside the database lets them take turns; the system
+    // drops it when its holder ends, however it ends.
+    UnlockStartup(db);
+    const QString file = db.Params().database;
+    if (file.isEmpty() || file == QLatin1String(":memory:"))
+        return;
+    const QByteArray path = QFile::encodeName(file + QStringLiteral("-startlock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A folder that cannot hold the lock file cannot hold the database either, and opening
+    // the database says so in the engine's words: go on without the lock.
+    if (fd < 0)
+        return;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(fd);
+        return;
+    }
+    m_startupLockFd = fd;
+}
+
+void SqliteDialect::UnlockStartup(Database&) const {
+    if (m_startupLockFd >= 0) {
+        ::close(m_startupLockFd);
+        m_startupLockFd = -1;
+    }
+}
+
+SqliteDialect::~SqliteDialect() {
+    if (m_startupLockFd >= 0)
+        ::close(m_startupLockFd);
 }
 
 bool SqliteDialect::IsUniqueViolation(const QSqlError& error) const {

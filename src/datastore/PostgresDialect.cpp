@@ -1,0 +1,179 @@
+#include "datastore/PostgresDialect.h"
+
+#include "datastore/Database.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// Advisory locks are keyed by two numbers; the first tells this program's locks apart from
+// any other application's on the same server.
+constexpr qint32 kCommitteeLocks = 0x43495601; // "CIV" 1
+constexpr qint32 kStartupLock = 0x43495602;    // "CIV" 2
+
+// Timestamps travel as text: the Qt driver sends a QDateTime converted to UTC, which a
+// timestamp column (no zone) stores shifted by the local offset. Text is taken as the wall
+// clock time it shows, and comes back as that same local time.
+const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+QString JoinNames(const std::vector<QString>& names) {
+    QStringList list;
+    for (const QString& n : names)
+        list << n;
+    return list.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString PostgresDialect::Location(const ConnectionParams& params) const {
+    return ConnectionUrl(params);
+}
+
+void PostgresDialect::Configure(QSqlDatabase& db, const ConnectionParams& params) const {
+    db.setHostName(params.host);
+    db.setPort(params.port > 0 ? params.port : 5432);
+    db.setDatabaseName(params.database);
+    db.setUserName(params.userName);
+    // Without a password the client library looks for one itself (PGPASSWORD, the user's
+    // password file); an empty one would be refused by the server.
+    db.setPassword(params.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=civora"));
+}
+
+void PostgresDialect::AfterOpen(Database& db) const {
+    // The server's notices ("table does not exist, skipping") are not for the user.
+    db.Exec(QStringLiteral("SET client_min_messages = warning")).finish();
+    // The driver reads dates only in the ISO form.
+    db.Exec(QStringLiteral("SET DateStyle = 'ISO, MDY'")).finish();
+    // Every statement sees what other workstations committed before it began.
+    db.Exec(QStringLiteral(
+                "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"))
+        .finish();
+}
+
+QString PostgresDialect::BeginSql(bool) const {
+    // Writers that must not interleave take an advisory lock inside the transaction
+    // (LockCommittee); there is no database-wide write lock to ask for up front.
+    return QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");
+}
+
+QVariant PostgresDialect::DateTimeToDb(const QDateTime& value) const {
+    return value.toString(kFormat);
+}
+
+QDateTime PostgresDialect::DateTimeFromDb(const QVariant& value) const {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
+    }
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    const QString s = value.toString();
+    QDateTime dt = QDateTime::fromString(s, kFormat);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
+}
+
+QString PostgresDialect::CreateTableSql(const TableDef& t) const {
+    QStringList parts;
+    for (const ColumnDef& c : t.columns) {
+        QString col = c.name + QLatin1Char(' ');
+        switch (c.type) {
+        case ColumnType::Text:
+        // CHAR(n) would pad stored values with blanks; VARCHAR keeps them as written, as
+        // the file database does.
+        case ColumnType::FixedText:
+            // VARCHAR(n) refuses longer values itself, counting characters.
+            col += QStringLiteral("VARCHAR(%1)").arg(c.size);
+            break;
+        case ColumnType::Integer:
+            col += QStringLiteral("INTEGER");
+            break;
+        case ColumnType::SmallInt:
+            col += QStringLiteral("SMALLINT");
+            break;
+        case ColumnType::Double:
+            col += QStringLiteral("DOUBLE PRECISION");
+            break;
+        case ColumnType::Timestamp:
+            col += QStringLiteral("TIMESTAMP");
+            break;
+        }
+        if (c.required)
+            col += QStringLiteral(" NOT NULL");
+        parts << col;
+    }
+    if (!t.primaryKey.empty())
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(JoinNames(t.primaryKey));
+    for (const ForeignKeyDef& fk : t.foreignKeys)
+        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
+                     .arg(JoinNames(fk.columns), fk.refTable, JoinNames(fk.refColumns),
+                          fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(t.name, parts.join(QStringLiteral(",\n  ")));
+}
+
+QString PostgresDialect::CreateIndexSql(const IndexDef& index) const {
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
+             JoinNames(index.columns));
+}
+
+bool PostgresDialect::TableExists(Database& db, const QString& table) const {
+    // Unquoted names are stored in lower case.
+    return db.Scalar(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables "
+                                    "WHERE schemaname = current_schema() AND tablename = ?"),
+                     {table.toLower()})
+               .toInt() > 0;
+}
+
+QStringList PostgresDialect::TableNames(Database& db) const {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables "
+                                         "WHERE schemaname = current_schema() ORDER BY tablename"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+qint32 PostgresDialect::CommitteeLockKey(const QString& filerId) {
+    // FNV-1a over the UTF-8 text: stable across processes, unlike qHash. Two committees
+    // that share a key only wait for each other.
+    quint32 h = 2166136261u;
+    for (const char c : filerId.toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return qint32(h);
+}
+
+void PostgresDialect::LockCommittee(Database& db, const QString& filerId) const {
+    // Held until the transaction ends: the next writer of the committee reads the maximum
+    // number only after this one's row is committed.
+    db.Scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"),
+              {kCommitteeLocks, CommitteeLockKey(filerId)});
+}
+
+void PostgresDialect::LockStartup(Database& db) const {
+    db.Scalar(QStringLiteral("SELECT pg_advisory_lock(?, ?)"), {kStartupLock, 0});
+}
+
+void PostgresDialect::UnlockStartup(Database& db) const {
+    db.Scalar(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kStartupLock, 0});
+}
+
+bool PostgresDialect::IsUniqueViolation(const QSqlError& error) const {
+    return error.nativeErrorCode() == QLatin1String("23505");
+}
