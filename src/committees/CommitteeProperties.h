@@ -19,6 +19,15 @@ class CommitteeProperties {
 public:
     enum class Page { Committee, Continued, Chairman, Treasurer, Candidate, Designee };
     enum class Result { Stay, Ok, Cancel };
+    enum class Control { Edit, TypeList, StateList, CountyList, OfficeList, YearList, CheckBox };
+    // One control of a page: the column it edits, its label, and the group box it sits in.
+    struct Field {
+        QString column;
+        QString label;
+        Control control = Control::Edit;
+        QString group;
+        bool visible = true;
+    };
 
     // A new committee starts from the store's new-record defaults; otherwise the store's
     // current committee is edited (CivError when there is none).
@@ -28,6 +37,11 @@ public:
     static QString Caption() { return QStringLiteral("Committee Properties"); }
     static const std::vector<Page>& AllPages();
     static QString PageCaption(Page page);
+    // The controls of a page, in tab order.
+    static const std::vector<Field>& PageFields(Page page);
+    // The label above the name of a person ("(Last, First MI)"); empty on other pages.
+    static QString PersonNameNote(Page page);
+    static QString FilerIdHint() { return QStringLiteral("FilerID - include any dashes"); }
     bool IsPageVisible(Page page) const;
     std::vector<Page> VisiblePages() const;
     Page CurrentPage() const { return m_page; }

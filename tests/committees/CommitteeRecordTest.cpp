@@ -282,3 +282,22 @@ TEST_F(CommitteeFixture, CampaignSpanOfCandidateCommittees) {
     EXPECT_EQ(CommitteeCycleBegin(db, prompter, "222-3333", 2020), CycleBeginDate(db, 2020));
     EXPECT_EQ(CommitteeCycleEnd(db, 2018), QDate(2018, 12, 31));
 }
+
+TEST(CommitteePages, EveryEditedColumnIsOnExactlyOnePage) {
+    const QStringList notEdited = {
+        "REG_DATE",      "AMEND_DATE",    "ALLOWEXCESS",         "EXCESS_DATE",
+        "CECAPPLYDATE",  "CECDATE",       "NOACTIVITYDATE",      "LASTREPORTDATE",
+        "GENREPORTFLAG", "GENREPORTDATE", "TRIGGERLEVELPRIMARY", "TRIGGERLEVELGENERAL",
+        "FORAGAINST",    "STATUS",        "TERM_DATE",           "DELETED",
+        "MODIFIED_DATE", "MODIFIED_USER", "CANDOFFICENAME"};
+    QStringList onPages;
+    for (Page p : CommitteeProperties::AllPages())
+        for (const auto& f : CommitteeProperties::PageFields(p))
+            onPages << f.column;
+    QStringList expected = CommitteeStore::Columns().Names();
+    for (const QString& c : notEdited)
+        expected.removeAll(c);
+    onPages.sort();
+    expected.sort();
+    EXPECT_EQ(onPages, expected);
+}
