@@ -6,6 +6,7 @@
 #include "datastore/Schema.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -14,9 +15,7 @@
 class CommitteeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectionParams params;
-        params.database = dir.File(QStringLiteral("teskdb.gdb"));
-        db.Open(params);
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
         Schema::CreateNew(db);
     }
 
