@@ -38,7 +38,8 @@ void Database::Close() {
     if (m_db.isValid()) {
         if (m_db.isOpen()) {
             if (m_depth > 0)
-                m_db.rollback();
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            m_failed.clear();
             m_db.close();
         }
         m_db = QSqlDatabase();
@@ -64,32 +65,49 @@ void Database::Bind(QSqlQuery& q, const QVariantList& params) const {
         q.bindValue(i, params.at(i));
 }
 
+// A statement without values runs as it is: PostgreSQL prepares only queries and data
+// changes, not DDL or session settings, and there is nothing to bind anyway.
+
 QSqlQuery Database::Exec(const QString& sql, const QVariantList& params) {
     if (!IsOpen())
         throw DatabaseError(QStringLiteral("The database is not open."));
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            Fail(q, sql);
+        return q;
+    }
     if (!q.prepare(sql))
         Fail(q, sql);
     Bind(q, params);
-    if (!q.exec())
+    if (!q.exec()) {
+        KeepUntilRollback(q);
         Fail(q, sql);
+    }
     return q;
 }
 
 QSqlQuery& Database::ExecCached(const QString& sql, const QVariantList& params) {
     if (!IsOpen())
         throw DatabaseError(QStringLiteral("The database is not open."));
-    auto it = m_cache.find(sql);
+    const bool direct = params.isEmpty();
+    const QString key = direct ? QStringLiteral("direct:") + sql : sql;
+    auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (!q.prepare(sql))
+        if (!direct && !q.prepare(sql))
             Fail(q, sql);
-        it = m_cache.insert(sql, q);
+        it = m_cache.insert(key, q);
     }
     QSqlQuery& q = it.value();
     q.finish();
+    if (direct) {
+        if (!q.exec(sql))
+            Fail(q, sql);
+        return q;
+    }
     Bind(q, params);
     if (!q.exec())
         Fail(q, sql);
@@ -137,6 +155,7 @@ void Database::Commit() {
             QString text = q.lastError().text();
             QSqlQuery r(m_db);
             r.exec(QStringLiteral("ROLLBACK"));
+            m_failed.clear();
             throw DatabaseError(text);
         }
     }
@@ -150,6 +169,7 @@ void Database::Rollback() {
             q.finish();
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
+        m_failed.clear();
         m_rollbackOnly = false;
     } else {
         m_rollbackOnly = true;
@@ -192,6 +212,13 @@ void Transaction::Commit() {
     m_db.Commit();
 }
 
+void Database::KeepUntilRollback(const QSqlQuery& q) {
+    // Freeing a failed statement is itself a statement, which PostgreSQL refuses until the
+    // transaction is rolled back: the statement is freed after that.
+    if (InTransaction())
+        m_failed.push_back(q);
+}
+
 void Database::RunControl(const QString& sql) {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
@@ -218,6 +245,7 @@ Savepoint::~Savepoint() {
             q.finish();
         m_db.RunControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
         m_db.RunControl(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+        m_db.m_failed.clear();
         m_db.m_rollbackOnly = m_rollbackOnly;
     } catch (...) {
         // The transaction cannot go on; its commit will fail and roll it back.

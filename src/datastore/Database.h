@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The one connection to the data. Every statement goes through here with bound values
 // ("?" placeholders, in order); failures raise DatabaseError with the engine's text.
@@ -59,6 +60,7 @@ private:
     friend class Savepoint;
     [[noreturn]] void Fail(const QSqlQuery& q, const QString& sql) const;
     void RunControl(const QString& sql);
+    void KeepUntilRollback(const QSqlQuery& q);
     void Bind(QSqlQuery& q, const QVariantList& params) const;
 
     QString m_name;
@@ -66,6 +68,7 @@ private:
     ConnectionParams m_params;
     std::unique_ptr<Dialect> m_dialect;
     QHash<QString, QSqlQuery> m_cache;
+    std::vector<QSqlQuery> m_failed; // failed statements of the open transaction
     int m_depth = 0;
     bool m_rollbackOnly = false;
     int m_savepoints = 0; // names each savepoint uniquely for the connection

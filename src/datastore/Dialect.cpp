@@ -21,7 +21,7 @@ constexpr int kDefaultPostgresPort = 5432;
 
 ConnectionParams ConnectionParamsFromUrl(const QString& text) {
     // QUrl's own messages may quote the address, password included: use ours.
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() ||
         (scheme != QLatin1String("postgres") && scheme != QLatin1String("postgresql")))

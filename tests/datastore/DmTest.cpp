@@ -1,5 +1,6 @@
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include "datastore/Dm.h"
 #include "datastore/Schema.h"
@@ -16,6 +17,8 @@
 namespace {
 class DmTest : public ::testing::Test {
 protected:
+    void SetUp() override { ConfigureTestSettings(data.File("civdesk.ini")); }
+
     Dm::Options Options() {
         Dm::Options o;
         o.dataFolder = data.Path();
@@ -25,6 +28,19 @@ protected:
         o.startLogPurge = false;
         return o;
     }
+
+    // Every log line written so far.
+    QString LogText() {
+        QString text;
+        const QString folder = data.File("log/");
+        for (const QString& name : QDir(folder).entryList({"tesk*.LOG"}, QDir::Files)) {
+            QFile f(folder + name);
+            if (f.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(f.readAll());
+        }
+        return text;
+    }
+
     TempDataDir data;
     FakePrompter prompter;
 };
@@ -34,7 +50,7 @@ TEST_F(DmTest, NewFolderGetsFoldersSettingsLogAndADatabaseAtTheCurrentRevision) 
     Dm dm(prompter, Options());
     dm.Create();
     EXPECT_EQ(dm.DatabaseRevision(), 45);
-    EXPECT_TRUE(QFile::exists(data.File("teskdb.gdb")));
+    EXPECT_EQ(QFile::exists(data.File("teskdb.gdb")), !TestOnPostgres());
     EXPECT_TRUE(QDir(data.File("tmp")).exists());
 
     IniFile ini(dm.SettingsFileName());
@@ -65,6 +81,7 @@ TEST_F(DmTest, StoredUpdateAddressIsNeverOverwrittenAndStaleKeyIsRemoved) {
 }
 
 TEST_F(DmTest, DatabasePathSettingPlacesTheFile) {
+    SKIP_ON_POSTGRES("the data is on the server");
     QDir().mkpath(data.File("elsewhere"));
     {
         IniFile ini(data.File("civdesk.ini"));
@@ -77,6 +94,7 @@ TEST_F(DmTest, DatabasePathSettingPlacesTheFile) {
 }
 
 TEST_F(DmTest, EmptyDatabasePathMeansTheBareFileName) {
+    SKIP_ON_POSTGRES("the data is on the server");
     {
         IniFile ini(data.File("civdesk.ini"));
         ini.WriteString("db", "path", "");
@@ -90,6 +108,7 @@ TEST_F(DmTest, EmptyDatabasePathMeansTheBareFileName) {
 }
 
 TEST_F(DmTest, AFileThatIsNotADatabaseEndsStartUpAndIsLeftUntouched) {
+    SKIP_ON_POSTGRES("the data is on the server");
     const QByteArray junk("this is not a database, just some text the user put here\n");
     {
         QFile f(data.File("teskdb.gdb"));
@@ -101,7 +120,8 @@ TEST_F(DmTest, AFileThatIsNotADatabaseEndsStartUpAndIsLeftUntouched) {
         dm.Create();
         FAIL() << "Create should fail";
     } catch (const FatalStartupError& e) {
-        EXPECT_TRUE(e.message().startsWith("Error opening database \n")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("Error opening database \n"))
+            << e.message().toStdString();
     }
     QFile f(data.File("teskdb.gdb"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -109,6 +129,7 @@ TEST_F(DmTest, AFileThatIsNotADatabaseEndsStartUpAndIsLeftUntouched) {
 }
 
 TEST_F(DmTest, AnUnwritableDatabaseFolderEndsStartUp) {
+    SKIP_ON_POSTGRES("the data is on the server");
     if (geteuid() == 0)
         GTEST_SKIP() << "root can write anywhere";
     QDir().mkpath(data.File("locked"));
@@ -119,7 +140,8 @@ TEST_F(DmTest, AnUnwritableDatabaseFolderEndsStartUp) {
     }
     Dm dm(prompter, Options());
     EXPECT_THROW(dm.Create(), FatalStartupError);
-    QFile::setPermissions(data.File("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(data.File("locked"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(DmTest, ChangesCountAsThisRunFromRunStartOn) {
@@ -127,9 +149,10 @@ TEST_F(DmTest, ChangesCountAsThisRunFromRunStartOn) {
     dm.Create();
     Database& db = dm.Db();
     const QDateTime stamp(QDate(2020, 1, 1), QTime(0, 0));
-    db.Execute("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, STATE, ZIP, "
-               "CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-               {"123-4567", 1, "C", "A", "C", "AZ", "85001", "X", "Y", db.DateTimeValue(stamp), "USER"});
+    db.Execute(
+        "INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, STATE, ZIP, "
+        "CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+        {"123-4567", 1, "C", "A", "C", "AZ", "85001", "X", "Y", db.DateTimeValue(stamp), "USER"});
     dm.Opt().SetCurrentFilerId("123-4567");
     EXPECT_FALSE(dm.CommitteeChangedThisRun());
     db.Execute("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, ADDRESS1, CITY, "
@@ -150,4 +173,65 @@ TEST_F(DmTest, ASecondStartKeepsTheRevisionAndRefreshesTheCountyOffices) {
     dm.Create();
     EXPECT_EQ(dm.DatabaseRevision(), 45);
     EXPECT_EQ(dm.Db().Scalar("SELECT count(*) FROM OFFCODE WHERE OFFICEID >= 5000").toInt(), 85);
+}
+
+TEST_F(DmTest, AServerOrDriverThatCannotBeUsedEndsStartUpWithTheReason) {
+    struct Case {
+        const char* driver;
+        const char* reason; // part of the text after the fixed first line
+    } cases[] = {
+        // Nothing listens on port 1 of this machine.
+        {"postgres", "127.0.0.1"},
+        {"oracle", "oracle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        {
+            IniFile ini(data.File("civdesk.ini"));
+            ini.WriteString("db", "driver", c.driver);
+            ini.WriteString("db", "host", "127.0.0.1");
+            ini.WriteInteger("db", "port", 1);
+        }
+        Dm dm(prompter, Options());
+        try {
+            dm.Create();
+            FAIL() << "Create should fail";
+        } catch (const FatalStartupError& e) {
+            EXPECT_TRUE(e.message().startsWith("Error opening database \n"))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().mid(24).contains(c.reason)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(dm.Db().IsOpen());
+    }
+}
+
+TEST_F(DmTest, TheServerPasswordComesOnlyFromItsKeyAndIsNeverWrittenOrLogged) {
+    if (!TestOnPostgres())
+        GTEST_SKIP() << "needs the test server";
+    const bool hadKey = IniFile(data.File("civdesk.ini")).ValueExists("db", "password");
+    {
+        // Without the key the server's own means supply it (here PGPASSWORD); the file
+        // database's default must not be sent instead.
+        Dm dm(prompter, Options());
+        ASSERT_NO_THROW(dm.Create());
+        EXPECT_EQ(dm.DatabaseRevision(), 45);
+    }
+    EXPECT_EQ(IniFile(data.File("civdesk.ini")).ValueExists("db", "password"), hadKey);
+    EXPECT_FALSE(LogText().contains("ploverhat"));
+
+    const QString secret = QStringLiteral("not-the-password-7Qx");
+    IniFile(data.File("civdesk.ini")).WriteString("db", "password", secret);
+    Dm dm(prompter, Options());
+    try {
+        dm.Create();
+        FAIL() << "Create should fail";
+    } catch (const FatalStartupError& e) {
+        EXPECT_TRUE(e.message().startsWith("Error opening database \n"))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("password", Qt::CaseInsensitive))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(secret));
+    }
+    EXPECT_FALSE(LogText().contains(secret));
+    EXPECT_EQ(IniFile(data.File("civdesk.ini")).ReadString("db", "password"), secret);
 }

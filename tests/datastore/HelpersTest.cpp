@@ -4,6 +4,7 @@
 #include "shell/Errors.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -161,9 +162,7 @@ TEST(NameTypes, CodesAndTheirReverse) {
 class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectionParams p;
-        p.database = dir.File(QStringLiteral("lookup.db"));
-        db.Open(p);
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("lookup.db"))));
         db.Execute(QStringLiteral("CREATE TABLE OFFCODE (OFFICEID INTEGER PRIMARY KEY, "
                                   "OFFICENAME VARCHAR(45), OFFICETERM INTEGER)"));
         db.Execute(QStringLiteral("INSERT INTO OFFCODE VALUES (?, ?, ?)"),
@@ -238,6 +237,31 @@ TEST_F(LookupTest, AMissingTableIsAnError) {
                  DatabaseError);
 }
 
+TEST_F(LookupTest, AFailedLookUpInsideATransactionLeavesItUsable) {
+    const QString insert = QStringLiteral("INSERT INTO OFFCODE VALUES (?, ?, ?)");
+    Transaction tx(db);
+    db.Execute(insert, {5702, QStringLiteral("Sheriff"), 4});
+    EXPECT_TRUE(LookupValue(db, QStringLiteral("OffCode"), QStringLiteral("OfficeID"), 5702,
+                            QStringLiteral("NoSuchColumn"))
+                    .isNull());
+    EXPECT_TRUE(LookupValue(db, QStringLiteral("OffCode"), QStringLiteral("OfficeID"),
+                            QStringLiteral("0 OR 1=1"), QStringLiteral("OfficeName"))
+                    .isNull());
+    EXPECT_THROW(LookupValue(db, QStringLiteral("NOSUCHTABLE"), QStringLiteral("ID"), 1,
+                             QStringLiteral("NAME")),
+                 DatabaseError);
+    EXPECT_EQ(LookupValue(db, QStringLiteral("OffCode"), QStringLiteral("OfficeID"), 5702,
+                          QStringLiteral("OfficeName"))
+                  .toString(),
+              "Sheriff");
+    db.Execute(insert, {5703, QStringLiteral("Constable"), 2});
+    EXPECT_NO_THROW(tx.Commit());
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT count(*) FROM OFFCODE WHERE OFFICEID IN (?, ?)"),
+                        {5702, 5703})
+                  .toInt(),
+              2);
+}
+
 TEST_F(LookupTest, OfficeNameAndTerm) {
     EXPECT_EQ(OfficeName(db, prompter, 5000), "Board of Supervisors, District 1");
     EXPECT_EQ(OfficeTerm(db, prompter, 5000), 2);
@@ -258,7 +282,8 @@ TEST_F(LookupTest, OfficeLookupFailuresAreReportedAndGiveEmptyResults) {
     EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
     EXPECT_TRUE(prompter.entries[0].text.startsWith("OfficeLookup: "))
         << qPrintable(prompter.entries[0].text);
-    EXPECT_TRUE(prompter.entries[0].text.contains("no such table", Qt::CaseInsensitive))
+    // The engine's own words, which name the table.
+    EXPECT_TRUE(prompter.entries[0].text.contains("offcode", Qt::CaseInsensitive))
         << qPrintable(prompter.entries[0].text);
     EXPECT_TRUE(prompter.entries[1].text.startsWith("LookupTerm: "))
         << qPrintable(prompter.entries[1].text);

@@ -2,6 +2,7 @@
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@ QDate D(int m, int d, int y) {
 class PeriodsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectionParams p;
-        p.database = dir.File(QStringLiteral("teskdb.gdb"));
-        db.Open(p);
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
         Schema::CreateNew(db);
     }
 

@@ -1,4 +1,5 @@
 #include "OldRevisionDb.h"
+#include "TestDatabase.h"
 
 #include "datastore/Database.h"
 #include "datastore/OfficeCodes.h"
@@ -51,9 +52,7 @@ template <typename Row, typename Pred> std::vector<Row> Where(std::span<const Ro
 
 std::unique_ptr<Database> Open(const QString& folder, const QString& name) {
     auto db = std::make_unique<Database>(name);
-    ConnectionParams params;
-    params.database = folder + name + QStringLiteral(".db");
-    db->Open(params);
+    db->Open(TestConnectionParams(folder + name + QStringLiteral(".db")));
     return db;
 }
 

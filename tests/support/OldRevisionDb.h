@@ -10,7 +10,8 @@ class Database;
 // Databases as earlier program versions left them, for the upgrade tests.
 namespace OldRevisionDb {
 
-// Opens a new SQLite database file under `folder` on its own connection.
+// Opens a new, empty test database on its own connection: a file under `folder` named after
+// the connection, or a new database on the test server.
 std::unique_ptr<Database> Open(const QString& folder, const QString& name);
 
 // Creates every table (no indexes) and the reference rows a database at `revision` held:

@@ -1,0 +1,143 @@
+#include "TestDatabase.h"
+
+#include "shell/Errors.h"
+#include "shell/IniFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+const QString kAdminConnection = QStringLiteral("civtest-admin");
+
+const ConnectionParams& ServerParams() {
+    static const ConnectionParams params =
+        ConnectionParamsFromUrl(qEnvironmentVariable("CIVORA_TEST_PG"));
+    return params;
+}
+
+std::mutex& Lock() {
+    static std::mutex m;
+    return m;
+}
+
+QStringList& Created() {
+    static QStringList names;
+    return names;
+}
+
+QSqlDatabase Admin() {
+    if (QSqlDatabase::contains(kAdminConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(kAdminConnection);
+        if (db.isOpen())
+            return db;
+    }
+    const ConnectionParams& p = ServerParams();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdminConnection);
+    db.setHostName(p.host);
+    db.setPort(p.port);
+    db.setDatabaseName(p.database);
+    db.setUserName(p.userName);
+    db.setPassword(p.password);
+    if (!db.open())
+        throw std::runtime_error("CIVORA_TEST_PG: cannot connect to the test server: " +
+                                 db.lastError().text().toStdString());
+    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+    return db;
+}
+
+void Run(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+}
+
+void DropCreated() {
+    std::lock_guard guard(Lock());
+    if (Created().isEmpty())
+        return;
+    try {
+        QSqlDatabase db = Admin();
+        // FORCE: a connection the test left open must not keep its database alive.
+        for (const QString& name : Created())
+            QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        Created().clear();
+        db.close();
+    } catch (...) {
+        // The server goes away with the test run; a database left behind costs only space.
+    }
+    QSqlDatabase::removeDatabase(kAdminConnection);
+}
+
+QString CreateDatabase() {
+    std::lock_guard guard(Lock());
+    if (Created().isEmpty()) {
+        static std::once_flag registered;
+        std::call_once(registered, [] {
+            // While the application object still exists, so the driver is still loaded.
+            if (QCoreApplication::instance())
+                qAddPostRoutine([] { DropCreated(); });
+            else
+                std::atexit([] { DropCreated(); });
+        });
+    }
+    // Generated here from digits and letters only: safe as an identifier.
+    const QString name = QStringLiteral("civtest_%1_%2_%3")
+                             .arg(::getpid())
+                             .arg(Created().size() + 1)
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    Run(Admin(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    Created() << name;
+    return name;
+}
+
+} // namespace
+
+bool TestOnPostgres() {
+    return !qEnvironmentVariableIsEmpty("CIVORA_TEST_PG");
+}
+
+ConnectionParams TestConnectionParams(const QString& sqliteFile) {
+    if (!TestOnPostgres()) {
+        ConnectionParams p;
+        p.database = sqliteFile;
+        return p;
+    }
+    ConnectionParams p = ServerParams();
+    p.database = CreateDatabase();
+    return p;
+}
+
+void ConfigureTestSettings(const QString& iniFile) {
+    if (TestOnPostgres())
+        WriteTestSettings(iniFile, TestConnectionParams(QString()));
+}
+
+void WriteTestSettings(const QString& iniFile, const ConnectionParams& params) {
+    IniFile ini(iniFile);
+    const QString db = QStringLiteral("db");
+    ini.WriteString(db, QStringLiteral("driver"), params.driver);
+    if (params.driver == QLatin1String("postgres")) {
+        ini.WriteString(db, QStringLiteral("host"), params.host);
+        ini.WriteInteger(db, QStringLiteral("port"), params.port);
+        ini.WriteString(db, QStringLiteral("database"), params.database);
+        ini.WriteString(db, QStringLiteral("username"), params.userName);
+        // Usually the password comes from PGPASSWORD, as it would for a user.
+        if (!params.password.isEmpty())
+            ini.WriteString(db, QStringLiteral("password"), params.password);
+        return;
+    }
+    const QFileInfo file(params.database);
+    if (file.fileName() != QLatin1String("teskdb.gdb"))
+        throw std::invalid_argument("a shared SQLite test database must be named teskdb.gdb");
+    ini.WriteString(db, QStringLiteral("path"), file.absolutePath());
+}
