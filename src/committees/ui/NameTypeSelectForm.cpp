@@ -1,0 +1,57 @@
+#include "committees/ui/NameTypeSelectForm.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NameTypeSelectForm::NameTypeSelectForm(const std::vector<int>& allowedTypes, QWidget* parent)
+    : QDialog(parent), m_logic(allowedTypes) {
+    setObjectName(QStringLiteral("NameTypeSelectForm"));
+    setWindowTitle(NameTypeChooser::Caption());
+    setModal(true);
+
+    auto* prompt = new QLabel(NameTypeChooser::Prompt(), this);
+    prompt->setObjectName(QStringLiteral("PromptLabel"));
+
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(QStringLiteral("NameTypeCombo"));
+    m_combo->addItems(m_logic.Options());
+    m_combo->setMaxVisibleItems(kNameTypeCount);
+    m_combo->setCurrentIndex(m_logic.Preselected());
+    // Without a choice the box would otherwise look like it held an empty type.
+    m_combo->setPlaceholderText(QStringLiteral("(choose a type)"));
+    prompt->setBuddy(m_combo);
+
+    m_okButton = new QPushButton(QStringLiteral("Ok"), this);
+    m_okButton->setObjectName(QStringLiteral("OkButton"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(m_combo);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_combo->setMinimumWidth(260);
+    m_combo->setFocus();
+}
+
+int NameTypeSelectForm::ChosenType() const {
+    return NameTypeChooser::TypeOf(m_combo->currentIndex());
+}
+
+int NameTypeSelectForm::Choose(const std::vector<int>& allowedTypes, QWidget* parent) {
+    NameTypeSelectForm form(allowedTypes, parent);
+    return form.exec() == QDialog::Accepted ? form.ChosenType() : -1;
+}
