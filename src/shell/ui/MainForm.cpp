@@ -1,6 +1,7 @@
 #include "shell/ui/MainForm.h"
 
 #include "datastore/Dm.h"
+#include "datastore/ui/PeriodSelectionForm.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
 #include "shell/ui/DbErrorBrowserForm.h"
@@ -40,10 +41,6 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
             continue;
         const QString name = a->objectName();
         connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
-        connect(a, &QAction::hovered, this, [this, a] {
-            if (!a->statusTip().isEmpty())
-                statusBar()->showMessage(a->statusTip(), 3000);
-        });
     }
     if (QAction* windows = Action(QStringLiteral("WindowsMenu")))
         connect(windows->menu(), &QMenu::aboutToShow, this, &MainForm::BuildWindowList);
@@ -72,7 +69,6 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     statusBar()->addWidget(m_panel0);
     statusBar()->addWidget(m_panel1);
-    connect(&m_dm.Opt(), &OptData::showStatusBarChanged, this, &MainForm::SetStatusBarVisible);
 
     // F1 outside the menus: the help of the active child window, else the contents.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -97,7 +93,11 @@ MainForm::~MainForm() {
 }
 
 bool MainForm::Startup() {
-    return m_logic.Startup();
+    if (!m_logic.Startup())
+        return false;
+    // The settings object exists once the data module is created.
+    connect(&m_dm.Opt(), &OptData::showStatusBarChanged, this, &MainForm::SetStatusBarVisible);
+    return true;
 }
 
 void MainForm::AfterShown() {
@@ -338,7 +338,13 @@ std::unique_ptr<ReportStatus> MainForm::OpenReportStatus(const QString& caption)
 // ---- Commands
 
 void MainForm::OpenClosedPeriod1Click() {
-    // The period selection window arrives with the period operations.
+    OptData& opt = m_dm.Opt();
+    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this);
+    form.exec();
+    if (form.Confirmed()) {
+        opt.SetCurrentCycle(form.ChosenCycle());
+        opt.SetCurrentPeriod(form.ChosenPeriod());
+    }
     m_logic.ShowCurrentPeriod();
 }
 
