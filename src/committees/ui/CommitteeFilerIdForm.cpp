@@ -1,0 +1,54 @@
+#include "committees/ui/CommitteeFilerIdForm.h"
+
+#include "committees/CommitteeCommands.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CommitteeFilerIdForm::CommitteeFilerIdForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("GetValueForm"));
+    setWindowTitle(CommitteeCommands::CorrectFilerIdCaption());
+    setModal(true);
+
+    m_prompt = new QLabel(CommitteeCommands::CorrectFilerIdPrompt(), this);
+    m_prompt->setObjectName(QStringLiteral("PromptLabel"));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("ValueEdit"));
+    m_edit->setInputMask(QStringLiteral("000-0000;_"));
+    m_edit->setMaxLength(CommitteeCommands::FilerIdMaxLength());
+    m_prompt->setBuddy(m_edit);
+
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_prompt);
+    layout->addWidget(m_edit);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_edit->setMinimumWidth(220);
+    m_edit->setFocus();
+}
+
+QString CommitteeFilerIdForm::Value() const {
+    return m_edit->text();
+}
+
+void CommitteeFilerIdForm::SetValue(const QString& value) {
+    m_edit->setText(value);
+    m_edit->selectAll();
+}
