@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/MainFormLogic.h"
+#include "shell/ui/SplashForm.h"
 #include "shell/ui/Workspace.h"
 
 #include <QHash>
@@ -16,7 +17,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class SplashForm;
 
 // The program's main window: the menu, the work area with the child windows, the status
 // bar with the current period, and the start-up and close sequences.
