@@ -314,18 +314,22 @@ Currency LedgerStore::Outstanding(ItemKind kind, int transId) {
     if (!amount.isValid())
         return {};
     Currency result = Currency::FromVariant(amount);
-    // Sum the few settlements one by one so the result is exact to the cent.
-    QSqlQuery& q =
-        bill ? db.ExecCached(QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND "
-                                            "MASTERTRANSID = ? AND CREDITACCOUNTID = ? AND "
-                                            "(DEBITACCOUNTID = ? OR DEBITACCOUNTID = ?)"),
-                             {filerId, transId, Acct::BillsPayable, Acct::Expenses, Acct::Bank})
-             : db.ExecCached(QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND "
-                                            "MASTERTRANSID = ? AND CREDITACCOUNTID = ? AND "
-                                            "DEBITACCOUNTID = ?"),
-                             {filerId, transId, Acct::TransferredDebts, Acct::Bank});
-    while (q.next())
-        result -= Currency::FromVariant(q.value(0));
+    // Only the link column is searched: on the account columns as well, the planner would
+    // have to guess between three indexes, and all of an account's rows are many more than
+    // one item's few settlements. The settlement pairs are picked out here, summed exactly.
+    QSqlQuery& q = db.ExecCached(QStringLiteral("SELECT DEBITACCOUNTID, CREDITACCOUNTID, AMOUNT "
+                                                "FROM TRANSACT WHERE FILERID = ? AND "
+                                                "MASTERTRANSID = ?"),
+                                 {filerId, transId});
+    while (q.next()) {
+        const int debit = q.value(0).toInt();
+        const int credit = q.value(1).toInt();
+        const bool settles =
+            bill ? credit == Acct::BillsPayable && (debit == Acct::Expenses || debit == Acct::Bank)
+                 : credit == Acct::TransferredDebts && debit == Acct::Bank;
+        if (settles)
+            result -= Currency::FromVariant(q.value(2));
+    }
     q.finish();
     return result;
 }
