@@ -88,6 +88,8 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 }
 
 MainForm::~MainForm() {
+    // The work area goes with the base class; by then this window can take no signals.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (m_splash)
         delete m_splash.data();
 }

@@ -13,12 +13,15 @@
 #include "shell/ui/SplashForm.h"
 #include "shell/ui/StatusDialog.h"
 #include "shell/ui/StatusForm.h"
+#include "shell/ui/WidgetPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -296,6 +299,48 @@ TEST(GuiPrompter, AnswersWithTheButtonPressed) {
     });
     EXPECT_EQ(prompter.Ask(Prompter::Kind::Information, "Backup", "Now?", Prompter::Buttons::YesNo),
               Prompter::Answer::No);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WidgetPlacement, TopLevelAndMdiChildRoundTrip) {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("civdesk.ini"));
+
+    QWidget names;
+    names.setProperty("formClassName", "TNamesListForm");
+    names.move(30, 40);
+    names.resize(500, 300);
+    SaveFormPlacement(ini, &names);
+    EXPECT_EQ(ini.ReadInteger("Window_TNamesListForm", "Left", 0), 30);
+    EXPECT_EQ(ini.ReadInteger("Window_TNamesListForm", "Height", 0), 300);
+
+    QWidget other;
+    other.setProperty("formClassName", "TNamesListForm");
+    EXPECT_TRUE(RestoreFormPlacement(ini, &other));
+    EXPECT_EQ(QRect(other.pos(), other.size()), QRect(30, 40, 500, 300));
+
+    QMdiArea area;
+    area.resize(900, 700);
+    auto* inner = new QWidget;
+    inner->setProperty("formClassName", "TRegisterForm");
+    QMdiSubWindow* sub = area.addSubWindow(inner);
+    sub->setGeometry(15, 25, 400, 250);
+    SaveFormPlacement(ini, inner, 100);
+    EXPECT_EQ(ini.ReadInteger("Window_TRegisterForm_100", "Top", 0), 25);
+    EXPECT_EQ(ini.ReadInteger("Window_TRegisterForm_100", "Width", 0), 400);
+
+    ini.DeleteKey("Window_TRegisterForm_100", "Width");
+    sub->setGeometry(0, 0, 333, 222);
+    RestoreFormPlacement(ini, inner, 100);
+    EXPECT_EQ(sub->geometry(), QRect(15, 25, 333, 250)); // a missing key keeps its value
+}
+
+TEST(WidgetPlacement, ClassNameDefaultsToTheWindowClass) {
+    StatusForm form;
+    EXPECT_EQ(FormClassName(&form), "TStatusForm");
 }
 
 } // namespace
