@@ -3,9 +3,12 @@
 #include "datastore/ui/PeriodListModel.h"
 #include "ledger/ui/DBLedger.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,19 +29,27 @@ PeriodSelectionForm::PeriodSelectionForm(Database& db, int currentCycle, int cur
     m_ledger = new DBLedger(this);
     m_ledger->setObjectName(QStringLiteral("PeriodLedger"));
     m_ledger->setToolTip(QStringLiteral("Double click on period to select."));
+    // The fixed widths suit the classic 8-point dialog font; a wider desktop font gets
+    // just enough more room that no header or date is clipped.
+    const QFontMetrics fm(m_ledger->CellFont());
+    const auto fit = [&fm](int width, const QString& header, const QString& widest) {
+        return std::max(
+            {width, fm.horizontalAdvance(header) + 6, fm.horizontalAdvance(widest) + 6});
+    };
+    const QString date = QStringLiteral("00/00/0000");
     m_ledger->SetRowDefs({DBLedgerRowDefItem(
         DBLedgerRowDefItem::ColorFromBgr(kLightGreen),
         {
-            DBLedgerCellDefItem(QStringLiteral("CYCLE"), QStringLiteral("Cycle"), laFixed, 40,
-                                taCenter),
-            DBLedgerCellDefItem(QStringLiteral("PERIODID"), QStringLiteral("Period"), laFixed, 40,
-                                taCenter),
+            DBLedgerCellDefItem(QStringLiteral("CYCLE"), QStringLiteral("Cycle"), laFixed,
+                                fit(40, QStringLiteral("Cycle"), QStringLiteral("0000")), taCenter),
+            DBLedgerCellDefItem(QStringLiteral("PERIODID"), QStringLiteral("Period"), laFixed,
+                                fit(40, QStringLiteral("Period"), QStringLiteral("00")), taCenter),
             DBLedgerCellDefItem(QStringLiteral("PERIODNAME"), QStringLiteral("Period Name"),
                                 laVariable, 100),
             DBLedgerCellDefItem(QStringLiteral("BEGINDATE"), QStringLiteral("Begin Date"), laFixed,
-                                80, taCenter),
-            DBLedgerCellDefItem(QStringLiteral("ENDDATE"), QStringLiteral("End Date"), laFixed, 80,
-                                taCenter),
+                                fit(80, QStringLiteral("Begin Date"), date), taCenter),
+            DBLedgerCellDefItem(QStringLiteral("ENDDATE"), QStringLiteral("End Date"), laFixed,
+                                fit(80, QStringLiteral("End Date"), date), taCenter),
         })});
     m_ledger->SetDataSource(m_model);
     m_ledger->SetCurrentRow(m_logic.InitialRow());

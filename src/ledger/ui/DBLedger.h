@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPixmap>
@@ -76,6 +77,10 @@ public:
     void First();
     void Last();
     void MoveBy(int delta);
+
+    // The font cells and headers are drawn in: the widget's font scaled so that a line of
+    // text (ascent plus descent) is RowHeight - 2 pixels high and fits its line.
+    QFont CellFont() const;
 
     int RecordHeight() const { return m_layout.RecordHeight; }
     int VisibleRecords() const { return m_layout.VisibleRecords; }

@@ -1,6 +1,7 @@
 #include "ledger/ui/DBLedger.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,6 +32,19 @@ int AlignmentFlags(DBLedgerAlignment a) {
 
 } // namespace
 
+QFont DBLedger::CellFont() const {
+    QFont f = font();
+    const int lineHeight = std::max(1, m_rowHeight - 2);
+    // Fonts differ in how far their line height exceeds the em size; step down until the
+    // whole line fits, so descenders never touch the separators.
+    for (int size = lineHeight; size >= 1; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).height() <= lineHeight)
+            break;
+    }
+    return f;
+}
+
 QString DBLedger::HeaderText(const DBLedgerCellDefItem& cell) const {
     if (!cell.DispName.isEmpty())
         return cell.DispName;
@@ -51,9 +65,7 @@ QColor DBLedger::FillColor(const DBLedgerRowDefItem& rowDef, bool current) const
 
 void DBLedger::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
-    QFont f = font();
-    f.setPixelSize(std::max(1, m_rowHeight - 2));
-    p.setFont(f);
+    p.setFont(CellFont());
 
     const QRect client = viewport()->rect();
     p.fillRect(client, palette().color(QPalette::Base));

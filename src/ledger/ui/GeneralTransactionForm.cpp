@@ -49,7 +49,7 @@ QComboBox* NameCombo(const char* objectName, QWidget* parent) {
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
     view->header()->hide();
-    view->header()->setStretchLastSection(false);
+    view->header()->setStretchLastSection(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     combo->setModel(new QStandardItemModel(0, 2, combo));
     combo->setView(view);
@@ -70,6 +70,7 @@ void AddNameItem(QComboBox* combo, int nameId, const QString& name, const QStrin
 void FitNameColumns(QComboBox* combo) {
     auto* view = static_cast<QTreeView*>(combo->view());
     view->resizeColumnToContents(0);
+    view->setColumnWidth(0, view->columnWidth(0) + 12); // a gap before the type
     view->resizeColumnToContents(1);
     const int width = view->columnWidth(0) + view->columnWidth(1) +
                       view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();

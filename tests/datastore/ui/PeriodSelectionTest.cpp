@@ -5,6 +5,7 @@
 #include "ledger/ui/DBLedger.h"
 #include "support/TempDataDir.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -126,6 +127,17 @@ TEST_F(PeriodSelectionTest, WindowShowsThePeriodsInTheLightGreenGrid) {
     EXPECT_EQ(m->index(0, ledger->CellDef(0, 3).Field()).data().toString(), "11/09/2016");
     EXPECT_EQ(m->index(3, ledger->CellDef(0, 4).Field()).data().toString(), "12/31/2020");
     EXPECT_TRUE(form.findChild<QPushButton*>("SelectButton")->isDefault());
+
+    // Whatever the desktop font, no heading or date of a fixed column is clipped.
+    const QFontMetrics fm(ledger->CellFont());
+    for (int c : {0, 1, 3, 4}) {
+        const DBLedgerCellDefItem& cell = ledger->CellDef(0, c);
+        EXPECT_GE(cell.Width, 40);
+        EXPECT_GE(cell.Width, fm.horizontalAdvance(cell.DispName) + 2)
+            << cell.DispName.toStdString();
+        if (c >= 3)
+            EXPECT_GE(cell.Width, fm.horizontalAdvance(QStringLiteral("12/31/2020")) + 2);
+    }
 }
 
 TEST_F(PeriodSelectionTest, SelectCancelAndDoubleClick) {

@@ -1,6 +1,7 @@
 #include "ledger/ui/DBLedger.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -101,6 +102,15 @@ TEST_F(DBLedgerTest, DefaultsAndRowHeightBounds) {
     // A new row height changes the record height the layout works with.
     ledger.SetRowHeight(20);
     EXPECT_EQ(ledger.RecordHeight(), 21);
+}
+
+TEST_F(DBLedgerTest, TextFitsItsLineAtEveryRowHeight) {
+    for (const int height : {10, 15, 22, 30}) {
+        ledger.SetRowHeight(height);
+        const QFontMetrics fm(ledger.CellFont());
+        EXPECT_LE(fm.height(), height - 2) << height;
+        EXPECT_GT(fm.height(), (height - 2) / 2) << height << " still readable";
+    }
 }
 
 TEST_F(DBLedgerTest, NavigationKeysMoveTheCurrentRecord) {
