@@ -26,6 +26,8 @@ constexpr qint64 kTransactions = 1000000;
 constexpr int kCommittees = 100;
 constexpr int kNames = 100000;
 constexpr int kSeed = 42;
+// Raise when civgen changes what it writes, so that an older cached database is not used.
+constexpr int kDataVersion = 2;
 
 class BenchContext : public LedgerContext {
 public:
@@ -71,7 +73,8 @@ QString CacheFolder() {
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                QStringLiteral("/civora-bench");
-    return base + QStringLiteral("/tx%1-c%2-n%3-s%4/")
+    return base + QStringLiteral("/v%1-tx%2-c%3-n%4-s%5/")
+                      .arg(kDataVersion)
                       .arg(kTransactions)
                       .arg(kCommittees)
                       .arg(kNames)

@@ -376,10 +376,11 @@ private:
                 QStringLiteral("Other receipt"));
             return;
         case EvRefund: {
-            static const std::array<int, 8> accounts = {
-                Acct::Individual, Acct::Individual,       Acct::Individual,
-                Acct::Pac,        Acct::CandidateFamily,  Acct::CorporationLlc,
-                Acct::Party,      Acct::LaborOrganization};
+            static const std::array<int, 10> accounts = {
+                Acct::Individual, Acct::Individual,        Acct::Individual,
+                Acct::Pac,        Acct::CandidateFamily,   Acct::CorporationLlc,
+                Acct::Party,      Acct::LaborOrganization, Acct::CandidateCommittee,
+                Acct::Partnership};
             const int account = accounts[static_cast<size_t>(m_rng.Below(accounts.size()))];
             auto& given = m_given[account];
             if (given.empty())
@@ -467,7 +468,7 @@ private:
             const int name = Name(types[static_cast<size_t>(k)]);
             const Currency amount = ContributionAmount();
             Add(Acct::Bank, accounts[static_cast<size_t>(k)], date, amount, name, {}, Check());
-            if (m_rng.Chance(0.05))
+            if (m_rng.Chance(0.08))
                 Add(accounts[static_cast<size_t>(k)], Acct::Bank, Later(date, 60), amount, name,
                     QStringLiteral("Refund received"));
             return;

@@ -1,0 +1,169 @@
+#include "Generator.h"
+#include "ledger/Accounts.h"
+#include "ledger/LedgerFixture.h"
+
+#include <QSqlRecord>
+#include <set>
+
+namespace {
+
+class GeneratorTest : public ::testing::Test {
+protected:
+    void Generate(Database& db, const QString& file, const GenOptions& options) {
+        ConnectionParams p;
+        p.database = dir.File(file);
+        db.Open(p);
+        Schema::CreateNew(db);
+        Transaction tx(db);
+        const GenTotals totals = Generator(db, options).Run();
+        tx.Commit();
+        EXPECT_EQ(totals.committees, options.committees);
+        EXPECT_EQ(totals.names, options.names);
+        EXPECT_EQ(totals.transactions, options.transactions);
+    }
+
+    static QStringList Dump(Database& db) {
+        QStringList out;
+        for (const char* sql : {"SELECT * FROM ORGS ORDER BY FILERID",
+                                "SELECT * FROM NAMELIST ORDER BY FILERID, NAMEID",
+                                "SELECT * FROM TRANSACT ORDER BY FILERID, TRANSID"}) {
+            QSqlQuery q = db.Exec(QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i).toString();
+                out << row.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+
+    TempDataDir dir;
+};
+
+TEST_F(GeneratorTest, SameSeedWritesTheSameRows) {
+    Database a(QStringLiteral("gen-a")), b(QStringLiteral("gen-b")), c(QStringLiteral("gen-c"));
+    GenOptions options;
+    options.committees = 4;
+    options.names = 200;
+    options.transactions = 3000;
+    options.seed = 5;
+    Generate(a, QStringLiteral("a.gdb"), options);
+    Generate(b, QStringLiteral("b.gdb"), options);
+    options.seed = 6;
+    Generate(c, QStringLiteral("c.gdb"), options);
+    const QStringList dumpA = Dump(a);
+    EXPECT_EQ(dumpA.size(), 4 + 200 + 3000);
+    EXPECT_EQ(dumpA, Dump(b));
+    EXPECT_NE(dumpA, Dump(c));
+}
+
+TEST_F(GeneratorTest, LedgerFollowsThePostingRules) {
+    Database db(QStringLiteral("gen"));
+    GenOptions options;
+    options.committees = 30;
+    options.names = 3000;
+    options.transactions = 30000;
+    options.seed = 42;
+    Generate(db, QStringLiteral("g.gdb"), options);
+
+    // Every pair of the chart, in both directions where the chart has a reversal.
+    std::set<std::pair<int, int>> pairs;
+    {
+        QSqlQuery q = db.Exec(
+            QStringLiteral("SELECT DISTINCT DEBITACCOUNTID, CREDITACCOUNTID FROM TRANSACT"));
+        while (q.next())
+            pairs.insert({q.value(0).toInt(), q.value(1).toInt()});
+    }
+    const std::set<std::pair<int, int>> chart = {
+        {630, 1},   {200, 100}, {210, 100}, {100, 210}, {211, 100}, {100, 211}, {220, 100},
+        {100, 220}, {221, 100}, {222, 100}, {100, 222}, {223, 100}, {224, 100}, {100, 224},
+        {225, 100}, {100, 225}, {230, 100}, {240, 100}, {300, 100}, {100, 300}, {300, 420},
+        {310, 100}, {100, 310}, {310, 420}, {100, 320}, {320, 100}, {400, 700}, {100, 400},
+        {700, 400}, {100, 410}, {100, 440}, {100, 450}, {100, 460}, {100, 461}, {500, 100},
+        {100, 510}, {100, 600}, {610, 100}, {620, 100}, {100, 630}, {100, 700}, {710, 100},
+        {100, 810}, {810, 100}, {100, 811}, {811, 100}, {100, 812}, {812, 100}, {100, 221},
+        {100, 223}};
+    for (const auto& p : chart)
+        EXPECT_EQ(pairs.count(p), 1u) << p.first << " -> " << p.second;
+    for (const auto& p : pairs) {
+        EXPECT_EQ(chart.count(p), 1u) << p.first << " -> " << p.second;
+    }
+
+    // Dated inside the periods, named by a name of the same committee or by none.
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT T WHERE NOT EXISTS (SELECT 1 FROM "
+                                 "PERIODS P WHERE T.TRANSDATE >= P.BEGINDATE AND T.TRANSDATE <= "
+                                 "P.ENDDATE)"))
+            .toInt(),
+        0);
+    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT T WHERE T.NAMEID <> 0 AND "
+                                       "NOT EXISTS (SELECT 1 FROM NAMELIST N WHERE N.FILERID = "
+                                       "T.FILERID AND N.NAMEID = T.NAMEID)"))
+                  .toInt(),
+              0);
+
+    // Children: only settlement pairs, after their master, which has the matching pair.
+    const std::set<std::tuple<int, int, int, int>> links = {
+        {400, 700, 100, 400}, {400, 700, 700, 400}, {630, 1, 100, 630},
+        {300, 100, 100, 300}, {300, 100, 300, 420}, {310, 100, 100, 310},
+        {310, 100, 310, 420}, {100, 320, 320, 100}, {500, 100, 100, 510}};
+    QSqlQuery children = db.Exec(QStringLiteral(
+        "SELECT M.DEBITACCOUNTID, M.CREDITACCOUNTID, C.DEBITACCOUNTID, C.CREDITACCOUNTID, "
+        "M.TRANSID, C.TRANSID, M.TRANSDATE, C.TRANSDATE, M.AMOUNT, C.AMOUNT "
+        "FROM TRANSACT C LEFT JOIN TRANSACT M ON M.FILERID = C.FILERID AND M.TRANSID = "
+        "C.MASTERTRANSID WHERE C.MASTERTRANSID <> C.TRANSID"));
+    int childCount = 0;
+    while (children.next()) {
+        ++childCount;
+        const auto link = std::make_tuple(children.value(0).toInt(), children.value(1).toInt(),
+                                          children.value(2).toInt(), children.value(3).toInt());
+        EXPECT_EQ(links.count(link), 1u) << children.value(5).toInt();
+        EXPECT_LT(children.value(4).toInt(), children.value(5).toInt());
+        EXPECT_LE(children.value(6).toString(), children.value(7).toString());
+        if (std::get<3>(link) == Acct::InKindExpended) {
+            EXPECT_EQ(children.value(8).toDouble(), children.value(9).toDouble());
+        }
+    }
+    EXPECT_GT(childCount, 1000);
+
+    // PAID as the store keeps it: empty until a payment, then "T" exactly when settled.
+    FakePrompter prompter;
+    FakeLedgerContext ctx(db, prompter);
+    LedgerStore store(ctx);
+    QSqlQuery items = db.Exec(QStringLiteral(
+        "SELECT FILERID, TRANSID, DEBITACCOUNTID, PAID, (SELECT COUNT(*) FROM TRANSACT P WHERE "
+        "P.FILERID = I.FILERID AND P.MASTERTRANSID = I.TRANSID AND P.DEBITACCOUNTID = 100) "
+        "FROM TRANSACT I WHERE (DEBITACCOUNTID = 400 AND CREDITACCOUNTID = 700) OR "
+        "(DEBITACCOUNTID = 630 AND CREDITACCOUNTID = 1)"));
+    std::map<QString, int> flags;
+    while (items.next()) {
+        ctx.filerId = items.value(0).toString();
+        const int id = items.value(1).toInt();
+        const Currency open = items.value(2).toInt() == Acct::BillsPayable
+                                  ? store.BillOutstanding(id)
+                                  : store.DebtOutstanding(id);
+        const QString paid = items.value(3).toString();
+        ++flags[paid];
+        EXPECT_GE(open, Currency()) << id;
+        if (items.value(4).toInt() == 0) {
+            EXPECT_TRUE(paid.isEmpty()) << id;
+        } else {
+            EXPECT_EQ(paid, open.IsZero() ? QStringLiteral("T") : QStringLiteral("F")) << id;
+        }
+    }
+    EXPECT_GT(flags[QString()], 0);
+    EXPECT_GT(flags[QStringLiteral("T")], 0);
+    EXPECT_GT(flags[QStringLiteral("F")], 0);
+
+    // Loans are never repaid beyond what was lent.
+    EXPECT_EQ(db.Scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM TRANSACT L WHERE L.CREDITACCOUNTID = 100 AND "
+                            "L.DEBITACCOUNTID IN (300, 310) AND L.AMOUNT < (SELECT SUM(R.AMOUNT) "
+                            "FROM TRANSACT R WHERE R.FILERID = L.FILERID AND R.MASTERTRANSID = "
+                            "L.TRANSID AND R.DEBITACCOUNTID = 100)"))
+                  .toInt(),
+              0);
+}
+
+} // namespace
