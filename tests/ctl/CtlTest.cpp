@@ -132,3 +132,41 @@ TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
     r = Ctl({"--committee", "123-4567", "--json", "txn", "list"});
     EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).array().size(), 0);
 }
+
+TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {
+    const QStringList fields{"--set", "COMMITTEETYPEID=2", "--set", "NAME=Friends of Parks",
+                             "--set", "ADDRESS1=1 Main St", "--set", "CITY=Tucson", "--set",
+                             "STATE=AZ", "--set", "ZIP=85701", "--set", "CHNAME=Doe, John",
+                             "--set", "TRNAME=Roe, Jane"};
+    CtlRun r = Ctl(QStringList{"committee", "new", "123-4567"} + fields);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Ctl(QStringList{"committee", "new", "123-4567"} + fields).code, 1);
+    // A column that is not one of the table's is refused, not passed on.
+    EXPECT_EQ(Ctl({"committee", "new", "222-2222", "--set", "NAME=X; DROP TABLE ORGS"}).code, 1);
+    EXPECT_EQ(Ctl({"committee", "new", "222-2222", "--set", "NOSUCHCOLUMN=1"}).code, 1);
+
+    ASSERT_EQ(Ctl({"committee", "open", "123-4567"}).code, 0);
+    EXPECT_EQ(IniFile(data.File("civdesk.ini")).ReadString("General", "LastOrg", ""), "123-4567");
+
+    const QStringList name{"name", "add", "--type", "1", "--set", "NAME=Smith, John", "--set",
+                           "ADDRESS1=2 Oak", "--set", "CITY=Tucson", "--set", "STATE=AZ",
+                           "--set", "ZIP=85701"};
+    r = Ctl(name);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "1\n");
+    r = Ctl(name);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Duplicate name entered")) << r.err.toStdString();
+
+    // Renumbering carries the names along.
+    ASSERT_EQ(Ctl({"committee", "renumber", "765-4321"}).code, 0);
+    r = Ctl({"--committee", "765-4321", "--json", "name", "list"});
+    const QJsonArray names = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names.first().toObject()["NAME"].toString(), "SMITH, JOHN");
+
+    EXPECT_EQ(Ctl({"committee", "delete", "765-4321"}).code, 1); // no --yes: kept
+    EXPECT_EQ(Ctl({"--json", "committee", "list"}).out.count("765-4321"), 1);
+    ASSERT_EQ(Ctl({"--yes", "committee", "delete", "765-4321"}).code, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(Ctl({"--json", "committee", "list"}).out.toUtf8()).array().size(), 0);
+}
