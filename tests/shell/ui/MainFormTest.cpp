@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +167,28 @@ TEST_F(MainFormTest, FatalStartupErrorIsShownAndEndsTheProgram) {
     EXPECT_FALSE(form->Logic().Created());
     form.reset();
     dm.reset();
+}
+
+// A failed upgrade step is reported through the application's error handler; the program
+// goes on with what is in place.
+TEST_F(MainFormTest, FailedUpgradeStepIsReportedAndStartupContinues) {
+    Start();
+    AddCommittee(kFiler, kName);
+    ASSERT_TRUE(form->OpenCommittee(kFiler));
+    // The oldest step adds accounts that a current database already holds.
+    dm->Db().Execute(QStringLiteral("UPDATE GLOBALCONTROL SET DATABASEREVISION = 22"));
+    Finish();
+    prompter.entries.clear();
+
+    Start();
+    ASSERT_EQ(prompter.entries.size(), 1u);
+    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.entries[0].text.startsWith("App Exception: "));
+    QFile log(dm->Logger().CurrentFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(" App Exception: "));
+    EXPECT_TRUE(form->Logic().Created());
+    EXPECT_EQ(form->windowTitle(), "Civora  Name: FRIENDS OF PAT LEE  Filerid: 123-4567");
 }
 
 TEST_F(MainFormTest, OpenAndCloseCommitteeDriveMenusCaptionAndCurrentCommittee) {
@@ -481,6 +504,36 @@ TEST_F(MainFormTest, StatusBarShowsTheCurrentPeriod) {
     EXPECT_EQ(form->SecondPanelText(), "");
 
     EXPECT_EQ(MainFormLogic::PeriodDate(QDate(2018, 1, 1)), "Jan 1, 2018");
+}
+
+TEST_F(MainFormTest, SetCurrentPeriodTakesTheChoiceAndShowsIt) {
+    Start();
+    OptData& opt = dm->Opt();
+    opt.SetCurrentCycle(2018);
+    opt.SetCurrentPeriod(6);
+    form->ShowCurrentPeriod();
+    const QString before = form->PeriodPanelText();
+    auto press = [](const char* button) {
+        QTimer::singleShot(0, [button] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(dialog->objectName(), "PeriodSelectionForm");
+            dialog->findChild<QPushButton*>(button)->click();
+        });
+    };
+    press("CancelButton");
+    form->Action("OpenClosedPeriod1")->trigger();
+    EXPECT_EQ(opt.CurrentCycle(), 2018);
+    EXPECT_EQ(opt.CurrentPeriod(), 6);
+    EXPECT_EQ(form->PeriodPanelText(), before);
+
+    opt.SetCurrentCycle(0); // the window then starts on the last period of the table
+    press("SelectButton");
+    form->Action("OpenClosedPeriod1")->trigger();
+    EXPECT_EQ(opt.CurrentCycle(), 2024);
+    EXPECT_EQ(opt.CurrentPeriod(), 4);
+    EXPECT_TRUE(form->PeriodPanelText().startsWith("Current Period:  "));
+    EXPECT_NE(form->PeriodPanelText(), before);
 }
 
 TEST_F(MainFormTest, StatusBarFollowsTheSetting) {
