@@ -46,12 +46,20 @@ QString LabelOf(NameEntry::Group group, const QString& column) {
 // Short fields get a box that fits their text; long ones take the width of the line.
 int CharsShown(const QString& column) {
     if (column == QLatin1String("STATE"))
-        return 5;
+        return 2;
     if (column == QLatin1String("CANDYEAR"))
-        return 6;
+        return 4;
     const int max = NameStore::MaxLength(column);
-    return max > 0 && max <= 15 ? max + 2 : 0;
+    return max > 0 && max <= 15 ? max : 0;
 }
+
+// Every group of every type, so all name windows share one label column.
+const NameEntry::Group kAllGroups[] = {
+    NameEntry::Group::Reportable,    NameEntry::Group::IndividualInfo,
+    NameEntry::Group::ExtraInfo,     NameEntry::Group::PacInfo,
+    NameEntry::Group::CandidateInfo, NameEntry::Group::CorporationInfo};
+
+constexpr int kFieldsWidth = 450; // the part of a group right of its labels
 
 bool IsMasked(const QString& column) {
     return column == QLatin1String("ZIP") || column == QLatin1String("PHONE");
@@ -73,7 +81,7 @@ NameEntryForm::NameEntryForm(Database& db, Prompter& prompter, const QString& fi
 
     // One label column for every group, so the fields line up from group to group.
     int labelWidth = 0;
-    for (NameEntry::Group g : m_logic.Groups())
+    for (NameEntry::Group g : kAllGroups)
         for (const NameEntry::Field& f : NameEntry::GroupFields(g))
             labelWidth = std::max(labelWidth, fontMetrics().horizontalAdvance(
                                                   QString(f.label).remove(QLatin1Char('&'))));
@@ -123,6 +131,14 @@ NameEntryForm::NameEntryForm(Database& db, Prompter& prompter, const QString& fi
     FocusColumn(QStringLiteral("NAME"));
 }
 
+int NameEntryForm::FieldWidth(int chars, bool combo) const {
+    // Names and codes are typed in capitals, which are wider than the average letter.
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    const int perChar =
+        (fontMetrics().horizontalAdvance(sample) + sample.size() - 1) / sample.size();
+    return perChar * chars + (combo ? 34 : 14);
+}
+
 QGroupBox* NameEntryForm::BuildGroup(NameEntry::Group group, int labelWidth) {
     auto* box = new QGroupBox(NameEntry::GroupCaption(group), this);
     box->setObjectName(QStringLiteral("Group%1").arg(int(group)));
@@ -132,6 +148,7 @@ QGroupBox* NameEntryForm::BuildGroup(NameEntry::Group group, int labelWidth) {
     grid->setVerticalSpacing(5);
     grid->setColumnMinimumWidth(0, labelWidth);
     grid->setColumnStretch(1, 1);
+    box->setMinimumWidth(labelWidth + kFieldsWidth);
     int row = 0;
     if (group == NameEntry::Group::Reportable) {
         m_hint = new QLabel(m_logic.NameHint(), box);
@@ -142,7 +159,15 @@ QGroupBox* NameEntryForm::BuildGroup(NameEntry::Group group, int labelWidth) {
         m_hint->setForegroundRole(QPalette::PlaceholderText);
         grid->addWidget(m_hint, row++, 1, 1, 5);
     }
-    for (const QStringList& line : GroupLines(group)) {
+    const std::vector<QStringList> lines = GroupLines(group);
+    for (const QStringList& line : lines) {
+        // A group of one line has no columns to line up with: its fields follow each other.
+        QHBoxLayout* flow = nullptr;
+        if (lines.size() == 1 && line.size() > 1) {
+            flow = new QHBoxLayout;
+            flow->setSpacing(grid->horizontalSpacing());
+            grid->addLayout(flow, row, 1, 1, 5);
+        }
         int col = 0;
         for (int i = 0; i < line.size(); ++i) {
             const QString& column = line[i];
@@ -153,23 +178,29 @@ QGroupBox* NameEntryForm::BuildGroup(NameEntry::Group group, int labelWidth) {
             const bool last = i == line.size() - 1;
             const int span = last ? 5 - col : 1;
             const int chars = CharsShown(column);
-            label->setAlignment(col == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                         : Qt::AlignRight | Qt::AlignVCenter);
-            grid->addWidget(label, row, col);
-            if (chars > 0) {
-                editor->setFixedWidth(
-                    fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) * 3 / 4 +
-                    (qobject_cast<QComboBox*>(editor) ? 30 : 10));
+            if (chars > 0)
+                editor->setFixedWidth(FieldWidth(chars, qobject_cast<QComboBox*>(editor)));
+            if (col == 0)
+                grid->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            else if (flow)
+                flow->addWidget(label);
+            else
+                grid->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+            if (flow) {
+                flow->addWidget(editor, last ? 1 : 0);
+            } else if (column == QLatin1String("PHONE")) {
+                auto* note = new QLabel(QStringLiteral("(Private)"), box);
+                note->setObjectName(QStringLiteral("PrivateLabel"));
+                auto* pair = new QHBoxLayout;
+                pair->setSpacing(grid->horizontalSpacing());
+                pair->addWidget(editor);
+                pair->addWidget(note);
+                pair->addStretch();
+                grid->addLayout(pair, row, col + 1, 1, span);
+            } else if (chars > 0) {
                 grid->addWidget(editor, row, col + 1, 1, span, Qt::AlignLeft);
             } else {
                 grid->addWidget(editor, row, col + 1, 1, span);
-            }
-            if (column == QLatin1String("PHONE")) {
-                auto* note = new QLabel(QStringLiteral("(Private)"), box);
-                note->setObjectName(QStringLiteral("PrivateLabel"));
-                grid->addWidget(note, row, col + 2, 1, 4);
-                grid->removeWidget(editor);
-                grid->addWidget(editor, row, col + 1, 1, 1, Qt::AlignLeft);
             }
             col += 2;
         }
@@ -187,6 +218,9 @@ QWidget* NameEntryForm::CreateEditor(const QString& column, QWidget* parent) {
         editor = combo;
     } else if (column == QLatin1String("OFFICEID")) {
         auto* combo = new QComboBox(parent);
+        // Long office names must not widen the window.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(20);
         combo->addItem(QString(), QVariant());
         for (const Choice& c : m_logic.Offices())
             combo->addItem(c.text, c.key);

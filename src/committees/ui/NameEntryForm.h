@@ -42,6 +42,7 @@ public slots:
 
 private:
     QGroupBox* BuildGroup(NameEntry::Group group, int labelWidth);
+    int FieldWidth(int chars, bool combo) const;
     QWidget* CreateEditor(const QString& column, QWidget* parent);
     void ShowValues();
     // Hands the control's text to the logic; entries it refuses wait for OK.

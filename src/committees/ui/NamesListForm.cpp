@@ -1,6 +1,7 @@
 #include "committees/ui/NamesListForm.h"
 
 #include "committees/AddName.h"
+#include "committees/NameTypes.h"
 #include "committees/ui/NamesListModel.h"
 #include "datastore/Dm.h"
 #include "ledger/ui/DBLedger.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,7 @@ NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDia
     m_tabs->setObjectName(QStringLiteral("NamesTabs"));
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(false);
+    m_tabs->setUsesScrollButtons(false);
     for (const QString& tab : NamesList::Tabs())
         m_tabs->addTab(tab);
     m_tabs->setCurrentIndex(m_logic.Tab());
@@ -52,10 +56,16 @@ NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDia
     DBLedgerCellDefItem name(QStringLiteral("NAME"), QStringLiteral("Name"), laVariable, 200);
     name.AllowClickTitle = true;
     name.ShowSortIcon = true;
+    // Cells are drawn in the window's own text size.
+    m_ledger->SetRowHeight(std::clamp(fontMetrics().height() + 2, 10, 30));
+    const QFontMetrics cellMetrics(m_ledger->CellFont());
+    // The Type column fits the longest type name.
+    int typeWidth = 0;
+    for (const QString& type : NameTypeNames())
+        typeWidth = std::max(typeWidth, cellMetrics.horizontalAdvance(type));
     m_ledger->SetRowDefs({DBLedgerRowDefItem(
         QColor(), {name, DBLedgerCellDefItem(QStringLiteral("NAMETYPE"), QStringLiteral("Type"),
-                                             laFixed, 170)})});
-    m_ledger->SetRowHeight(18);
+                                             laFixed, typeWidth + 12)})});
     m_ledger->SetDataSource(m_model);
     m_ledger->setMinimumSize(300, 160);
 
@@ -121,7 +131,11 @@ NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDia
 
     m_viewId = m_dm.RegisterView([this] { Refresh(); });
     Sync();
-    resize(460, 400);
+    // Wide enough for every tab and for a name of full length.
+    setMinimumWidth(m_tabs->sizeHint().width() + 12);
+    resize(std::max(minimumWidth(),
+                    cellMetrics.horizontalAdvance(QString(34, QLatin1Char('N'))) + typeWidth + 40),
+           420);
     m_ledger->setFocus();
 }
 
