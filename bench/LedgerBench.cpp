@@ -134,9 +134,18 @@ void Setup(const QString& workFile) {
     int bestRows = -1, bestCycle = 0, bestPeriod = 0, longRows = -1;
     QSqlQuery periods = db.Exec(QStringLiteral("SELECT CYCLE, PERIODID, BEGINDATE, ENDDATE FROM "
                                                "PERIODS ORDER BY CYCLE, PERIODID"));
-    while (periods.next()) {
-        const QDate b = db.ReadDateTime(periods.value(2)).date();
-        const QDate e = db.ReadDateTime(periods.value(3)).date();
+    struct Period {
+        int cycle, id;
+        QDate begin, end;
+    };
+    std::vector<Period> list;
+    while (periods.next())
+        list.push_back({periods.value(0).toInt(), periods.value(1).toInt(),
+                        db.ReadDateTime(periods.value(2)).date(),
+                        db.ReadDateTime(periods.value(3)).date()});
+    for (const Period& p : list) {
+        const QDate b = p.begin;
+        const QDate e = p.end;
         const int rows =
             db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = ? AND "
                                      "TRANSDATE >= ? AND TRANSDATE < ?"),
@@ -149,8 +158,8 @@ void Setup(const QString& workFile) {
         }
         if (b.daysTo(e) <= 92 && rows > bestRows) {
             bestRows = rows;
-            bestCycle = periods.value(0).toInt();
-            bestPeriod = periods.value(1).toInt();
+            bestCycle = p.cycle;
+            bestPeriod = p.id;
             env->periodBegin = b;
             env->periodEnd = e;
         }
@@ -172,7 +181,10 @@ void Setup(const QString& workFile) {
     env->store = std::make_unique<LedgerStore>(*env->ctx);
 }
 
+// The insert benchmarks take their rows out again after each run (untimed), so that the
+// other benchmarks always see the same committee.
 void BM_AddTransaction(benchmark::State& state) {
+    const int before = env->store->NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID"));
     for (auto _ : state) {
         const AddResult r = env->store->AddTransaction(
             1, Acct::Individual, Acct::Bank, env->addDate, Currency::FromUnits(1000000), 0,
@@ -180,6 +192,8 @@ void BM_AddTransaction(benchmark::State& state) {
         if (r != AddResult::Added)
             state.SkipWithError("AddTransaction refused the row");
     }
+    env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID >= ?"),
+                    {env->filerId, before});
 }
 
 // The same row through one prepared INSERT and a commit, nothing else.
@@ -217,6 +231,8 @@ void BM_AddTransaction_Bare(benchmark::State& state) {
             state.SkipWithError("insert failed");
         control.exec(QStringLiteral("COMMIT"));
     }
+    env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID < 0"),
+                    {env->filerId});
 }
 
 void BM_AccountBalances(benchmark::State& state) {
@@ -269,14 +285,15 @@ void BM_SumTransactions_Long(benchmark::State& state) {
                                                  Acct::Bank, env->longBegin, env->longEnd));
 }
 
-// Keeps the median of every benchmark for the summary table.
+// Keeps the median of every benchmark for the summary table. CPU time, not wall time: on a
+// shared machine the wall clock mostly measures the other processes.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 medians[r.run_name.function_name + suffix] =
-                    r.GetAdjustedRealTime() * Scale(r.time_unit);
+                    r.GetAdjustedCPUTime() * Scale(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> medians; // microseconds
@@ -304,7 +321,7 @@ bool PrintTable(const std::map<std::string, double>& m) {
         return it == m.end() ? -1.0 : it->second;
     };
     bool allPass = true;
-    std::printf("\n%-28s %14s %14s %8s %10s  %s\n", "operation", "median us", "bare SQL us",
+    std::printf("\n%-28s %14s %14s %8s %10s  %s\n", "operation", "median CPU us", "bare SQL us",
                 "ratio", "limit", "result");
     auto ratioLine = [&](const char* label, const char* name, const char* bare, double limit) {
         const double a = get(name), b = get(bare);
@@ -368,7 +385,7 @@ int main(int argc, char** argv) {
           benchmark::RegisterBenchmark("BM_NextId", BM_NextId),
           benchmark::RegisterBenchmark("BM_SumTransactions", BM_SumTransactions),
           benchmark::RegisterBenchmark("BM_SumTransactions_Long", BM_SumTransactions_Long)})
-        b->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.2);
+        b->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.2);
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);

@@ -382,10 +382,16 @@ AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, co
         Transaction tx(db);
         db.dialect().LockCommittee(db, filerId);
         const Currency outstanding = Outstanding(kind, itemTransId);
-        if (amount > outstanding)
+        // A refusal has written nothing; ending the transaction normally keeps a caller's
+        // enclosing transaction usable.
+        if (amount > outstanding) {
+            tx.Commit();
             return AddResult::ZeroAmount;
-        if (!date.isValid() || !m_ctx.IsDateInCurrentPeriod(date))
+        }
+        if (!date.isValid() || !m_ctx.IsDateInCurrentPeriod(date)) {
+            tx.Commit();
             return AddResult::DateNotInPeriod;
+        }
         id = LedgerSql::NextTransId(db, filerId);
         LedgerRow row;
         row.nameId = nameId;

@@ -62,8 +62,19 @@ TEST_F(BillsTest, PaymentsThatDoNotFitAreRefused) {
     EXPECT_TRUE(Paid(bill).isEmpty());
     EXPECT_EQ(store.BillOutstanding(bill), Money(70));
     EXPECT_EQ(store.BillOutstanding(cash), Currency());
-    EXPECT_EQ(store.AddBillPayment(bill, 7, QDate(2018, 2, 5), Money(70), {}, {}),
-              AddResult::Added);
+
+    // Inside a caller's transaction (an import) a refusal must not spoil the rows around it.
+    {
+        Transaction outer(db);
+        EXPECT_EQ(store.AddBillPayment(bill, 7, QDate(2018, 2, 5), Money(70.01), {}, {}),
+                  AddResult::ZeroAmount);
+        EXPECT_EQ(store.AddBillPayment(bill, 7, QDate(2018, 4, 5), Money(70), {}, {}),
+                  AddResult::DateNotInPeriod);
+        EXPECT_EQ(store.AddBillPayment(bill, 7, QDate(2018, 2, 5), Money(70), {}, {}),
+                  AddResult::Added);
+        EXPECT_NO_THROW(outer.Commit());
+    }
+    EXPECT_EQ(RowCount(), rows + 1);
     EXPECT_EQ(Paid(bill), QStringLiteral("T"));
 }
 

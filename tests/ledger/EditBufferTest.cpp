@@ -9,7 +9,8 @@
 using EditBufferTest = LedgerTest;
 
 TEST_F(EditBufferTest, ColumnListMatchesTheTable) {
-    const QSqlRecord record = db.Connection().record(QStringLiteral("TRANSACT"));
+    const QSqlRecord record =
+        db.Exec(QStringLiteral("SELECT * FROM TRANSACT WHERE 1 = 0")).record();
     QStringList actual;
     for (int i = 0; i < record.count(); ++i)
         actual << record.fieldName(i).toUpper();

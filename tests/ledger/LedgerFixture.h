@@ -7,6 +7,7 @@
 #include "ledger/LedgerStore.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ private:
 class LedgerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectionParams p;
-        p.database = dir.File(QStringLiteral("teskdb.gdb"));
-        db.Open(p);
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
         Schema::CreateNew(db);
         AddCommittee(QStringLiteral("100-0001"));
         AddCommittee(QStringLiteral("200-0002"));

@@ -10,9 +10,7 @@ namespace {
 class GeneratorTest : public ::testing::Test {
 protected:
     void Generate(Database& db, const QString& file, const GenOptions& options) {
-        ConnectionParams p;
-        p.database = dir.File(file);
-        db.Open(p);
+        db.Open(TestConnectionParams(dir.File(file)));
         Schema::CreateNew(db);
         Transaction tx(db);
         const GenTotals totals = Generator(db, options).Run();
@@ -136,20 +134,29 @@ TEST_F(GeneratorTest, LedgerFollowsThePostingRules) {
         "P.FILERID = I.FILERID AND P.MASTERTRANSID = I.TRANSID AND P.DEBITACCOUNTID = 100) "
         "FROM TRANSACT I WHERE (DEBITACCOUNTID = 400 AND CREDITACCOUNTID = 700) OR "
         "(DEBITACCOUNTID = 630 AND CREDITACCOUNTID = 1)"));
+    // Read first: a server connection cannot run the store's queries while this one streams.
+    struct Item {
+        QString filerId;
+        int id, debit;
+        QString paid;
+        int payments;
+    };
+    std::vector<Item> list;
+    while (items.next())
+        list.push_back({items.value(0).toString(), items.value(1).toInt(), items.value(2).toInt(),
+                        items.value(3).toString(), items.value(4).toInt()});
     std::map<QString, int> flags;
-    while (items.next()) {
-        ctx.filerId = items.value(0).toString();
-        const int id = items.value(1).toInt();
-        const Currency open = items.value(2).toInt() == Acct::BillsPayable
-                                  ? store.BillOutstanding(id)
-                                  : store.DebtOutstanding(id);
-        const QString paid = items.value(3).toString();
-        ++flags[paid];
-        EXPECT_GE(open, Currency()) << id;
-        if (items.value(4).toInt() == 0) {
-            EXPECT_TRUE(paid.isEmpty()) << id;
+    for (const Item& item : list) {
+        ctx.filerId = item.filerId;
+        const Currency open = item.debit == Acct::BillsPayable ? store.BillOutstanding(item.id)
+                                                               : store.DebtOutstanding(item.id);
+        ++flags[item.paid];
+        EXPECT_GE(open, Currency()) << item.id;
+        if (item.payments == 0) {
+            EXPECT_TRUE(item.paid.isEmpty()) << item.id;
         } else {
-            EXPECT_EQ(paid, open.IsZero() ? QStringLiteral("T") : QStringLiteral("F")) << id;
+            EXPECT_EQ(item.paid, open.IsZero() ? QStringLiteral("T") : QStringLiteral("F"))
+                << item.id;
         }
     }
     EXPECT_GT(flags[QString()], 0);
