@@ -1,3 +1,5 @@
+#include "committees/ui/CommitteeMenuCommands.h"
+#include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
 #include "shell/ui/AppExceptionHandler.h"
 #include "shell/ui/CivApplication.h"
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         MainForm form(dm, prompter);
+        // Subsystems plug their commands and windows in before start-up, which reopens the
+        // last committee and its windows and runs the deferred Filer ID correction.
+        CommitteeMenuCommands committees(dm, prompter, form);
+        committees.Install();
+        InstallNameWindows(form, dm, prompter);
         if (form.Startup()) {
             form.show();
             result = app.exec();

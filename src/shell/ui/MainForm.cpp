@@ -451,6 +451,13 @@ void MainForm::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // The splash was shown before this window; without a window manager that honours
+    // "stay on top" it would otherwise end up hidden behind it.
+    if (m_splash)
+        QTimer::singleShot(0, m_splash.data(), [s = m_splash] {
+            if (s)
+                s->raise();
+        });
     AfterShown();
 }
 
