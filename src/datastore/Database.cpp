@@ -72,7 +72,7 @@ QSqlQuery Database::Exec(const QString& sql, const QVariantList& params) {
     if (!IsOpen())
         throw DatabaseError(QStringLiteral("The database is not open."));
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(m_dialect->ForwardOnlyQueries());
     if (params.isEmpty()) {
         if (!q.exec(sql))
             Fail(q, sql);
@@ -96,7 +96,7 @@ QSqlQuery& Database::ExecCached(const QString& sql, const QVariantList& params) 
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         QSqlQuery q(m_db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(m_dialect->ForwardOnlyQueries());
         if (!direct && !q.prepare(sql))
             Fail(q, sql);
         it = m_cache.insert(key, q);

@@ -45,6 +45,10 @@ public:
     virtual void Configure(QSqlDatabase& db, const ConnectionParams& params) const = 0;
     // Per-connection setup after open (pragmas, isolation level).
     virtual void AfterOpen(Database& db) const = 0;
+    // Whether a query may hand out its rows as they arrive. The PostgreSQL driver then drops
+    // the rows not yet read when another statement runs on the connection meanwhile (a
+    // look-up per row does that), so there every result is fetched whole first.
+    virtual bool ForwardOnlyQueries() const = 0;
     // Statement that starts a transaction; writeIntent asks for the write lock up front
     // so a read-then-write transaction cannot deadlock against another writer.
     virtual QString BeginSql(bool writeIntent) const = 0;

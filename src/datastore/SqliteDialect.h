@@ -12,6 +12,7 @@ public:
     QString Location(const ConnectionParams& params) const override;
     void Configure(QSqlDatabase& db, const ConnectionParams& params) const override;
     void AfterOpen(Database& db) const override;
+    bool ForwardOnlyQueries() const override { return true; }
     QString BeginSql(bool writeIntent) const override;
     QVariant DateTimeToDb(const QDateTime& value) const override;
     QDateTime DateTimeFromDb(const QVariant& value) const override;

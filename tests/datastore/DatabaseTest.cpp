@@ -140,6 +140,23 @@ TEST_F(DatabaseTest, CommittedRowsReachTheOtherConnectionsAtTheirNextRead) {
     EXPECT_EQ(Ids(db), "2");
 }
 
+TEST_F(DatabaseTest, StatementsRunWhileReadingRowsDoNotCutTheReadingShort) {
+    for (int id = 1; id <= 5; ++id)
+        Insert(id);
+    QSqlQuery rows = db.Exec("SELECT ID FROM T WHERE ID > ? ORDER BY ID", {0});
+    QStringList seen;
+    while (rows.next()) {
+        seen << rows.value(0).toString();
+        // A look-up and a change per row, as the ledger's list windows and imports do.
+        db.Scalar("SELECT count(*) FROM T WHERE ID <= ?", {rows.value(0)});
+        db.Execute("UPDATE T SET STAMP = ? WHERE ID = ?",
+                   {db.DateValue(QDate(2017, 1, 1)), rows.value(0)});
+        db.Exec("SELECT ID FROM T").next();
+    }
+    EXPECT_EQ(seen.join(','), "1,2,3,4,5");
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM T WHERE STAMP IS NOT NULL").toInt(), 5);
+}
+
 TEST_F(DatabaseTest, TimestampsKeepTheirWallClockTimeInAnyTimeZone) {
     // Away from UTC a stored midnight must stay midnight, or every date moves by a day.
     const QByteArray previous = qgetenv("TZ");
