@@ -229,6 +229,10 @@ std::vector<IndexDef> Indexes() {
         ix("IX_TRANSACT_MASTER", "TRANSACT", {"FILERID", "MASTERTRANSID"}),
         ix("IX_TRANSACT_DEBIT", "TRANSACT", {"FILERID", "DEBITACCOUNTID", "TRANSDATE"}),
         ix("IX_TRANSACT_CREDIT", "TRANSACT", {"FILERID", "CREDITACCOUNTID", "TRANSDATE"}),
+        // Summary lines sum one account pair over a date range; with AMOUNT in the index the
+        // sum is answered from the index alone.
+        ix("IX_TRANSACT_PAIR", "TRANSACT",
+           {"FILERID", "DEBITACCOUNTID", "CREDITACCOUNTID", "TRANSDATE", "AMOUNT"}),
         ix("IX_TRANSACT_NAME", "TRANSACT", {"FILERID", "NAMEID"}),
         ix("IX_TRANSACT_DATE", "TRANSACT", {"FILERID", "TRANSDATE"}),
         ix("IX_TRANSACT_MODIFIED", "TRANSACT", {"FILERID", "MODIFIED_DATE"}),
