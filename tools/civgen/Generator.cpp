@@ -563,7 +563,21 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
         weights.push_back(rng.LogNormal(0.6) * (p.lastSpan - p.firstSpan + 1));
     }
     const std::vector<qint64> rows = Split(m_options.transactions, weights, 1);
-    const std::vector<qint64> names = Split(m_options.names, weights, 11);
+    std::vector<qint64> names;
+    if (m_options.namesOfLargest > 0) {
+        if (m_options.namesOfLargest > m_options.names)
+            throw CivError(QStringLiteral("The largest committee cannot hold more names than "
+                                          "there are."));
+        const size_t largest =
+            static_cast<size_t>(std::max_element(rows.begin(), rows.end()) - rows.begin());
+        std::vector<double> others = weights;
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(largest));
+        names = Split(m_options.names - m_options.namesOfLargest, others, 11);
+        names.insert(names.begin() + static_cast<std::ptrdiff_t>(largest),
+                     m_options.namesOfLargest);
+    } else {
+        names = Split(m_options.names, weights, 11);
+    }
     for (size_t i = 0; i < plans.size(); ++i) {
         plans[i].rows = rows[i];
         plans[i].names = static_cast<int>(names[i]);

@@ -10,6 +10,9 @@ struct GenOptions {
     int committees = 10;
     int names = 1000;            // over all committees
     qint64 transactions = 10000; // over all committees
+    // When above 0, the committee with the most transactions holds this many of the names
+    // and the others share the rest: one very large names list among ordinary ones.
+    int namesOfLargest = 0;
     quint64 seed = 1;
 };
 

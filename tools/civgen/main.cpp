@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
                       QStringLiteral("N"), QStringLiteral("1000")});
     parser.addOption({QStringLiteral("transactions"), QStringLiteral("Number of transactions."),
                       QStringLiteral("N"), QStringLiteral("10000")});
+    parser.addOption({QStringLiteral("names-of-largest"),
+                      QStringLiteral("Names of the committee with the most transactions, out of "
+                                     "--names (0: a share like every other committee's)."),
+                      QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator."),
                       QStringLiteral("S"), QStringLiteral("1")});
     parser.process(app);
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
         options.committees = static_cast<int>(Number(parser, QStringLiteral("committees"), 1));
         options.names = static_cast<int>(Number(parser, QStringLiteral("names"), 0));
         options.transactions = Number(parser, QStringLiteral("transactions"), 0);
+        options.namesOfLargest =
+            static_cast<int>(Number(parser, QStringLiteral("names-of-largest"), 0));
         bool ok = false;
         options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)

@@ -56,6 +56,29 @@ TEST_F(GeneratorTest, SameSeedWritesTheSameRows) {
     EXPECT_NE(dumpA, Dump(c));
 }
 
+TEST_F(GeneratorTest, LargestCommitteeHoldsTheNamesAskedFor) {
+    Database db(QStringLiteral("gen"));
+    GenOptions options;
+    options.committees = 5;
+    options.names = 500;
+    options.namesOfLargest = 300;
+    options.transactions = 5000;
+    Generate(db, QStringLiteral("g.gdb"), options);
+    const QString largest =
+        db.Scalar(QStringLiteral("SELECT FILERID FROM TRANSACT GROUP BY FILERID ORDER BY "
+                                 "COUNT(*) DESC LIMIT 1"))
+            .toString();
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?"), {largest})
+            .toInt(),
+        300);
+    // The others still get names of every type.
+    EXPECT_GE(db.Scalar(QStringLiteral("SELECT MIN(N) FROM (SELECT COUNT(*) AS N FROM NAMELIST "
+                                       "GROUP BY FILERID) T"))
+                  .toInt(),
+              11);
+}
+
 TEST_F(GeneratorTest, LedgerFollowsThePostingRules) {
     Database db(QStringLiteral("gen"));
     GenOptions options;
