@@ -95,8 +95,10 @@ QString PostgresDialect::CreateTableSql(const TableDef& t) const {
         // CHAR(n) would pad stored values with blanks; VARCHAR keeps them as written, as
         // the file database does.
         case ColumnType::FixedText:
-            // VARCHAR(n) refuses longer values itself, counting characters.
-            col += QStringLiteral("VARCHAR(%1)").arg(c.size);
+            // VARCHAR(n) refuses longer values itself, counting characters. Text sorts and
+            // compares by character codes, as in the file database, whatever language the
+            // server was set up for: lists come out in the same order on either.
+            col += QStringLiteral("VARCHAR(%1) COLLATE \"C\"").arg(c.size);
             break;
         case ColumnType::Integer:
             col += QStringLiteral("INTEGER");

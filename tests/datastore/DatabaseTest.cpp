@@ -188,6 +188,20 @@ TEST_F(DatabaseTest, TimestampsKeepTheirWallClockTimeInAnyTimeZone) {
     EXPECT_EQ(onTheDay, 1);
 }
 
+TEST_F(DatabaseTest, TextSortsByCharacterCodesOnEveryEngine) {
+    // Lists must not change order when the data moves to a server set up for a language.
+    TableDef t{"WORDS", {{"WORD", ColumnType::Text, 5, true}}, {"WORD"}, {}};
+    db.Execute(db.dialect().CreateTableSql(t));
+    for (const char* w : {"a", "B", "_c", "\u00c9", "b", "A B", "AB"})
+        db.Execute("INSERT INTO WORDS (WORD) VALUES (?)", {QString::fromUtf8(w)});
+    QStringList words;
+    QSqlQuery q = db.Exec("SELECT WORD FROM WORDS ORDER BY WORD");
+    while (q.next())
+        words << q.value(0).toString();
+    EXPECT_EQ(words.join(','), QString::fromUtf8("A B,AB,B,_c,a,b,\u00c9"));
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM WORDS WHERE WORD = ?", {"ab"}).toInt(), 0);
+}
+
 TEST_F(DatabaseTest, TableNamesListEveryTableOfTheDatabase) {
     EXPECT_EQ(db.dialect().TableNames(db).join(',').toUpper(), "T");
     db.Execute("DROP TABLE T");

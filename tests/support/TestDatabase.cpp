@@ -95,7 +95,14 @@ QString CreateDatabase() {
                              .arg(::getpid())
                              .arg(Created().size() + 1)
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    Run(Admin(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    // Sorted for people (ICU, English) by default, as servers usually are, so that text that
+    // must sort by character codes is seen to say so; plain where the server lacks ICU.
+    QSqlQuery icu(Admin());
+    if (!icu.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                 "LOCALE_PROVIDER icu ICU_LOCALE 'en-US'")
+                      .arg(name)))
+        Run(Admin(),
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
     Created() << name;
     return name;
 }
@@ -117,9 +124,15 @@ ConnectionParams TestConnectionParams(const QString& sqliteFile) {
     return p;
 }
 
-void ConfigureTestSettings(const QString& iniFile) {
-    if (TestOnPostgres())
-        WriteTestSettings(iniFile, TestConnectionParams(QString()));
+ConnectionParams ConfigureTestSettings(const QString& iniFile) {
+    if (!TestOnPostgres()) {
+        ConnectionParams p;
+        p.database = QFileInfo(iniFile).absolutePath() + QStringLiteral("/teskdb.gdb");
+        return p;
+    }
+    const ConnectionParams p = TestConnectionParams(QString());
+    WriteTestSettings(iniFile, p);
+    return p;
 }
 
 void WriteTestSettings(const QString& iniFile, const ConnectionParams& params) {

@@ -18,8 +18,9 @@ ConnectionParams TestConnectionParams(const QString& sqliteFile);
 
 // Points the "db" section of a settings file at a new, empty test database, for tests that
 // start the data module. On SQLite it leaves the section alone: the data module's own
-// default (teskdb.gdb in the data folder) is the test database.
-void ConfigureTestSettings(const QString& iniFile);
+// default (teskdb.gdb in the settings file's folder, the data folder) is the test database.
+// Returns that database's parameters, for tests that also open it directly.
+ConnectionParams ConfigureTestSettings(const QString& iniFile);
 
 // Points the "db" section at the given database, for several programs that must share one.
 // A SQLite database must be a file named teskdb.gdb (the data module's file name).
