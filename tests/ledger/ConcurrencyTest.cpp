@@ -53,7 +53,8 @@ protected:
         for (auto& p : children) {
             // Only a guard against a hang; the outcome, not the time, is what is checked.
             p->waitForFinished(600000);
-            runs.push_back({p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1,
+            const bool ran = p->error() == QProcess::UnknownError; // started, ended, no crash
+            runs.push_back({ran && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1,
                             QString::fromUtf8(p->readAllStandardOutput()),
                             QString::fromUtf8(p->readAllStandardError())});
         }
