@@ -135,8 +135,9 @@ TEST_F(PeriodSelectionTest, WindowShowsThePeriodsInTheLightGreenGrid) {
         EXPECT_GE(cell.Width, 40);
         EXPECT_GE(cell.Width, fm.horizontalAdvance(cell.DispName) + 2)
             << cell.DispName.toStdString();
-        if (c >= 3)
+        if (c >= 3) {
             EXPECT_GE(cell.Width, fm.horizontalAdvance(QStringLiteral("12/31/2020")) + 2);
+        }
     }
 }
 
