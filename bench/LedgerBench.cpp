@@ -1,6 +1,7 @@
 // Speed of the ledger core on a generated database of a million transactions, each
 // operation set against the bare SQL that does the same work, measured in the same run.
 
+#include "Bench.h"
 #include "datastore/Database.h"
 #include "datastore/Periods.h"
 #include "ledger/Accounts.h"
@@ -8,26 +9,12 @@
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
+
+using bench::ServerCost;
 
 namespace {
-
-constexpr qint64 kTransactions = 1000000;
-constexpr int kCommittees = 100;
-constexpr int kNames = 100000;
-constexpr int kSeed = 42;
-// Raise when civgen changes what it writes, so that an older cached database is not used.
-constexpr int kDataVersion = 2;
 
 class BenchContext : public LedgerContext {
 public:
@@ -55,7 +42,8 @@ private:
 };
 
 struct Env {
-    Database db{QStringLiteral("bench")};
+    explicit Env(Database& d) : db(d) {}
+    Database& db;
     std::unique_ptr<BenchContext> ctx;
     std::unique_ptr<LedgerStore> store;
     QString filerId;
@@ -66,53 +54,12 @@ struct Env {
     // nor move the committee's MAX(TRANSID).
     int bareTransId = 0;
 };
-Env* env = nullptr;
+std::unique_ptr<Env> env;
 
-QString CacheFolder() {
-    QString base = qEnvironmentVariable("CIVORA_BENCH_CACHE");
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-               QStringLiteral("/civora-bench");
-    return base + QStringLiteral("/v%1-tx%2-c%3-n%4-s%5/")
-                      .arg(kDataVersion)
-                      .arg(kTransactions)
-                      .arg(kCommittees)
-                      .arg(kNames)
-                      .arg(kSeed);
-}
+} // namespace
 
-// Generates the database once; a half-made one never takes the cache's place.
-QString CachedDatabase() {
-    const QString folder = CacheFolder();
-    const QString file = folder + QStringLiteral("teskdb.gdb");
-    if (QFile::exists(file))
-        return file;
-    const QString staging = folder.chopped(1) + QStringLiteral(".partial/");
-    QDir(staging).removeRecursively();
-    QDir().mkpath(staging);
-    const QString civgen = QCoreApplication::applicationDirPath() + QStringLiteral("/civgen");
-    std::fprintf(stderr, "Generating the benchmark database in %s (once) ...\n",
-                 qPrintable(folder));
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(civgen,
-            {QStringLiteral("--data-dir"), staging, QStringLiteral("--committees"),
-             QString::number(kCommittees), QStringLiteral("--names"), QString::number(kNames),
-             QStringLiteral("--transactions"), QString::number(kTransactions),
-             QStringLiteral("--seed"), QString::number(kSeed)});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw CivError(QStringLiteral("civgen failed: ") + civgen);
-    QDir().mkpath(folder);
-    if (!QFile::rename(staging + QStringLiteral("teskdb.gdb"), file))
-        throw CivError(QStringLiteral("Cannot move the generated database to ") + file);
-    QDir(staging).removeRecursively();
-    return file;
-}
-
-void Setup(const QString& workFile) {
-    ConnectionParams params;
-    params.database = workFile;
-    env->db.Open(params);
+void ledger_bench::Setup(Database& database) {
+    env = std::make_unique<Env>(database);
     Database& db = env->db;
     // The largest committee: every figure below is its worst case.
     {
@@ -181,10 +128,13 @@ void Setup(const QString& workFile) {
     env->store = std::make_unique<LedgerStore>(*env->ctx);
 }
 
+namespace {
+
 // The insert benchmarks take their rows out again after each run (untimed), so that the
 // other benchmarks always see the same committee.
 void BM_AddTransaction(benchmark::State& state) {
     const int before = env->store->NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID"));
+    ServerCost server;
     for (auto _ : state) {
         const AddResult r = env->store->AddTransaction(
             1, Acct::Individual, Acct::Bank, env->addDate, Currency::FromUnits(1000000), 0,
@@ -192,6 +142,7 @@ void BM_AddTransaction(benchmark::State& state) {
         if (r != AddResult::Added)
             state.SkipWithError("AddTransaction refused the row");
     }
+    server.Stop(state);
     env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID >= ?"),
                     {env->filerId, before});
 }
@@ -206,6 +157,7 @@ void BM_AddTransaction_Bare(benchmark::State& state) {
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery control(db.Connection());
     const QString begin = db.dialect().BeginSql(true);
+    ServerCost server;
     for (auto _ : state) {
         const int id = --env->bareTransId;
         const QVariant now = db.DateTimeValue(QDateTime::currentDateTime());
@@ -231,24 +183,26 @@ void BM_AddTransaction_Bare(benchmark::State& state) {
             state.SkipWithError("insert failed");
         control.exec(QStringLiteral("COMMIT"));
     }
+    server.Stop(state);
     env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID < 0"),
                     {env->filerId});
 }
 
 void BM_AccountBalances(benchmark::State& state) {
+    ServerCost server;
     for (auto _ : state)
         benchmark::DoNotOptimize(AccountBalances(env->db, env->filerId));
+    server.Stop(state);
 }
 
 // The accounts list's two grouped totals alone.
 void BM_AccountBalances_Bare(benchmark::State& state) {
-    QSqlQuery credits(env->db.Connection()), debits(env->db.Connection());
-    credits.setForwardOnly(true);
-    debits.setForwardOnly(true);
+    QSqlQuery credits = bench::BareQuery(env->db), debits = bench::BareQuery(env->db);
     credits.prepare(QStringLiteral("SELECT CREDITACCOUNTID, SUM(AMOUNT) FROM TRANSACT WHERE "
                                    "FILERID = ? GROUP BY CREDITACCOUNTID"));
     debits.prepare(QStringLiteral("SELECT DEBITACCOUNTID, SUM(AMOUNT) FROM TRANSACT WHERE "
                                   "FILERID = ? GROUP BY DEBITACCOUNTID"));
+    ServerCost server;
     for (auto _ : state) {
         double sum = 0;
         for (QSqlQuery* q : {&credits, &debits}) {
@@ -260,122 +214,43 @@ void BM_AccountBalances_Bare(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    server.Stop(state);
 }
 
 void BM_BillOutstanding(benchmark::State& state) {
+    ServerCost server;
     for (auto _ : state)
         benchmark::DoNotOptimize(env->store->BillOutstanding(env->billId));
+    server.Stop(state);
 }
 
 void BM_NextId(benchmark::State& state) {
+    ServerCost server;
     for (auto _ : state)
         benchmark::DoNotOptimize(
             env->store->NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID")));
+    server.Stop(state);
 }
 
 void BM_SumTransactions(benchmark::State& state) {
+    ServerCost server;
     for (auto _ : state)
         benchmark::DoNotOptimize(SumTransactions(env->db, env->filerId, Acct::Individual,
                                                  Acct::Bank, env->periodBegin, env->periodEnd));
+    server.Stop(state);
 }
 
 void BM_SumTransactions_Long(benchmark::State& state) {
+    ServerCost server;
     for (auto _ : state)
         benchmark::DoNotOptimize(SumTransactions(env->db, env->filerId, Acct::Individual,
                                                  Acct::Bank, env->longBegin, env->longEnd));
-}
-
-// Keeps the median of every benchmark for the summary table. CPU time, not wall time: on a
-// shared machine the wall clock mostly measures the other processes.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name + suffix] =
-                    r.GetAdjustedCPUTime() * Scale(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians; // microseconds
-    std::string suffix;                    // appended to the names of the runs that follow
-
-private:
-    static double Scale(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kNanosecond:
-            return 1e-3;
-        case benchmark::kMicrosecond:
-            return 1.0;
-        case benchmark::kMillisecond:
-            return 1e3;
-        case benchmark::kSecond:
-            return 1e6;
-        }
-        return 1.0;
-    }
-};
-
-bool PrintTable(const std::map<std::string, double>& m) {
-    auto get = [&](const char* name) {
-        auto it = m.find(name);
-        return it == m.end() ? -1.0 : it->second;
-    };
-    bool allPass = true;
-    std::printf("\n%-28s %14s %14s %8s %10s  %s\n", "operation", "median CPU us", "bare SQL us",
-                "ratio", "limit", "result");
-    auto ratioLine = [&](const char* label, const char* name, const char* bare, double limit) {
-        const double a = get(name), b = get(bare);
-        const bool ok = a > 0 && b > 0 && a / b <= limit;
-        allPass = allPass && ok;
-        std::printf("%-28s %14.1f %14.1f %7.2fx %9.1fx  %s\n", label, a, b, b > 0 ? a / b : 0.0,
-                    limit, ok ? "ok" : "FAIL");
-    };
-    auto timeLine = [&](const char* label, const char* name, double limitUs) {
-        const double a = get(name);
-        const bool ok = a > 0 && a < limitUs;
-        allPass = allPass && ok;
-        std::printf("%-28s %14.1f %14s %8s %8.0fus  %s\n", label, a, "", "", limitUs,
-                    ok ? "ok" : "FAIL");
-    };
-    ratioLine("AddTransaction", "BM_AddTransaction", "BM_AddTransaction_Bare", 1.5);
-    ratioLine("Accounts list balances", "BM_AccountBalances", "BM_AccountBalances_Bare", 1.2);
-    timeLine("BillOutstanding", "BM_BillOutstanding", 1000);
-    timeLine("NextId", "BM_NextId", 1000);
-    timeLine("SumTransactions (1 period)", "BM_SumTransactions", 1000);
-    auto infoLine = [&](const char* label, const char* name) {
-        const double a = get(name);
-        if (a > 0)
-            std::printf("%-28s %14.1f %14s %8s %10s  %s\n", label, a, "", "", "-",
-                        "for information");
-    };
-    infoLine("SumTransactions (3 years)", "BM_SumTransactions_Long");
-    if (get("BM_SumTransactions+pair") > 0) {
-        std::printf("with index (FILERID, DEBITACCOUNTID, CREDITACCOUNTID, TRANSDATE, AMOUNT):\n");
-        infoLine("SumTransactions (1 period)", "BM_SumTransactions+pair");
-        infoLine("SumTransactions (3 years)", "BM_SumTransactions_Long+pair");
-    }
-    return allPass;
+    server.Stop(state);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    Env e;
-    env = &e;
-    QTemporaryDir work;
-    try {
-        const QString cached = CachedDatabase();
-        // Inserts would grow the cached copy from run to run; work on a fresh copy instead.
-        const QString workFile = work.filePath(QStringLiteral("teskdb.gdb"));
-        if (!QFile::copy(cached, workFile))
-            throw CivError(QStringLiteral("Cannot copy ") + cached);
-        Setup(workFile);
-    } catch (const CivError& err) {
-        std::fprintf(stderr, "%s\n", qPrintable(err.message()));
-        return 1;
-    }
-
+void ledger_bench::Register() {
     for (auto* b :
          {benchmark::RegisterBenchmark("BM_AddTransaction", BM_AddTransaction),
           benchmark::RegisterBenchmark("BM_AddTransaction_Bare", BM_AddTransaction_Bare),
@@ -385,29 +260,36 @@ int main(int argc, char** argv) {
           benchmark::RegisterBenchmark("BM_NextId", BM_NextId),
           benchmark::RegisterBenchmark("BM_SumTransactions", BM_SumTransactions),
           benchmark::RegisterBenchmark("BM_SumTransactions_Long", BM_SumTransactions_Long)})
-        b->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true)->MinTime(0.2);
+        b->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.2);
+}
 
-    // Interleave the repetitions so that the operation and its bare SQL see the same machine.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The same sums once more with a covering index for a committee's pair and date range,
-    // to show what it would change.
-    if (reporter.medians.count("BM_SumTransactions") > 0) {
-        env->db.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_BENCH_PAIR ON TRANSACT "
-                                       "(FILERID, DEBITACCOUNTID, CREDITACCOUNTID, TRANSDATE, "
-                                       "AMOUNT)"));
-        reporter.suffix = "+pair";
-        benchmark::RunSpecifiedBenchmarks(&reporter, "BM_SumTransactions");
+// The same sums once more with a covering index for a committee's pair and date range, to
+// show what it would change.
+void ledger_bench::After(Database& db, bench::MedianReporter& reporter) {
+    if (reporter.Medians().count("BM_SumTransactions") == 0)
+        return;
+    db.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_BENCH_PAIR ON TRANSACT (FILERID, "
+                              "DEBITACCOUNTID, CREDITACCOUNTID, TRANSDATE, AMOUNT)"));
+    reporter.suffix = "+pair";
+    benchmark::RunSpecifiedBenchmarks(&reporter, "BM_SumTransactions");
+    reporter.suffix.clear();
+    db.Execute(QStringLiteral("DROP INDEX IX_BENCH_PAIR"));
+}
+
+void ledger_bench::Report(bench::Table& table) {
+    table.Ratio("AddTransaction", "BM_AddTransaction", "BM_AddTransaction_Bare", 1.5);
+    table.Ratio("Accounts list balances", "BM_AccountBalances", "BM_AccountBalances_Bare", 1.2);
+    table.Time("BillOutstanding", "BM_BillOutstanding", 1000);
+    table.Time("NextId", "BM_NextId", 1000);
+    table.Time("SumTransactions (1 period)", "BM_SumTransactions", 1000);
+    table.Info("SumTransactions (3 years)", "BM_SumTransactions_Long");
+    if (table.Has("BM_SumTransactions+pair")) {
+        table.Note("with index (FILERID, DEBITACCOUNTID, CREDITACCOUNTID, TRANSDATE, AMOUNT):");
+        table.Info("SumTransactions (1 period)", "BM_SumTransactions+pair");
+        table.Info("SumTransactions (3 years)", "BM_SumTransactions_Long+pair");
     }
-    benchmark::Shutdown();
-    const bool ok = PrintTable(reporter.medians);
-    env->store.reset();
-    env->ctx.reset();
-    env->db.Close();
-    return ok ? 0 : 1;
+}
+
+void ledger_bench::TearDown() {
+    env.reset();
 }

@@ -1,0 +1,108 @@
+#pragma once
+
+// What the benchmark programs share: the generated database, the measure of cost on either
+// engine, and the summary table.
+
+#include <QSqlQuery>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+
+class Database;
+
+namespace bench {
+
+// The generated database every benchmark runs on: a million transactions over a hundred
+// committees, one of which (also the one with the most transactions) holds 100,000 names.
+// Generated once with civgen and cached; each run works on a fresh copy, on SQLite in a
+// temporary file, on PostgreSQL (when `serverUrl` names a server that lets the user create
+// databases) in a new database of that server, dropped afterwards.
+class WorkDatabase {
+public:
+    explicit WorkDatabase(Database& db) : m_db(db) {}
+    ~WorkDatabase();
+    WorkDatabase(const WorkDatabase&) = delete;
+    WorkDatabase& operator=(const WorkDatabase&) = delete;
+
+    // Raises CivError.
+    void Open(const QString& serverUrl);
+    void Close();
+
+private:
+    Database& m_db;
+    QString m_workFolder;
+    QString m_serverUrl;
+    QString m_serverDatabase; // the copy on the server, dropped on Close
+};
+
+// The CPU a server spends on this program's connection, which the program's own CPU time
+// does not contain. Zero on SQLite, where all the work is the program's own.
+class ServerClock {
+public:
+    static void Attach(Database& db); // after every (re)connection
+    static double Microseconds();
+};
+
+// Adds the server's CPU time between its construction and Stop() to the benchmark, as the
+// counter "server_us" per iteration. Construct it just before the timed loop.
+class ServerCost {
+public:
+    ServerCost() : m_start(ServerClock::Microseconds()) {}
+    void Stop(benchmark::State& state);
+
+private:
+    double m_start;
+};
+
+// A query that reads its rows the quickest way for the engine, as bare SQL would.
+QSqlQuery BareQuery(Database& db);
+
+// Program CPU time plus server CPU time of each repetition; keeps the median of every
+// benchmark and prints the aggregates only.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    std::map<std::string, double> Medians() const; // microseconds
+    std::string suffix;                            // appended to the names of the runs that follow
+
+private:
+    std::map<std::string, std::vector<double>> m_costs;
+};
+
+// The summary: each operation against its bare SQL or against a time limit.
+class Table {
+public:
+    explicit Table(std::map<std::string, double> medians);
+    void Ratio(const char* label, const std::string& name, const std::string& bare, double limit);
+    void Time(const char* label, const std::string& name, double limitUs);
+    void Info(const char* label, const std::string& name);
+    bool Has(const std::string& name) const;
+    void Note(const char* text);
+    bool Passed() const { return m_passed; }
+
+private:
+    double Get(const std::string& name) const;
+    std::map<std::string, double> m_medians;
+    bool m_passed = true;
+};
+
+} // namespace bench
+
+// The parts of the benchmark program. Setup raises CivError.
+namespace ledger_bench {
+void Setup(Database& db);
+void Register();
+// Runs after the registered benchmarks, for extra measurements.
+void After(Database& db, bench::MedianReporter& reporter);
+void Report(bench::Table& table);
+void TearDown();
+} // namespace ledger_bench
+
+namespace names_bench {
+void Setup(Database& db);
+void Register();
+void After(Database& db, bench::MedianReporter& reporter);
+void Report(bench::Table& table);
+void TearDown();
+} // namespace names_bench

@@ -1,0 +1,287 @@
+#include "Bench.h"
+
+#include "datastore/Database.h"
+#include "datastore/DatabaseCopy.h"
+#include "shell/Errors.h"
+#include "shell/Prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+constexpr qint64 kTransactions = 1000000;
+constexpr int kCommittees = 100;
+constexpr int kNames = 200000;
+constexpr int kNamesOfLargest = 100000;
+constexpr int kSeed = 42;
+// Raise when civgen changes what it writes, so that an older cached database is not used.
+constexpr int kDataVersion = 3;
+
+QString CacheFolder() {
+    QString base = qEnvironmentVariable("CIVORA_BENCH_CACHE");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+               QStringLiteral("/civora-bench");
+    return base + QStringLiteral("/v%1-tx%2-c%3-n%4-l%5-s%6/")
+                      .arg(kDataVersion)
+                      .arg(kTransactions)
+                      .arg(kCommittees)
+                      .arg(kNames)
+                      .arg(kNamesOfLargest)
+                      .arg(kSeed);
+}
+
+// Generates the database once; a half-made one never takes the cache's place.
+QString CachedDatabase() {
+    const QString folder = CacheFolder();
+    const QString file = folder + QStringLiteral("teskdb.gdb");
+    if (QFile::exists(file))
+        return file;
+    const QString staging = folder.chopped(1) + QStringLiteral(".partial/");
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    const QString civgen = QCoreApplication::applicationDirPath() + QStringLiteral("/civgen");
+    std::fprintf(stderr, "Generating the benchmark database in %s (once) ...\n",
+                 qPrintable(folder));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(civgen,
+            {QStringLiteral("--data-dir"), staging, QStringLiteral("--committees"),
+             QString::number(kCommittees), QStringLiteral("--names"), QString::number(kNames),
+             QStringLiteral("--names-of-largest"), QString::number(kNamesOfLargest),
+             QStringLiteral("--transactions"), QString::number(kTransactions),
+             QStringLiteral("--seed"), QString::number(kSeed)});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw CivError(QStringLiteral("civgen failed: ") + civgen);
+    QDir().mkpath(folder);
+    if (!QFile::rename(staging + QStringLiteral("teskdb.gdb"), file))
+        throw CivError(QStringLiteral("Cannot move the generated database to ") + file);
+    QDir(staging).removeRecursively();
+    return file;
+}
+
+class StderrProgress : public Progress {
+public:
+    void SetMessage(const QString& text) override {
+        std::fprintf(stderr, "  %s\n", qPrintable(text));
+    }
+    void SetProgress(int) override {}
+};
+
+// Database names are identifiers, never bound values: this one is made of letters and digits.
+QString ServerDatabaseName() {
+    return QStringLiteral("civbench_%1").arg(::getpid());
+}
+
+void OnServerAdmin(const ConnectionParams& server, const QString& sql) {
+    Database admin(QStringLiteral("bench-admin"));
+    admin.Open(server);
+    admin.Execute(sql);
+    admin.Close();
+}
+
+pid_t g_serverPid = 0;
+
+} // namespace
+
+WorkDatabase::~WorkDatabase() {
+    try {
+        Close();
+    } catch (const CivError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    }
+}
+
+void WorkDatabase::Open(const QString& serverUrl) {
+    const QString cached = CachedDatabase();
+    if (serverUrl.isEmpty()) {
+        // Inserts would grow the cached copy from run to run; work on a fresh copy instead.
+        QTemporaryDir work;
+        work.setAutoRemove(false);
+        m_workFolder = work.path();
+        const QString file = work.filePath(QStringLiteral("teskdb.gdb"));
+        if (!QFile::copy(cached, file))
+            throw CivError(QStringLiteral("Cannot copy ") + cached);
+        ConnectionParams params;
+        params.database = file;
+        m_db.Open(params);
+        return;
+    }
+    const ConnectionParams server = ConnectionParamsFromUrl(serverUrl);
+    ConnectionParams params = server;
+    params.database = ServerDatabaseName();
+    OnServerAdmin(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                              .arg(params.database));
+    m_serverUrl = serverUrl;
+    m_serverDatabase = params.database;
+    std::fprintf(stderr, "Copying the benchmark database to %s ...\n",
+                 qPrintable(ConnectionUrl(params)));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ConnectionParams file;
+        file.database = cached;
+        Database source(QStringLiteral("bench-source"));
+        source.Open(file);
+        m_db.Open(params);
+        StderrProgress progress;
+        DatabaseCopy::Copy(source, m_db, &progress);
+        source.Close();
+    }
+    // The statistics and visibility the server's own maintenance gives a table after a while,
+    // so that every run sees the same plans.
+    m_db.Execute(QStringLiteral("VACUUM ANALYZE"));
+    std::fprintf(stderr, "Copied in %.0f s\n", timer.elapsed() / 1000.0);
+}
+
+void WorkDatabase::Close() {
+    m_db.Close();
+    if (!m_workFolder.isEmpty()) {
+        QDir(m_workFolder).removeRecursively();
+        m_workFolder.clear();
+    }
+    if (!m_serverDatabase.isEmpty()) {
+        const QString name = m_serverDatabase;
+        m_serverDatabase.clear();
+        OnServerAdmin(ConnectionParamsFromUrl(m_serverUrl),
+                      QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    }
+}
+
+void ServerClock::Attach(Database& db) {
+    g_serverPid = 0;
+    if (!db.dialect().IsServer())
+        return;
+    const pid_t pid = pid_t(db.Scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong());
+    // A server on another machine: its process number means nothing here.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("postgres"))
+        throw CivError(QStringLiteral("The server's CPU time cannot be read: run the benchmark "
+                                      "on the server's machine."));
+    g_serverPid = pid;
+}
+
+// The first figure of schedstat is the time the process has run, in nanoseconds: finer than
+// the clock ticks of /proc/PID/stat.
+double ServerClock::Microseconds() {
+    if (g_serverPid == 0)
+        return 0;
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(g_serverPid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = f.readLine();
+    return line.split(' ').value(0).toDouble() / 1000.0;
+}
+
+void ServerCost::Stop(benchmark::State& state) {
+    if (g_serverPid == 0)
+        return;
+    state.counters["server_us"] = benchmark::Counter(ServerClock::Microseconds() - m_start,
+                                                     benchmark::Counter::kAvgIterations);
+}
+
+QSqlQuery BareQuery(Database& db) {
+    // The program's own choice per engine is the quicker one: SQLite streams, while the
+    // PostgreSQL driver would otherwise fetch row by row.
+    QSqlQuery q(db.Connection());
+    q.setForwardOnly(db.dialect().ForwardOnlyQueries());
+    return q;
+}
+
+namespace {
+double Scale(benchmark::TimeUnit unit) {
+    switch (unit) {
+    case benchmark::kNanosecond:
+        return 1e-3;
+    case benchmark::kMicrosecond:
+        return 1.0;
+    case benchmark::kMillisecond:
+        return 1e3;
+    case benchmark::kSecond:
+        return 1e6;
+    }
+    return 1.0;
+}
+} // namespace
+
+// CPU time, not wall time: on a shared machine the wall clock mostly measures the other
+// processes. On a server engine the server's CPU for the connection counts too, or the
+// program's share would be measured against a fraction of the work.
+void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
+    std::vector<Run> shown;
+    for (const Run& r : runs) {
+        if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+            double cost = r.GetAdjustedCPUTime() * Scale(r.time_unit);
+            if (auto it = r.counters.find("server_us"); it != r.counters.end())
+                cost += it->second.value;
+            m_costs[r.run_name.function_name + suffix].push_back(cost);
+        }
+        if (r.run_type == Run::RT_Aggregate || r.error_occurred)
+            shown.push_back(r);
+    }
+    if (!shown.empty())
+        ConsoleReporter::ReportRuns(shown);
+}
+
+std::map<std::string, double> MedianReporter::Medians() const {
+    std::map<std::string, double> out;
+    for (auto [name, costs] : m_costs) {
+        std::sort(costs.begin(), costs.end());
+        const size_t n = costs.size();
+        out[name] = n % 2 == 1 ? costs[n / 2] : (costs[n / 2 - 1] + costs[n / 2]) / 2;
+    }
+    return out;
+}
+
+Table::Table(std::map<std::string, double> medians) : m_medians(std::move(medians)) {
+    std::printf("%-28s %14s %14s %8s %10s  %s\n", "operation", "median CPU us", "bare SQL us",
+                "ratio", "limit", "result");
+}
+
+double Table::Get(const std::string& name) const {
+    auto it = m_medians.find(name);
+    return it == m_medians.end() ? -1.0 : it->second;
+}
+
+bool Table::Has(const std::string& name) const {
+    return Get(name) > 0;
+}
+
+void Table::Ratio(const char* label, const std::string& name, const std::string& bare,
+                  double limit) {
+    const double a = Get(name), b = Get(bare);
+    const bool ok = a > 0 && b > 0 && a / b <= limit;
+    m_passed = m_passed && ok;
+    std::printf("%-28s %14.1f %14.1f %7.2fx %9.1fx  %s\n", label, a, b, b > 0 ? a / b : 0.0, limit,
+                ok ? "ok" : "FAIL");
+}
+
+void Table::Time(const char* label, const std::string& name, double limitUs) {
+    const double a = Get(name);
+    const bool ok = a > 0 && a < limitUs;
+    m_passed = m_passed && ok;
+    std::printf("%-28s %14.1f %14s %8s %8.0fus  %s\n", label, a, "", "", limitUs,
+                ok ? "ok" : "FAIL");
+}
+
+void Table::Info(const char* label, const std::string& name) {
+    const double a = Get(name);
+    if (a > 0)
+        std::printf("%-28s %14.1f %14s %8s %10s  %s\n", label, a, "", "", "-", "for information");
+}
+
+void Table::Note(const char* text) {
+    std::printf("%s\n", text);
+}
+
+} // namespace bench
