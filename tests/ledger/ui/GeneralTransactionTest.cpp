@@ -289,8 +289,9 @@ TEST_F(GeneralTransactionTest, AmountsAreWorkedOutLikeACalculator) {
     for (const Case& c : cases) {
         const auto got = GeneralTransaction::EvaluateAmount(QString::fromLatin1(c.text));
         ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
-        if (c.value)
+        if (c.value) {
             EXPECT_EQ(*got, Currency::FromDouble(*c.value)) << c.text;
+        }
     }
     EXPECT_EQ(GeneralTransaction::FormatAmount(Currency::FromDouble(1234.5)),
               QStringLiteral("1234.50"));
