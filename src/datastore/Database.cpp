@@ -69,10 +69,18 @@ void Database::Bind(QSqlQuery& q, const QVariantList& params) const {
 // changes, not DDL or session settings, and there is nothing to bind anyway.
 
 QSqlQuery Database::Exec(const QString& sql, const QVariantList& params) {
+    return Run(sql, params, IsOpen() && m_dialect->ForwardOnlyQueries());
+}
+
+QSqlQuery Database::ExecStream(const QString& sql, const QVariantList& params) {
+    return Run(sql, params, true);
+}
+
+QSqlQuery Database::Run(const QString& sql, const QVariantList& params, bool forwardOnly) {
     if (!IsOpen())
         throw DatabaseError(QStringLiteral("The database is not open."));
     QSqlQuery q(m_db);
-    q.setForwardOnly(m_dialect->ForwardOnlyQueries());
+    q.setForwardOnly(forwardOnly);
     if (params.isEmpty()) {
         if (!q.exec(sql))
             Fail(q, sql);

@@ -32,6 +32,10 @@ public:
 
     // Prepares and runs one statement. The returned query is positioned before the first row.
     QSqlQuery Exec(const QString& sql, const QVariantList& params = {});
+    // Same, but hands out the rows as they arrive instead of fetching the whole result
+    // first: for reading a large table once. No other statement may run on this connection
+    // until every row has been read (PostgreSQL drops the rest).
+    QSqlQuery ExecStream(const QString& sql, const QVariantList& params = {});
     // Same, but keeps the prepared statement for the next call with the same text: for
     // statements run many times (posting, number allocation).
     QSqlQuery& ExecCached(const QString& sql, const QVariantList& params = {});
@@ -61,6 +65,7 @@ private:
     [[noreturn]] void Fail(const QSqlQuery& q, const QString& sql) const;
     void RunControl(const QString& sql);
     void KeepUntilRollback(const QSqlQuery& q);
+    QSqlQuery Run(const QString& sql, const QVariantList& params, bool forwardOnly);
     void Bind(QSqlQuery& q, const QVariantList& params) const;
 
     QString m_name;

@@ -37,8 +37,9 @@ QString Columns(const TableDef& t) {
     return names.join(QStringLiteral(", "));
 }
 
+// Read straight through: nothing else runs on the connection while the rows come in.
 QSqlQuery SelectAll(Database& db, const TableDef& t) {
-    return db.Exec(QStringLiteral("SELECT %1 FROM %2").arg(Columns(t), t.name));
+    return db.ExecStream(QStringLiteral("SELECT %1 FROM %2").arg(Columns(t), t.name));
 }
 
 [[noreturn]] void BadValue(const TableDef& t, const ColumnDef& c, const QVariant& v,
