@@ -128,20 +128,25 @@ TEST_F(DmTest, AFileThatIsNotADatabaseEndsStartUpAndIsLeftUntouched) {
     EXPECT_EQ(f.readAll(), junk);
 }
 
-TEST_F(DmTest, AnUnwritableDatabaseFolderEndsStartUp) {
+TEST_F(DmTest, AFolderWhereNoDatabaseCanBeWrittenEndsStartUp) {
     SKIP_ON_POSTGRES("the data is on the server");
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root can write anywhere";
-    QDir().mkpath(data.File("locked"));
-    QFile::setPermissions(data.File("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    // A folder below a plain file can never be created, not even by root.
+    {
+        QFile f(data.File("plainfile"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     {
         IniFile ini(data.File("civdesk.ini"));
-        ini.WriteString("db", "path", data.File("locked"));
+        ini.WriteString("db", "path", data.File("plainfile/db"));
     }
     Dm dm(prompter, Options());
-    EXPECT_THROW(dm.Create(), FatalStartupError);
-    QFile::setPermissions(data.File("locked"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    try {
+        dm.Create();
+        FAIL() << "Create should fail";
+    } catch (const FatalStartupError& e) {
+        EXPECT_TRUE(e.message().startsWith("Error opening database \n")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(dm.Db().IsOpen());
 }
 
 TEST_F(DmTest, ChangesCountAsThisRunFromRunStartOn) {
