@@ -57,23 +57,6 @@ private:
     bool m_closedLastOrg = false;
 };
 
-// --set COLUMN=VALUE pairs, in the order given.
-QList<std::pair<QString, QString>> SetOptions(CtlContext& ctx) {
-    QList<std::pair<QString, QString>> sets;
-    while (auto v = ctx.Option(QStringLiteral("--set"))) {
-        const int eq = v->indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            throw UsageError{QStringLiteral("--set needs COLUMN=VALUE: ") + *v};
-        sets.append({v->left(eq).trimmed(), v->mid(eq + 1)});
-    }
-    return sets;
-}
-
-void NoMoreArguments(CtlContext& ctx, int expected) {
-    if (ctx.args.size() > expected)
-        throw UsageError{QStringLiteral("unexpected argument ") + ctx.args.at(expected)};
-}
-
 CommitteeStore OpenStore(CtlContext& ctx) {
     Dm& dm = ctx.dm;
     CommitteeStore store(dm.Db(), [&dm] { return dm.Now(); });
@@ -83,7 +66,7 @@ CommitteeStore OpenStore(CtlContext& ctx) {
 }
 
 int List(CtlContext& ctx) {
-    NoMoreArguments(ctx, 1);
+    ctx.NoMoreArguments(1);
     CommitteeSelect select(ctx.dm.Db(), ctx.dm.Opt().CurrentFilerId());
     QList<QJsonObject> rows;
     for (const auto& r : select.Rows()) {
@@ -97,7 +80,7 @@ int List(CtlContext& ctx) {
 }
 
 int Show(CtlContext& ctx) {
-    NoMoreArguments(ctx, 2);
+    ctx.NoMoreArguments(2);
     const QString filerId = ctx.args.size() > 1 ? ctx.args.at(1) : ctx.Committee();
     CommitteeStore store = OpenStore(ctx);
     const Record* row = store.Find(filerId);
@@ -138,8 +121,8 @@ int Show(CtlContext& ctx) {
 
 // Runs the properties logic's Finish over the given fields; its messages go to stderr.
 int Save(CtlContext& ctx, CommitteeStore& store, bool isNew, const QString& filerId) {
-    const auto sets = SetOptions(ctx);
-    NoMoreArguments(ctx, isNew ? 2 : 1);
+    const auto sets = ctx.SetOptions();
+    ctx.NoMoreArguments(isNew ? 2 : 1);
     CommitteeProperties props(store, ctx.dm.prompter(), isNew);
     if (isNew)
         props.SetField(QStringLiteral("FILERID"), filerId);
@@ -157,7 +140,7 @@ int Save(CtlContext& ctx, CommitteeStore& store, bool isNew, const QString& file
 }
 
 int Open(CtlContext& ctx) {
-    NoMoreArguments(ctx, 2);
+    ctx.NoMoreArguments(2);
     const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
     if (!FilerIdExists(ctx.dm.Db(), filerId))
         throw CivError(QStringLiteral("Committee not found: ") + filerId);
@@ -168,7 +151,7 @@ int Open(CtlContext& ctx) {
 }
 
 int Renumber(CtlContext& ctx) {
-    NoMoreArguments(ctx, 2);
+    ctx.NoMoreArguments(2);
     const QString entry = ctx.Positional(1, QStringLiteral("NEW"));
     ctx.Committee();
     CommitteeStore store = OpenStore(ctx);
@@ -181,7 +164,7 @@ int Renumber(CtlContext& ctx) {
 }
 
 int Delete(CtlContext& ctx) {
-    NoMoreArguments(ctx, 2);
+    ctx.NoMoreArguments(2);
     const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
     if (!FilerIdExists(ctx.dm.Db(), filerId))
         throw CivError(QStringLiteral("Committee not found: ") + filerId);
@@ -198,7 +181,7 @@ int Delete(CtlContext& ctx) {
 }
 
 int Clear(CtlContext& ctx, bool names) {
-    NoMoreArguments(ctx, 1);
+    ctx.NoMoreArguments(1);
     ctx.Committee();
     CommitteeStore store = OpenStore(ctx);
     CtlCommitteeHost host(ctx);

@@ -33,6 +33,10 @@ struct CtlContext {
     // mm/dd/yyyy or yyyy-mm-dd; UsageError otherwise.
     static QDate ParseDate(const QString& text);
     int ParseInt(const QString& text, const QString& what) const;
+    // Every --set COLUMN=VALUE pair, in the order given, removed from args.
+    QList<std::pair<QString, QString>> SetOptions();
+    // UsageError when more than the expected positional arguments are left.
+    void NoMoreArguments(int expected) const;
 
     // The current committee; an error when none is set or it does not exist.
     QString Committee();

@@ -7,22 +7,6 @@
 #include "shell/Errors.h"
 
 namespace {
-QList<std::pair<QString, QString>> SetOptions(CtlContext& ctx) {
-    QList<std::pair<QString, QString>> sets;
-    while (auto v = ctx.Option(QStringLiteral("--set"))) {
-        const int eq = v->indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            throw UsageError{QStringLiteral("--set needs COLUMN=VALUE: ") + *v};
-        sets.append({v->left(eq).trimmed(), v->mid(eq + 1)});
-    }
-    return sets;
-}
-
-void NoMoreArguments(CtlContext& ctx, int expected) {
-    if (ctx.args.size() > expected)
-        throw UsageError{QStringLiteral("unexpected argument ") + ctx.args.at(expected)};
-}
-
 int ParseType(CtlContext& ctx, const QString& text) {
     const int type = ctx.ParseInt(text, QStringLiteral("--type"));
     if (NameTypeName(type).isEmpty() || type < 1)
@@ -40,7 +24,7 @@ int ExistingNameId(CtlContext& ctx, const QString& filerId) {
 
 int List(CtlContext& ctx) {
     const auto type = ctx.Option(QStringLiteral("--type"));
-    NoMoreArguments(ctx, 1);
+    ctx.NoMoreArguments(1);
     const QString filerId = ctx.Committee();
     NamesList list(ctx.dm.Db(), ctx.dm.prompter(), filerId);
     if (type) {
@@ -66,8 +50,8 @@ int List(CtlContext& ctx) {
 
 // Runs the Name Entry checks and stamps over the given fields; refusals go to stderr.
 int Save(CtlContext& ctx, int type, int nameId, const QString& filerId) {
-    const auto sets = SetOptions(ctx);
-    NoMoreArguments(ctx, nameId < 0 ? 1 : 2);
+    const auto sets = ctx.SetOptions();
+    ctx.NoMoreArguments(nameId < 0 ? 1 : 2);
     Dm& dm = ctx.dm;
     NameEntry::Hooks hooks;
     hooks.clock = [&dm] { return dm.Now(); };
@@ -109,7 +93,7 @@ int NameCommand(CtlContext& ctx) {
         return Save(ctx, type, nameId, filerId);
     }
     if (verb == QLatin1String("delete")) {
-        NoMoreArguments(ctx, 2);
+        ctx.NoMoreArguments(2);
         const QString filerId = ctx.Committee();
         const int nameId = ExistingNameId(ctx, filerId);
         NamesList list(ctx.dm.Db(), ctx.dm.prompter(), filerId);

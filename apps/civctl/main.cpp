@@ -109,6 +109,22 @@ int CtlContext::ParseInt(const QString& text, const QString& what) const {
     return v;
 }
 
+QList<std::pair<QString, QString>> CtlContext::SetOptions() {
+    QList<std::pair<QString, QString>> sets;
+    while (auto v = Option(QStringLiteral("--set"))) {
+        const int eq = v->indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw UsageError{QStringLiteral("--set needs COLUMN=VALUE: ") + *v};
+        sets.append({v->left(eq).trimmed(), v->mid(eq + 1)});
+    }
+    return sets;
+}
+
+void CtlContext::NoMoreArguments(int expected) const {
+    if (args.size() > expected)
+        throw UsageError{QStringLiteral("unexpected argument ") + args.at(expected)};
+}
+
 QString CtlContext::Committee() {
     const QString id = dm.Opt().CurrentFilerId();
     if (id.isEmpty())
