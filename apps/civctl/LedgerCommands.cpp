@@ -63,21 +63,26 @@ int ReportAdd(CtlContext& ctx, AddResult result, int transId) {
 }
 
 int TxnAdd(CtlContext& ctx, LedgerStore& store) {
-    const int debit = ctx.ParseInt(ctx.Required(QStringLiteral("--debit")), QStringLiteral("--debit"));
-    const int credit = ctx.ParseInt(ctx.Required(QStringLiteral("--credit")), QStringLiteral("--credit"));
+    const int debit =
+        ctx.ParseInt(ctx.Required(QStringLiteral("--debit")), QStringLiteral("--debit"));
+    const int credit =
+        ctx.ParseInt(ctx.Required(QStringLiteral("--credit")), QStringLiteral("--credit"));
     const QDate date = CtlContext::ParseDate(ctx.Required(QStringLiteral("--date")));
     const Currency amount = ParseAmount(ctx.Required(QStringLiteral("--amount")));
-    const int nameId = ctx.ParseInt(ctx.Option(QStringLiteral("--name-id")).value_or(QStringLiteral("0")),
-                                    QStringLiteral("--name-id"));
-    const int master = ctx.ParseInt(ctx.Option(QStringLiteral("--master")).value_or(QStringLiteral("0")),
-                                    QStringLiteral("--master"));
+    const int nameId =
+        ctx.ParseInt(ctx.Option(QStringLiteral("--name-id")).value_or(QStringLiteral("0")),
+                     QStringLiteral("--name-id"));
+    const int master =
+        ctx.ParseInt(ctx.Option(QStringLiteral("--master")).value_or(QStringLiteral("0")),
+                     QStringLiteral("--master"));
     const QString memo = ctx.Option(QStringLiteral("--memo")).value_or(QString());
     const QString ref = ctx.Option(QStringLiteral("--ref")).value_or(QString());
     for (int account : {debit, credit})
         if (!FindAccount(ctx.dm.Db(), account))
             throw CivError(QStringLiteral("No such account: %1").arg(account));
     int transId = 0;
-    AddResult r = store.AddTransaction(nameId, debit, credit, date, amount, master, memo, ref, &transId);
+    AddResult r =
+        store.AddTransaction(nameId, debit, credit, date, amount, master, memo, ref, &transId);
     return ReportAdd(ctx, r, transId);
 }
 
@@ -85,9 +90,9 @@ int TxnList(CtlContext& ctx, const QString& filerId) {
     Database& db = ctx.dm.Db();
     const auto account = ctx.Option(QStringLiteral("--account"));
     QSqlQuery q;
-    const QString select = QStringLiteral(
-        "SELECT TRANSID, TRANSDATE, AMOUNT, DEBITACCOUNTID, CREDITACCOUNTID, NAMEID, MASTERTRANSID, "
-        "PAID, REFNO, TRANSMEMO FROM TRANSACT WHERE FILERID = ?");
+    const QString select = QStringLiteral("SELECT TRANSID, TRANSDATE, AMOUNT, DEBITACCOUNTID, "
+                                          "CREDITACCOUNTID, NAMEID, MASTERTRANSID, "
+                                          "PAID, REFNO, TRANSMEMO FROM TRANSACT WHERE FILERID = ?");
     if (account) {
         const int a = ctx.ParseInt(*account, QStringLiteral("--account"));
         q = db.Exec(select + QStringLiteral(" AND (DEBITACCOUNTID = ? OR CREDITACCOUNTID = ?) "
@@ -101,16 +106,17 @@ int TxnList(CtlContext& ctx, const QString& filerId) {
         rows << RowObject(db, q);
     ctx.PrintRows({QStringLiteral("TRANSID"), QStringLiteral("TRANSDATE"), QStringLiteral("AMOUNT"),
                    QStringLiteral("DEBITACCOUNTID"), QStringLiteral("CREDITACCOUNTID"),
-                   QStringLiteral("NAMEID"), QStringLiteral("MASTERTRANSID"), QStringLiteral("PAID"),
-                   QStringLiteral("REFNO"), QStringLiteral("TRANSMEMO")},
+                   QStringLiteral("NAMEID"), QStringLiteral("MASTERTRANSID"),
+                   QStringLiteral("PAID"), QStringLiteral("REFNO"), QStringLiteral("TRANSMEMO")},
                   rows);
     return 0;
 }
 
 int TxnShow(CtlContext& ctx, const QString& filerId, int transId) {
     Database& db = ctx.dm.Db();
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
-                          {filerId, transId});
+    QSqlQuery q =
+        db.Exec(QStringLiteral("SELECT * FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
+                {filerId, transId});
     if (!q.next())
         throw CivError(QStringLiteral("No such transaction: %1").arg(transId));
     ctx.PrintObject(RowObject(db, q));
@@ -135,7 +141,8 @@ int TxnDelete(CtlContext& ctx, LedgerStore& store, const QString& filerId, int t
     auto link = ReadLink(ctx.dm.Db(), filerId, transId);
     if (!link)
         throw CivError(QStringLiteral("No such transaction: %1").arg(transId));
-    if (!ctx.dm.prompter().Confirm(QStringLiteral("Are you sure you want to delete this Transaction ?"))) {
+    if (!ctx.dm.prompter().Confirm(
+            QStringLiteral("Are you sure you want to delete this Transaction ?"))) {
         ctx.err << "Cancelled.\n";
         return 1;
     }
@@ -153,7 +160,8 @@ int TxnDelete(CtlContext& ctx, LedgerStore& store, const QString& filerId, int t
 }
 
 int TxnCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(0, QStringLiteral("a sub-command (add, list, show, delete)"));
+    const QString verb =
+        ctx.Positional(0, QStringLiteral("a sub-command (add, list, show, delete)"));
     ctx.args.removeFirst();
     const QString filerId = ctx.Committee();
     LedgerStore store(ctx.dm);
@@ -162,11 +170,13 @@ int TxnCommand(CtlContext& ctx) {
     if (verb == QLatin1String("list"))
         return TxnList(ctx, filerId);
     if (verb == QLatin1String("show"))
-        return TxnShow(ctx, filerId, ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")),
-                                                  QStringLiteral("TRANSID")));
+        return TxnShow(
+            ctx, filerId,
+            ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
     if (verb == QLatin1String("delete"))
-        return TxnDelete(ctx, store, filerId,
-                         ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
+        return TxnDelete(
+            ctx, store, filerId,
+            ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
     throw UsageError{QStringLiteral("unknown sub-command ") + verb};
 }
 
@@ -176,14 +186,18 @@ int ItemCommand(CtlContext& ctx, bool bill) {
     ctx.args.removeFirst();
     const QString filerId = ctx.Committee();
     LedgerStore store(ctx.dm);
-    const int id = ctx.ParseInt(ctx.Positional(0, bill ? QStringLiteral("BILLID") : QStringLiteral("DEBTID")),
-                                QStringLiteral("id"));
+    const int id =
+        ctx.ParseInt(ctx.Positional(0, bill ? QStringLiteral("BILLID") : QStringLiteral("DEBTID")),
+                     QStringLiteral("id"));
     auto link = ReadLink(ctx.dm.Db(), filerId, id);
-    const bool isItem = link && (bill ? (link->debit == Acct::BillsPayable && link->credit == Acct::Expenses)
-                                      : (link->debit == Acct::TransferredDebts &&
-                                         link->credit == Acct::PreviousDebtOffset));
+    const bool isItem =
+        link && (bill ? (link->debit == Acct::BillsPayable && link->credit == Acct::Expenses)
+                      : (link->debit == Acct::TransferredDebts &&
+                         link->credit == Acct::PreviousDebtOffset));
     if (!isItem)
-        throw CivError((bill ? QStringLiteral("No such bill: %1") : QStringLiteral("No such debt: %1")).arg(id));
+        throw CivError(
+            (bill ? QStringLiteral("No such bill: %1") : QStringLiteral("No such debt: %1"))
+                .arg(id));
     if (verb == QLatin1String("outstanding")) {
         const Currency c = bill ? store.BillOutstanding(id) : store.DebtOutstanding(id);
         if (ctx.json) {
@@ -205,10 +219,12 @@ int ItemCommand(CtlContext& ctx, bool bill) {
         if (auto n = ctx.Option(QStringLiteral("--name-id")))
             nameId = ctx.ParseInt(*n, QStringLiteral("--name-id"));
         else
-            nameId = ctx.dm.Db()
-                         .Scalar(QStringLiteral("SELECT NAMEID FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
-                                 {filerId, id})
-                         .toInt();
+            nameId =
+                ctx.dm.Db()
+                    .Scalar(QStringLiteral(
+                                "SELECT NAMEID FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
+                            {filerId, id})
+                    .toInt();
         const Currency outstanding = bill ? store.BillOutstanding(id) : store.DebtOutstanding(id);
         if (amount > outstanding)
             throw CivError(QStringLiteral("The payment of %1 is more than the outstanding %2.")
@@ -233,11 +249,12 @@ int AccountsCommand(CtlContext& ctx) {
         o[QStringLiteral("ACCOUNTTYPE")] = a.typeName;
         const Currency balance =
             AccountBalance(a.typeId, totals.credits.value(a.id), totals.debits.value(a.id));
-        o[QStringLiteral("BALANCE")] = ctx.json ? QJsonValue(balance.ToDouble()) : QJsonValue(balance.Display());
+        o[QStringLiteral("BALANCE")] =
+            ctx.json ? QJsonValue(balance.ToDouble()) : QJsonValue(balance.Display());
         rows << o;
     }
-    ctx.PrintRows({QStringLiteral("ACCOUNTID"), QStringLiteral("ACCOUNTNAME"), QStringLiteral("ACCOUNTTYPE"),
-                   QStringLiteral("BALANCE")},
+    ctx.PrintRows({QStringLiteral("ACCOUNTID"), QStringLiteral("ACCOUNTNAME"),
+                   QStringLiteral("ACCOUNTTYPE"), QStringLiteral("BALANCE")},
                   rows);
     return 0;
 }
@@ -245,8 +262,9 @@ int AccountsCommand(CtlContext& ctx) {
 
 static CtlCommandRegistrar txnCommand(
     QStringLiteral("txn"),
-    QStringLiteral("txn add --debit D --credit C --date DATE --amount X [--name-id N] [--master M] "
-                   "[--memo T] [--ref R] | list [--account A] | show TRANSID | delete TRANSID [--yes]"),
+    QStringLiteral(
+        "txn add --debit D --credit C --date DATE --amount X [--name-id N] [--master M] "
+        "[--memo T] [--ref R] | list [--account A] | show TRANSID | delete TRANSID [--yes]"),
     TxnCommand);
 static CtlCommandRegistrar billCommand(
     QStringLiteral("bill"),
@@ -256,6 +274,7 @@ static CtlCommandRegistrar debtCommand(
     QStringLiteral("debt"),
     QStringLiteral("debt pay DEBTID --date DATE --amount X [--ref R] | outstanding DEBTID"),
     [](CtlContext& ctx) { return ItemCommand(ctx, false); });
-static CtlCommandRegistrar accountsCommand(
-    QStringLiteral("accounts"), QStringLiteral("accounts                  every account with its balance"),
-    AccountsCommand);
+static CtlCommandRegistrar
+    accountsCommand(QStringLiteral("accounts"),
+                    QStringLiteral("accounts                  every account with its balance"),
+                    AccountsCommand);

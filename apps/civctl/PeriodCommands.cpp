@@ -8,7 +8,9 @@
 #include <QSqlQuery>
 
 namespace {
-QString DateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
+QString DateText(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
 
 QJsonObject PeriodObject(Database& db, const QSqlQuery& q) {
     QJsonObject o;
@@ -45,17 +47,18 @@ int PrintPeriod(CtlContext& ctx, int cycle, int period) {
 }
 
 int PeriodsCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(0, QStringLiteral("a sub-command (list, find, current, set)"));
+    const QString verb =
+        ctx.Positional(0, QStringLiteral("a sub-command (list, find, current, set)"));
     Database& db = ctx.dm.Db();
     if (verb == QLatin1String("list")) {
         QSqlQuery q = db.Exec(kPeriodColumns + QStringLiteral(" ORDER BY CYCLE, PERIODID"));
         QList<QJsonObject> rows;
         while (q.next())
             rows << PeriodObject(db, q);
-        ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("PERIODID"), QStringLiteral("PERIODNAME"),
-                       QStringLiteral("BEGINDATE"), QStringLiteral("ENDDATE"),
-                       QStringLiteral("BEGINFILINGDATE"), QStringLiteral("ENDFILINGDATE"),
-                       QStringLiteral("SPECIALREPORT")},
+        ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("PERIODID"),
+                       QStringLiteral("PERIODNAME"), QStringLiteral("BEGINDATE"),
+                       QStringLiteral("ENDDATE"), QStringLiteral("BEGINFILINGDATE"),
+                       QStringLiteral("ENDFILINGDATE"), QStringLiteral("SPECIALREPORT")},
                       rows);
         return 0;
     }
@@ -67,11 +70,14 @@ int PeriodsCommand(CtlContext& ctx) {
     if (verb == QLatin1String("current"))
         return PrintPeriod(ctx, ctx.dm.Opt().CurrentCycle(), ctx.dm.Opt().CurrentPeriod());
     if (verb == QLatin1String("set")) {
-        const int cycle = ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-        const int period = ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIOD")), QStringLiteral("PERIOD"));
+        const int cycle =
+            ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+        const int period =
+            ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIOD")), QStringLiteral("PERIOD"));
         if (PeriodName(db, cycle, period).isNull() &&
-            db.Scalar(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
-                      {cycle, period})
+            db.Scalar(
+                  QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
+                  {cycle, period})
                     .toInt() == 0)
             throw CivError(QStringLiteral("No such period: %1 %2").arg(cycle).arg(period));
         ctx.dm.Opt().SetCurrentCycle(cycle);
@@ -86,10 +92,12 @@ int PeriodsCommand(CtlContext& ctx) {
 }
 
 int SumCommand(CtlContext& ctx) {
-    const int debit = ctx.ParseInt(ctx.Option(QStringLiteral("--debit")).value_or(QStringLiteral("0")),
-                                   QStringLiteral("--debit"));
-    const int credit = ctx.ParseInt(ctx.Option(QStringLiteral("--credit")).value_or(QStringLiteral("0")),
-                                    QStringLiteral("--credit"));
+    const int debit =
+        ctx.ParseInt(ctx.Option(QStringLiteral("--debit")).value_or(QStringLiteral("0")),
+                     QStringLiteral("--debit"));
+    const int credit =
+        ctx.ParseInt(ctx.Option(QStringLiteral("--credit")).value_or(QStringLiteral("0")),
+                     QStringLiteral("--credit"));
     const QDate from = CtlContext::ParseDate(ctx.Required(QStringLiteral("--from")));
     const QDate to = CtlContext::ParseDate(ctx.Required(QStringLiteral("--to")));
     const QString filerId = ctx.Committee();
@@ -108,10 +116,12 @@ int SumCommand(CtlContext& ctx) {
 }
 } // namespace
 
-static CtlCommandRegistrar periodsCommand(
-    QStringLiteral("periods"),
-    QStringLiteral("periods list | find DATE | current | set CYCLE PERIOD"), PeriodsCommand);
-static CtlCommandRegistrar sumCommand(
-    QStringLiteral("sum"),
-    QStringLiteral("sum [--debit D] [--credit C] --from DATE --to DATE   total of the committee's transactions"),
-    SumCommand);
+static CtlCommandRegistrar
+    periodsCommand(QStringLiteral("periods"),
+                   QStringLiteral("periods list | find DATE | current | set CYCLE PERIOD"),
+                   PeriodsCommand);
+static CtlCommandRegistrar
+    sumCommand(QStringLiteral("sum"),
+               QStringLiteral("sum [--debit D] [--credit C] --from DATE --to DATE   total of the "
+                              "committee's transactions"),
+               SumCommand);

@@ -40,8 +40,8 @@ Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QStri
         QString prefix = kind == Kind::Error     ? QStringLiteral("error: ")
                          : kind == Kind::Warning ? QStringLiteral("warning: ")
                                                  : QString();
-        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": "))
-              << text << "\n";
+        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) << text
+              << "\n";
         m_err.flush();
         return Answer::Ok;
     }
@@ -129,8 +129,9 @@ QString CtlContext::Committee() {
     const QString id = dm.Opt().CurrentFilerId();
     if (id.isEmpty())
         throw CivError(QStringLiteral("No committee is open (use --committee FILERID)."));
-    if (dm.Db().Scalar(QStringLiteral("SELECT count(*) FROM ORGS WHERE FILERID = ?"), {id}).toInt() ==
-        0)
+    if (dm.Db()
+            .Scalar(QStringLiteral("SELECT count(*) FROM ORGS WHERE FILERID = ?"), {id})
+            .toInt() == 0)
         throw CivError(QStringLiteral("Committee not found: ") + id);
     return id;
 }
@@ -173,18 +174,19 @@ void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>&
         }
 }
 
-static CtlCommandRegistrar infoCommand(
-    QStringLiteral("info"), QStringLiteral("info                      version, folders, database revision"),
-    [](CtlContext& ctx) {
-        QJsonObject o;
-        o[QStringLiteral("version")] = ProgramVersionText();
-        o[QStringLiteral("dataFolder")] = ctx.dm.DataFolder();
-        o[QStringLiteral("settingsFile")] = ctx.dm.SettingsFileName();
-        o[QStringLiteral("databaseFile")] = ctx.dm.DatabaseFileName();
-        o[QStringLiteral("databaseRevision")] = Schema::ReadRevision(ctx.dm.Db());
-        ctx.PrintObject(o);
-        return 0;
-    });
+static CtlCommandRegistrar
+    infoCommand(QStringLiteral("info"),
+                QStringLiteral("info                      version, folders, database revision"),
+                [](CtlContext& ctx) {
+                    QJsonObject o;
+                    o[QStringLiteral("version")] = ProgramVersionText();
+                    o[QStringLiteral("dataFolder")] = ctx.dm.DataFolder();
+                    o[QStringLiteral("settingsFile")] = ctx.dm.SettingsFileName();
+                    o[QStringLiteral("databaseFile")] = ctx.dm.DatabaseFileName();
+                    o[QStringLiteral("databaseRevision")] = Schema::ReadRevision(ctx.dm.Db());
+                    ctx.PrintObject(o);
+                    return 0;
+                });
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -15,6 +15,31 @@ std::unique_ptr<Dialect> MakeDialect(const QString& driver) {
     return nullptr;
 }
 
+QString Dialect::JoinNames(const std::vector<QString>& names) {
+    QStringList list;
+    for (const QString& n : names)
+        list << n;
+    return list.join(QStringLiteral(", "));
+}
+
+QString Dialect::TableSql(const TableDef& t, const QStringList& columnDefinitions) {
+    QStringList parts = columnDefinitions;
+    if (!t.primaryKey.empty())
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(JoinNames(t.primaryKey));
+    for (const ForeignKeyDef& fk : t.foreignKeys)
+        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
+                     .arg(JoinNames(fk.columns), fk.refTable, JoinNames(fk.refColumns),
+                          fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(t.name, parts.join(QStringLiteral(",\n  ")));
+}
+
+QString Dialect::CreateIndexSql(const IndexDef& index) const {
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
+             JoinNames(index.columns));
+}
+
 namespace {
 constexpr int kDefaultPostgresPort = 5432;
 }

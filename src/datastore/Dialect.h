@@ -57,7 +57,8 @@ public:
     virtual QDateTime DateTimeFromDb(const QVariant& value) const = 0;
 
     virtual QString CreateTableSql(const TableDef& table) const = 0;
-    virtual QString CreateIndexSql(const IndexDef& index) const = 0;
+    // Portable on both engines; a dialect overrides it only if its engine differs.
+    virtual QString CreateIndexSql(const IndexDef& index) const;
     virtual bool TableExists(Database& db, const QString& table) const = 0;
     // Every table of the database, including ones this program did not create.
     virtual QStringList TableNames(Database& db) const = 0;
@@ -70,6 +71,12 @@ public:
     virtual void LockStartup(Database& db) const = 0;
     virtual void UnlockStartup(Database& db) const = 0;
     virtual bool IsUniqueViolation(const QSqlError& error) const = 0;
+
+protected:
+    // "CREATE TABLE" with the given column definitions and the table's keys, which both
+    // engines write the same way.
+    static QString TableSql(const TableDef& table, const QStringList& columnDefinitions);
+    static QString JoinNames(const std::vector<QString>& names);
 };
 
 // The dialect of a driver name ("sqlite" or empty, "postgres"); nullptr for any other.

@@ -18,13 +18,6 @@ constexpr qint32 kStartupLock = 0x43495602;    // "CIV" 2
 // clock time it shows, and comes back as that same local time.
 const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
-QString JoinNames(const std::vector<QString>& names) {
-    QStringList list;
-    for (const QString& n : names)
-        list << n;
-    return list.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 QString PostgresDialect::Location(const ConnectionParams& params) const {
@@ -117,20 +110,7 @@ QString PostgresDialect::CreateTableSql(const TableDef& t) const {
             col += QStringLiteral(" NOT NULL");
         parts << col;
     }
-    if (!t.primaryKey.empty())
-        parts << QStringLiteral("PRIMARY KEY (%1)").arg(JoinNames(t.primaryKey));
-    for (const ForeignKeyDef& fk : t.foreignKeys)
-        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
-                     .arg(JoinNames(fk.columns), fk.refTable, JoinNames(fk.refColumns),
-                          fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
-        .arg(t.name, parts.join(QStringLiteral(",\n  ")));
-}
-
-QString PostgresDialect::CreateIndexSql(const IndexDef& index) const {
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
-             JoinNames(index.columns));
+    return TableSql(t, parts);
 }
 
 bool PostgresDialect::TableExists(Database& db, const QString& table) const {

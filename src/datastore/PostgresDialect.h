@@ -18,7 +18,6 @@ public:
     QVariant DateTimeToDb(const QDateTime& value) const override;
     QDateTime DateTimeFromDb(const QVariant& value) const override;
     QString CreateTableSql(const TableDef& table) const override;
-    QString CreateIndexSql(const IndexDef& index) const override;
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;

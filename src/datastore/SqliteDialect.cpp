@@ -94,33 +94,7 @@ QString SqliteDialect::CreateTableSql(const TableDef& t) const {
             col += QStringLiteral(" NOT NULL");
         parts << col;
     }
-    if (!t.primaryKey.empty()) {
-        QStringList pk;
-        for (const QString& k : t.primaryKey)
-            pk << k;
-        parts << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QStringLiteral(", ")));
-    }
-    for (const ForeignKeyDef& fk : t.foreignKeys) {
-        QStringList a, b;
-        for (const QString& k : fk.columns)
-            a << k;
-        for (const QString& k : fk.refColumns)
-            b << k;
-        parts << QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)%4")
-                     .arg(a.join(QStringLiteral(", ")), fk.refTable, b.join(QStringLiteral(", ")),
-                          fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
-    }
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
-        .arg(t.name, parts.join(QStringLiteral(",\n  ")));
-}
-
-QString SqliteDialect::CreateIndexSql(const IndexDef& index) const {
-    QStringList cols;
-    for (const QString& c : index.columns)
-        cols << c;
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
-             cols.join(QStringLiteral(", ")));
+    return TableSql(t, parts);
 }
 
 QString SqliteDialect::Location(const ConnectionParams& params) const {
