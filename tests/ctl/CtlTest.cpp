@@ -1,4 +1,5 @@
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include "datastore/Database.h"
 #include "shell/IniFile.h"
@@ -19,6 +20,9 @@ struct CtlRun {
 
 class CtlTest : public ::testing::Test {
 protected:
+    // civctl finds its database through the settings file's "db" section.
+    void SetUp() override { db = ConfigureTestSettings(data.File("civdesk.ini")); }
+
     CtlRun Ctl(QStringList args) {
         QProcess p;
         args.prepend(data.Path());
@@ -33,17 +37,17 @@ protected:
     // A committee written straight into the database the program created.
     void AddCommittee(const QString& filerId) {
         ASSERT_EQ(Ctl({"info"}).code, 0);
-        Database db(QStringLiteral("ctl-test"));
-        ConnectionParams p;
-        p.database = data.File("teskdb.gdb");
-        db.Open(p);
-        db.Execute("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, STATE, ZIP, "
-                   "CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-                   {filerId, 2, "TEST PAC", "1 MAIN ST", "TUCSON", "AZ", "85701", "DOE, JOHN",
-                    "ROE, JANE", db.DateTimeValue(QDateTime::currentDateTime()), "USER"});
+        Database conn(QStringLiteral("ctl-test"));
+        conn.Open(db);
+        conn.Execute(
+            "INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, STATE, ZIP, "
+            "CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+            {filerId, 2, "TEST PAC", "1 MAIN ST", "TUCSON", "AZ", "85701", "DOE, JOHN", "ROE, JANE",
+             conn.DateTimeValue(QDateTime::currentDateTime()), "USER"});
     }
 
     TempDataDir data;
+    ConnectionParams db;
 };
 } // namespace
 
@@ -54,7 +58,7 @@ TEST_F(CtlTest, InfoOnANewFolderCreatesTheDatabaseAtTheCurrentRevision) {
     EXPECT_EQ(o["databaseRevision"].toInt(), 45);
     EXPECT_EQ(o["dataFolder"].toString(), data.Path());
     EXPECT_EQ(o["settingsFile"].toString(), data.File("civdesk.ini"));
-    EXPECT_EQ(o["databaseFile"].toString(), data.File("teskdb.gdb"));
+    EXPECT_EQ(o["databaseFile"].toString(), TestOnPostgres() ? "" : data.File("teskdb.gdb"));
     EXPECT_FALSE(o["version"].toString().isEmpty());
 }
 
@@ -62,7 +66,8 @@ TEST_F(CtlTest, PeriodsFindListAndSet) {
     CtlRun r = Ctl({"periods", "find", "11/15/2017"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "2018 7 \"2017 4th Q Rpt (Candidates)\"\n");
-    EXPECT_EQ(Ctl({"periods", "find", "2019-05-01"}).out, "2022 13 \"2021 4th Q Rpt (CANDIDATES)\"\n");
+    EXPECT_EQ(Ctl({"periods", "find", "2019-05-01"}).out,
+              "2022 13 \"2021 4th Q Rpt (CANDIDATES)\"\n");
     EXPECT_EQ(Ctl({"periods", "find", "01/01/2030"}).out, "0 0\n");
 
     r = Ctl({"--json", "periods", "list"});
@@ -88,7 +93,7 @@ TEST_F(CtlTest, ABillPaidInPartStaysOutstanding) {
     ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
     const QStringList c{"--committee", "123-4567"};
     CtlRun r = Ctl(c + QStringList{"txn", "add", "--debit", "400", "--credit", "700", "--date",
-                                "02/01/2018", "--amount", "500.00"});
+                                   "02/01/2018", "--amount", "500.00"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "1\n");
     r = Ctl(c + QStringList{"bill", "pay", "1", "--date", "02/10/2018", "--amount", "200.00"});
@@ -106,7 +111,9 @@ TEST_F(CtlTest, ABillPaidInPartStaysOutstanding) {
     EXPECT_EQ(Ctl(c + QStringList{"bill", "outstanding", "1"}).out, "$300.00\n");
 
     // More than is owed is refused; deleting without --yes is the safe answer.
-    EXPECT_EQ(Ctl(c + QStringList{"bill", "pay", "1", "--date", "02/10/2018", "--amount", "300.01"}).code, 1);
+    EXPECT_EQ(
+        Ctl(c + QStringList{"bill", "pay", "1", "--date", "02/10/2018", "--amount", "300.01"}).code,
+        1);
     EXPECT_EQ(Ctl(c + QStringList{"txn", "delete", "2"}).code, 1);
     EXPECT_EQ(Ctl(c + QStringList{"txn", "delete", "1", "--yes"}).code, 1); // has a payment
     EXPECT_EQ(Ctl(c + QStringList{"txn", "delete", "2", "--yes"}).code, 0);
@@ -116,7 +123,8 @@ TEST_F(CtlTest, ABillPaidInPartStaysOutstanding) {
 TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
     AddCommittee("123-4567");
     ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
-    const QStringList c{"--committee", "123-4567", "txn", "add", "--debit", "210", "--credit", "100"};
+    const QStringList c{"--committee", "123-4567", "txn",      "add",
+                        "--debit",     "210",      "--credit", "100"};
     CtlRun r = Ctl(c + QStringList{"--date", "02/01/2018", "--amount", "0"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("ZeroAmount"));
@@ -134,10 +142,10 @@ TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
 }
 
 TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {
-    const QStringList fields{"--set", "COMMITTEETYPEID=2", "--set", "NAME=Friends of Parks",
-                             "--set", "ADDRESS1=1 Main St", "--set", "CITY=Tucson", "--set",
-                             "STATE=AZ", "--set", "ZIP=85701", "--set", "CHNAME=Doe, John",
-                             "--set", "TRNAME=Roe, Jane"};
+    const QStringList fields{"--set", "COMMITTEETYPEID=2",  "--set", "NAME=Friends of Parks",
+                             "--set", "ADDRESS1=1 Main St", "--set", "CITY=Tucson",
+                             "--set", "STATE=AZ",           "--set", "ZIP=85701",
+                             "--set", "CHNAME=Doe, John",   "--set", "TRNAME=Roe, Jane"};
     CtlRun r = Ctl(QStringList{"committee", "new", "123-4567"} + fields);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(Ctl(QStringList{"committee", "new", "123-4567"} + fields).code, 1);
@@ -148,9 +156,13 @@ TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {
     ASSERT_EQ(Ctl({"committee", "open", "123-4567"}).code, 0);
     EXPECT_EQ(IniFile(data.File("civdesk.ini")).ReadString("General", "LastOrg", ""), "123-4567");
 
-    const QStringList name{"name", "add", "--type", "1", "--set", "NAME=Smith, John", "--set",
-                           "ADDRESS1=2 Oak", "--set", "CITY=Tucson", "--set", "STATE=AZ",
-                           "--set", "ZIP=85701"};
+    const QStringList name{"name",   "add",
+                           "--type", "1",
+                           "--set",  "NAME=Smith, John",
+                           "--set",  "ADDRESS1=2 Oak",
+                           "--set",  "CITY=Tucson",
+                           "--set",  "STATE=AZ",
+                           "--set",  "ZIP=85701"};
     r = Ctl(name);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "1\n");
@@ -168,5 +180,7 @@ TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {
     EXPECT_EQ(Ctl({"committee", "delete", "765-4321"}).code, 1); // no --yes: kept
     EXPECT_EQ(Ctl({"--json", "committee", "list"}).out.count("765-4321"), 1);
     ASSERT_EQ(Ctl({"--yes", "committee", "delete", "765-4321"}).code, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(Ctl({"--json", "committee", "list"}).out.toUtf8()).array().size(), 0);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(Ctl({"--json", "committee", "list"}).out.toUtf8()).array().size(),
+        0);
 }

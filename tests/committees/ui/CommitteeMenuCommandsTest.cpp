@@ -8,6 +8,7 @@
 #include "shell/ui/Workspace.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -81,6 +82,7 @@ const QString kBackup = QStringLiteral("We recommend that you backup your data p
 class CommitteeMenuCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ConfigureTestSettings(data.File("civdesk.ini"));
         Dm::Options o;
         o.dataFolder = data.Path();
         o.tempFolder = data.File("tmp/");

@@ -2,6 +2,7 @@
 
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include "committees/AddName.h"
 #include "datastore/Dm.h"
@@ -18,6 +19,7 @@ protected:
     static inline const QString kFiler = QStringLiteral("123-4567");
 
     void SetUp() override {
+        ConfigureTestSettings(data.File("civdesk.ini"));
         Dm::Options o;
         o.dataFolder = data.Path();
         o.tempFolder = data.File("tmp/");

@@ -4,6 +4,7 @@
 #include "datastore/ui/PeriodSelectionForm.h"
 #include "ledger/ui/DBLedger.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -14,11 +15,7 @@ namespace {
 
 class PeriodSelectionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ConnectionParams params;
-        params.database = dir.File(QStringLiteral("teskdb.gdb"));
-        db.Open(params);
-    }
+    void SetUp() override { db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb")))); }
 
     // A few periods, stored out of order so the window has to sort them (10 after 2).
     void CreateSmallPeriods() {

@@ -5,6 +5,7 @@
 #include "ledger/ui/GeneralTransactionForm.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,9 +54,7 @@ private:
 class GeneralTransactionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectionParams p;
-        p.database = dir.File(QStringLiteral("teskdb.gdb"));
-        db.Open(p);
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
         Schema::CreateNew(db);
         for (const QString& filer : {kFiler, kOtherFiler})
             db.Execute(

@@ -1,5 +1,6 @@
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
 
 #include "datastore/Dm.h"
 #include "shell/AppLock.h"
@@ -32,6 +33,7 @@ const QString kName = QStringLiteral("FRIENDS OF PAT LEE");
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        db = ConfigureTestSettings(data.File("civdesk.ini"));
         // Most tests are about what happens without the splash; those about it turn it on.
         Ini().WriteBool(QStringLiteral("General"), QStringLiteral("ShowSplash"), false);
     }
@@ -97,6 +99,7 @@ protected:
     }
 
     TempDataDir data;
+    ConnectionParams db;
     QTemporaryDir program;
     FakePrompter prompter;
     Workspace::Hooks hooks;
@@ -113,6 +116,9 @@ QWidget* FakeChild(const QString& title) {
 
 TEST_F(MainFormTest, FirstStartWithEmptySettingsHasNoCommittee) {
     QFile::remove(data.File("civdesk.ini"));
+    // Only where the database is, which the settings must say on the server.
+    if (TestOnPostgres())
+        WriteTestSettings(data.File("civdesk.ini"), db);
     Start();
     EXPECT_EQ(form->windowTitle(), "Civora");
     for (const char* item : {"ListsMenu", "ActivitiesMenu", "ReportMenu", "OrganizationInfoMenu",
@@ -153,6 +159,7 @@ TEST_F(MainFormTest, StartupLogsTheDeferredMessageAndHoldsTheLockWhileRunning) {
 }
 
 TEST_F(MainFormTest, FatalStartupErrorIsShownAndEndsTheProgram) {
+    SKIP_ON_POSTGRES("an unusable database folder is a file database's fault");
     Ini().WriteString(QStringLiteral("db"), QStringLiteral("path"),
                       data.File("no/such/folder/file.txt/"));
     QFile blocker(data.File("no"));
