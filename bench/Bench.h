@@ -55,6 +55,12 @@ private:
     double m_start;
 };
 
+// The same settings for every benchmark: 15 repetitions of at least 0.2 s each, in
+// microseconds. Against a server most of the time is the server's, which the program's CPU
+// clock does not see: there the repetitions are timed by the wall clock, so that they do not
+// run many times longer than asked.
+void Configure(benchmark::internal::Benchmark* b);
+
 // A query that reads its rows the quickest way for the engine, as bare SQL would.
 QSqlQuery BareQuery(Database& db);
 
@@ -77,6 +83,8 @@ public:
     void Ratio(const char* label, const std::string& name, const std::string& bare, double limit);
     void Time(const char* label, const std::string& name, double limitUs);
     void Info(const char* label, const std::string& name);
+    // A ratio shown without a limit.
+    void Info(const char* label, const std::string& name, const std::string& bare);
     bool Has(const std::string& name) const;
     void Note(const char* text);
     bool Passed() const { return m_passed; }

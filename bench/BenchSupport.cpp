@@ -90,6 +90,31 @@ void OnServerAdmin(const ConnectionParams& server, const QString& sql) {
     admin.Close();
 }
 
+// Runs a client program of the server on the given database; the password, when the address
+// holds none, comes from the environment as for the program itself.
+void RunServerTool(const QString& name, const ConnectionParams& params, QStringList args) {
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        throw CivError(name + QStringLiteral(" is not installed"));
+    args.prepend(params.userName);
+    args.prepend(QStringLiteral("--username"));
+    args.prepend(QString::number(params.port > 0 ? params.port : 5432));
+    args.prepend(QStringLiteral("--port"));
+    args.prepend(params.host);
+    args.prepend(QStringLiteral("--host"));
+    QProcess p;
+    if (!params.password.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), params.password);
+        p.setProcessEnvironment(env);
+    }
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw CivError(name + QStringLiteral(" failed: ") +
+                       QString::fromLocal8Bit(p.readAll()).trimmed());
+}
+
 pid_t g_serverPid = 0;
 
 } // namespace
@@ -124,11 +149,35 @@ void WorkDatabase::Open(const QString& serverUrl) {
                               .arg(params.database));
     m_serverUrl = serverUrl;
     m_serverDatabase = params.database;
-    std::fprintf(stderr, "Copying the benchmark database to %s ...\n",
-                 qPrintable(ConnectionUrl(params)));
     QElapsedTimer timer;
     timer.start();
-    {
+    // Copying a million rows row by row takes minutes; the server's own dump of the first
+    // copy loads in a fraction of that.
+    const QString dump = CacheFolder() + QStringLiteral("teskdb.pgdump");
+    bool restored = false;
+    if (QFile::exists(dump)) {
+        std::fprintf(stderr, "Loading the benchmark database into %s ...\n",
+                     qPrintable(ConnectionUrl(params)));
+        try {
+            RunServerTool(QStringLiteral("pg_restore"), params,
+                          {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"),
+                           QStringLiteral("--jobs=2"), QStringLiteral("--dbname"), params.database,
+                           dump});
+            restored = true;
+        } catch (const CivError& e) {
+            std::fprintf(stderr, "%s\nCopying instead; the dump is made again.\n",
+                         qPrintable(e.message()));
+            QFile::remove(dump);
+            OnServerAdmin(server,
+                          QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(params.database));
+            OnServerAdmin(server,
+                          QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                              .arg(params.database));
+        }
+    }
+    if (!restored) {
+        std::fprintf(stderr, "Copying the benchmark database to %s ...\n",
+                     qPrintable(ConnectionUrl(params)));
         ConnectionParams file;
         file.database = cached;
         Database source(QStringLiteral("bench-source"));
@@ -137,11 +186,25 @@ void WorkDatabase::Open(const QString& serverUrl) {
         StderrProgress progress;
         DatabaseCopy::Copy(source, m_db, &progress);
         source.Close();
+        m_db.Close();
+        const QString staging = dump + QStringLiteral(".partial");
+        try {
+            RunServerTool(QStringLiteral("pg_dump"), params,
+                          {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+                           QStringLiteral("--file"), staging, params.database});
+            QFile::remove(dump);
+            if (!QFile::rename(staging, dump))
+                throw CivError(QStringLiteral("Cannot move the dump to ") + dump);
+        } catch (const CivError& e) {
+            QFile::remove(staging);
+            std::fprintf(stderr, "The copy is not kept: %s\n", qPrintable(e.message()));
+        }
     }
+    m_db.Open(params);
     // The statistics and visibility the server's own maintenance gives a table after a while,
     // so that every run sees the same plans.
     m_db.Execute(QStringLiteral("VACUUM ANALYZE"));
-    std::fprintf(stderr, "Copied in %.0f s\n", timer.elapsed() / 1000.0);
+    std::fprintf(stderr, "Ready in %.0f s\n", timer.elapsed() / 1000.0);
 }
 
 void WorkDatabase::Close() {
@@ -188,6 +251,12 @@ void ServerCost::Stop(benchmark::State& state) {
         return;
     state.counters["server_us"] = benchmark::Counter(ServerClock::Microseconds() - m_start,
                                                      benchmark::Counter::kAvgIterations);
+}
+
+void Configure(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.2);
+    if (g_serverPid != 0)
+        b->UseRealTime();
 }
 
 QSqlQuery BareQuery(Database& db) {
@@ -278,6 +347,13 @@ void Table::Info(const char* label, const std::string& name) {
     const double a = Get(name);
     if (a > 0)
         std::printf("%-28s %14.1f %14s %8s %10s  %s\n", label, a, "", "", "-", "for information");
+}
+
+void Table::Info(const char* label, const std::string& name, const std::string& bare) {
+    const double a = Get(name), b = Get(bare);
+    if (a > 0 && b > 0)
+        std::printf("%-28s %14.1f %14.1f %7.2fx %10s  %s\n", label, a, b, a / b, "-",
+                    "for information");
 }
 
 void Table::Note(const char* text) {

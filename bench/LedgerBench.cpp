@@ -147,21 +147,45 @@ void BM_AddTransaction(benchmark::State& state) {
                     {env->filerId, before});
 }
 
-// The same row through one prepared INSERT and a commit, nothing else.
-void BM_AddTransaction_Bare(benchmark::State& state) {
+// The same row through one prepared INSERT and a commit, nothing else; with `checked` also
+// the statements the store runs before it (the period check, the committee's lock, the
+// committee's highest number), so that what is left between the two is the store's own cost.
+void AddBare(benchmark::State& state, bool checked) {
     Database& db = env->db;
     QSqlQuery insert(db.Connection());
     insert.prepare(QStringLiteral("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, "
                                   "TRANSDATE, AMOUNT, NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, "
                                   "REFNO, PAID, TRANSMEMO, MODIFIED_DATE, MODIFIED_USER, DELETED) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery period = bench::BareQuery(db), highest = bench::BareQuery(db);
+    period.prepare(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ? "
+                                  "AND BEGINDATE <= ? AND ENDDATE > ?"));
+    highest.prepare(QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?"));
     QSqlQuery control(db.Connection());
     const QString begin = db.dialect().BeginSql(true);
     ServerCost server;
     for (auto _ : state) {
+        // Still numbered below zero: the committee's highest number is read for its cost only.
         const int id = --env->bareTransId;
         const QVariant now = db.DateTimeValue(QDateTime::currentDateTime());
+        if (checked) {
+            period.bindValue(0, env->ctx->cycle);
+            period.bindValue(1, env->ctx->period);
+            period.bindValue(2, db.DateValue(env->addDate));
+            period.bindValue(3, db.DateValue(env->addDate.addDays(-1)));
+            if (!period.exec() || !period.next() || period.value(0).toInt() == 0)
+                state.SkipWithError("period check failed");
+            period.finish();
+        }
         control.exec(begin);
+        if (checked) {
+            db.dialect().LockCommittee(db, env->filerId);
+            highest.bindValue(0, env->filerId);
+            if (!highest.exec() || !highest.next())
+                state.SkipWithError("number query failed");
+            benchmark::DoNotOptimize(highest.value(0).toInt());
+            highest.finish();
+        }
         const QVariantList values{env->filerId,
                                   id,
                                   now,
@@ -186,6 +210,14 @@ void BM_AddTransaction_Bare(benchmark::State& state) {
     server.Stop(state);
     env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID < 0"),
                     {env->filerId});
+}
+
+void BM_AddTransaction_Bare(benchmark::State& state) {
+    AddBare(state, false);
+}
+
+void BM_AddTransaction_BareChecked(benchmark::State& state) {
+    AddBare(state, true);
 }
 
 void BM_AccountBalances(benchmark::State& state) {
@@ -254,13 +286,15 @@ void ledger_bench::Register() {
     for (auto* b :
          {benchmark::RegisterBenchmark("BM_AddTransaction", BM_AddTransaction),
           benchmark::RegisterBenchmark("BM_AddTransaction_Bare", BM_AddTransaction_Bare),
+          benchmark::RegisterBenchmark("BM_AddTransaction_BareChecked",
+                                       BM_AddTransaction_BareChecked),
           benchmark::RegisterBenchmark("BM_AccountBalances", BM_AccountBalances),
           benchmark::RegisterBenchmark("BM_AccountBalances_Bare", BM_AccountBalances_Bare),
           benchmark::RegisterBenchmark("BM_BillOutstanding", BM_BillOutstanding),
           benchmark::RegisterBenchmark("BM_NextId", BM_NextId),
           benchmark::RegisterBenchmark("BM_SumTransactions", BM_SumTransactions),
           benchmark::RegisterBenchmark("BM_SumTransactions_Long", BM_SumTransactions_Long)})
-        b->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.2);
+        bench::Configure(b);
 }
 
 // The same sums once more with a covering index for a committee's pair and date range, to
@@ -278,6 +312,8 @@ void ledger_bench::After(Database& db, bench::MedianReporter& reporter) {
 
 void ledger_bench::Report(bench::Table& table) {
     table.Ratio("AddTransaction", "BM_AddTransaction", "BM_AddTransaction_Bare", 1.5);
+    table.Info("  against the same statements", "BM_AddTransaction",
+               "BM_AddTransaction_BareChecked");
     table.Ratio("Accounts list balances", "BM_AccountBalances", "BM_AccountBalances_Bare", 1.2);
     table.Time("BillOutstanding", "BM_BillOutstanding", 1000);
     table.Time("NextId", "BM_NextId", 1000);

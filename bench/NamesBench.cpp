@@ -135,12 +135,17 @@ void names_bench::Setup(Database& db) {
 }
 
 void names_bench::Register() {
+    // A list read takes a good part of the 0.2 s of a repetition: a few reads per repetition
+    // keep one slow moment of the machine from deciding a repetition.
+    for (auto* b : {benchmark::RegisterBenchmark("BM_NamesList", BM_NamesList),
+                    benchmark::RegisterBenchmark("BM_NamesList_Bare", BM_NamesList_Bare)}) {
+        bench::Configure(b);
+        b->MinTime(1.0);
+    }
     for (auto* b :
-         {benchmark::RegisterBenchmark("BM_NamesList", BM_NamesList),
-          benchmark::RegisterBenchmark("BM_NamesList_Bare", BM_NamesList_Bare),
-          benchmark::RegisterBenchmark("BM_IsDuplicateName", BM_IsDuplicateName),
+         {benchmark::RegisterBenchmark("BM_IsDuplicateName", BM_IsDuplicateName),
           benchmark::RegisterBenchmark("BM_IsDuplicateName_Bare", BM_IsDuplicateName_Bare)})
-        b->Unit(benchmark::kMicrosecond)->Repetitions(15)->MinTime(0.2);
+        bench::Configure(b);
 }
 
 // The duplicate check once more with an index that leads it straight to the name and type, to
