@@ -6,7 +6,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 
 class Database;
@@ -70,16 +72,22 @@ class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
     std::map<std::string, double> Medians() const; // microseconds
-    std::string suffix;                            // appended to the names of the runs that follow
+    // Every benchmark that ran, and those of them that reported an error in any repetition.
+    const std::set<std::string>& Ran() const { return m_ran; }
+    const std::set<std::string>& Failed() const { return m_failed; }
+    std::string suffix; // appended to the names of the runs that follow
 
 private:
     std::map<std::string, std::vector<double>> m_costs;
+    std::set<std::string> m_ran, m_failed;
 };
 
-// The summary: each operation against its bare SQL or against a time limit.
+// The summary: each operation against its bare SQL or against a time limit. A line whose
+// benchmarks were left out (a filter) says so and fails nothing; one whose benchmark failed or
+// gave no time fails.
 class Table {
 public:
-    explicit Table(std::map<std::string, double> medians);
+    explicit Table(const MedianReporter& results);
     void Ratio(const char* label, const std::string& name, const std::string& bare, double limit);
     void Time(const char* label, const std::string& name, double limitUs);
     void Info(const char* label, const std::string& name);
@@ -91,7 +99,9 @@ public:
 
 private:
     double Get(const std::string& name) const;
+    bool NotRun(const char* label, std::initializer_list<std::string> names);
     std::map<std::string, double> m_medians;
+    std::set<std::string> m_ran, m_failed;
     bool m_passed = true;
 };
 

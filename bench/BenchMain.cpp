@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         std::printf("\nengine: %s; CPU time of this program%s, median of 15 runs\n",
                     qPrintable(db.EngineName()),
                     db.dialect().IsServer() ? " and of its server connection" : "");
-        bench::Table table(reporter.Medians());
+        bench::Table table(reporter);
         ledger_bench::Report(table);
         names_bench::Report(table);
         ok = table.Passed();

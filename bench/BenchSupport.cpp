@@ -289,11 +289,15 @@ double Scale(benchmark::TimeUnit unit) {
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
     std::vector<Run> shown;
     for (const Run& r : runs) {
+        const std::string name = r.run_name.function_name + suffix;
+        m_ran.insert(name);
+        if (r.error_occurred)
+            m_failed.insert(name);
         if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
             double cost = r.GetAdjustedCPUTime() * Scale(r.time_unit);
             if (auto it = r.counters.find("server_us"); it != r.counters.end())
                 cost += it->second.value;
-            m_costs[r.run_name.function_name + suffix].push_back(cost);
+            m_costs[name].push_back(cost);
         }
         if (r.run_type == Run::RT_Aggregate || r.error_occurred)
             shown.push_back(r);
@@ -312,14 +316,23 @@ std::map<std::string, double> MedianReporter::Medians() const {
     return out;
 }
 
-Table::Table(std::map<std::string, double> medians) : m_medians(std::move(medians)) {
+Table::Table(const MedianReporter& results)
+    : m_medians(results.Medians()), m_ran(results.Ran()), m_failed(results.Failed()) {
     std::printf("%-28s %14s %14s %8s %10s  %s\n", "operation", "median CPU us", "bare SQL us",
                 "ratio", "limit", "result");
 }
 
 double Table::Get(const std::string& name) const {
     auto it = m_medians.find(name);
-    return it == m_medians.end() ? -1.0 : it->second;
+    return it == m_medians.end() || m_failed.count(name) > 0 ? -1.0 : it->second;
+}
+
+bool Table::NotRun(const char* label, std::initializer_list<std::string> names) {
+    for (const std::string& name : names)
+        if (m_ran.count(name) > 0)
+            return false;
+    std::printf("%-28s %14s\n", label, "not run");
+    return true;
 }
 
 bool Table::Has(const std::string& name) const {
@@ -328,6 +341,8 @@ bool Table::Has(const std::string& name) const {
 
 void Table::Ratio(const char* label, const std::string& name, const std::string& bare,
                   double limit) {
+    if (NotRun(label, {name, bare}))
+        return;
     const double a = Get(name), b = Get(bare);
     const bool ok = a > 0 && b > 0 && a / b <= limit;
     m_passed = m_passed && ok;
@@ -336,6 +351,8 @@ void Table::Ratio(const char* label, const std::string& name, const std::string&
 }
 
 void Table::Time(const char* label, const std::string& name, double limitUs) {
+    if (NotRun(label, {name}))
+        return;
     const double a = Get(name);
     const bool ok = a > 0 && a < limitUs;
     m_passed = m_passed && ok;
