@@ -39,7 +39,9 @@ private:
 };
 
 // The CPU a server spends on this program's connection, which the program's own CPU time
-// does not contain. Zero on SQLite, where all the work is the program's own.
+// does not contain. Zero on SQLite, where all the work is the program's own. Only the
+// connection's own server process is counted: a plan with parallel workers would be
+// undercounted (none of the measured statements gets one on this data).
 class ServerClock {
 public:
     static void Attach(Database& db); // after every (re)connection
