@@ -238,7 +238,9 @@ std::vector<IndexDef> Indexes() {
         ix("IX_TRANSACT_MODIFIED", "TRANSACT", {"FILERID", "MODIFIED_DATE"}),
         ix("IX_NAMELIST_MODIFIED", "NAMELIST", {"FILERID", "MODIFIED_DATE"}),
         ix("IX_NAMELIST_NAME", "NAMELIST", {"FILERID", "NAME"}),
-        ix("IX_NAMELIST_TYPE", "NAMELIST", {"FILERID", "NAMETYPEID"}),
+        // The duplicate check looks a name up within its type; with NAME in the index it is
+        // one probe instead of a walk over every name of that type.
+        ix("IX_NAMELIST_TYPE_NAME", "NAMELIST", {"FILERID", "NAMETYPEID", "NAME"}),
     };
 }
 
