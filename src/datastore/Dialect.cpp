@@ -22,8 +22,11 @@ QString Dialect::JoinNames(const std::vector<QString>& names) {
     return list.join(QStringLiteral(", "));
 }
 
-QString Dialect::TableSql(const TableDef& t, const QStringList& columnDefinitions) {
-    QStringList parts = columnDefinitions;
+QString Dialect::CreateTableSql(const TableDef& t) const {
+    QStringList parts;
+    for (const ColumnDef& c : t.columns)
+        parts << c.name + QLatin1Char(' ') + ColumnTypeSql(c) +
+                     (c.required ? QStringLiteral(" NOT NULL") : QString());
     if (!t.primaryKey.empty())
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(JoinNames(t.primaryKey));
     for (const ForeignKeyDef& fk : t.foreignKeys)

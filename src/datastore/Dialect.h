@@ -56,7 +56,9 @@ public:
     virtual QVariant DateTimeToDb(const QDateTime& value) const = 0;
     virtual QDateTime DateTimeFromDb(const QVariant& value) const = 0;
 
-    virtual QString CreateTableSql(const TableDef& table) const = 0;
+    // The keys and NOT NULL are written the same on both engines; a column's type (and any
+    // check that enforces its size) is the dialect's.
+    QString CreateTableSql(const TableDef& table) const;
     // Portable on both engines; a dialect overrides it only if its engine differs.
     virtual QString CreateIndexSql(const IndexDef& index) const;
     virtual bool TableExists(Database& db, const QString& table) const = 0;
@@ -73,9 +75,8 @@ public:
     virtual bool IsUniqueViolation(const QSqlError& error) const = 0;
 
 protected:
-    // "CREATE TABLE" with the given column definitions and the table's keys, which both
-    // engines write the same way.
-    static QString TableSql(const TableDef& table, const QStringList& columnDefinitions);
+    // The type of one column, with any clause that enforces its size.
+    virtual QString ColumnTypeSql(const ColumnDef& column) const = 0;
     static QString JoinNames(const std::vector<QString>& names);
 };
 

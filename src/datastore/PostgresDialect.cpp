@@ -79,38 +79,26 @@ QDateTime PostgresDialect::DateTimeFromDb(const QVariant& value) const {
     return dt.isValid() ? QDateTime(dt.date(), dt.time()) : QDateTime();
 }
 
-QString PostgresDialect::CreateTableSql(const TableDef& t) const {
-    QStringList parts;
-    for (const ColumnDef& c : t.columns) {
-        QString col = c.name + QLatin1Char(' ');
-        switch (c.type) {
-        case ColumnType::Text:
-        // CHAR(n) would pad stored values with blanks; VARCHAR keeps them as written, as
-        // the file database does.
-        case ColumnType::FixedText:
-            // VARCHAR(n) refuses longer values itself, counting characters. Text sorts and
-            // compares by character codes, as in the file database, whatever language the
-            // server was set up for: lists come out in the same order on either.
-            col += QStringLiteral("VARCHAR(%1) COLLATE \"C\"").arg(c.size);
-            break;
-        case ColumnType::Integer:
-            col += QStringLiteral("INTEGER");
-            break;
-        case ColumnType::SmallInt:
-            col += QStringLiteral("SMALLINT");
-            break;
-        case ColumnType::Double:
-            col += QStringLiteral("DOUBLE PRECISION");
-            break;
-        case ColumnType::Timestamp:
-            col += QStringLiteral("TIMESTAMP");
-            break;
-        }
-        if (c.required)
-            col += QStringLiteral(" NOT NULL");
-        parts << col;
+QString PostgresDialect::ColumnTypeSql(const ColumnDef& c) const {
+    switch (c.type) {
+    case ColumnType::Text:
+    // CHAR(n) would pad stored values with blanks; VARCHAR keeps them as written, as
+    // the file database does.
+    case ColumnType::FixedText:
+        // VARCHAR(n) refuses longer values itself, counting characters. Text sorts and
+        // compares by character codes, as in the file database, whatever language the
+        // server was set up for: lists come out in the same order on either.
+        return QStringLiteral("VARCHAR(%1) COLLATE \"C\"").arg(c.size);
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case ColumnType::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Timestamp:
+        return QStringLiteral("TIMESTAMP");
     }
-    return TableSql(t, parts);
+    return QString();
 }
 
 bool PostgresDialect::TableExists(Database& db, const QString& table) const {

@@ -17,7 +17,6 @@ public:
     QString BeginSql(bool writeIntent) const override;
     QVariant DateTimeToDb(const QDateTime& value) const override;
     QDateTime DateTimeFromDb(const QVariant& value) const override;
-    QString CreateTableSql(const TableDef& table) const override;
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
@@ -27,4 +26,7 @@ public:
 
     // The advisory-lock key of a committee: the same on every workstation and every run.
     static qint32 CommitteeLockKey(const QString& filerId);
+
+protected:
+    QString ColumnTypeSql(const ColumnDef& column) const override;
 };

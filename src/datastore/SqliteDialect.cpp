@@ -57,44 +57,26 @@ QDateTime SqliteDialect::DateTimeFromDb(const QVariant& value) const {
     return dt;
 }
 
-static QString Quoted(const QString& ident) {
-    return ident;
-}
-
-QString SqliteDialect::CreateTableSql(const TableDef& t) const {
-    QStringList parts;
-    for (const ColumnDef& c : t.columns) {
-        QString col = Quoted(c.name) + QLatin1Char(' ');
-        switch (c.type) {
-        case ColumnType::Text:
-            col += QStringLiteral("VARCHAR(%1)").arg(c.size);
-            col +=
-                QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
-            break;
-        case ColumnType::FixedText:
-            col += QStringLiteral("CHAR(%1)").arg(c.size);
-            col +=
-                QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
-            break;
-        case ColumnType::Integer:
-            col += QStringLiteral("INTEGER");
-            break;
-        case ColumnType::SmallInt:
-            col += QStringLiteral("SMALLINT CHECK (%1 IS NULL OR %1 BETWEEN -32768 AND 32767)")
-                       .arg(c.name);
-            break;
-        case ColumnType::Double:
-            col += QStringLiteral("DOUBLE PRECISION");
-            break;
-        case ColumnType::Timestamp:
-            col += QStringLiteral("TIMESTAMP");
-            break;
-        }
-        if (c.required)
-            col += QStringLiteral(" NOT NULL");
-        parts << col;
+QString SqliteDialect::ColumnTypeSql(const ColumnDef& c) const {
+    // SQLite does not enforce declared sizes; the checks do.
+    const QString sizeCheck =
+        QStringLiteral(" CHECK (%1 IS NULL OR length(%1) <= %2)").arg(c.name).arg(c.size);
+    switch (c.type) {
+    case ColumnType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(c.size) + sizeCheck;
+    case ColumnType::FixedText:
+        return QStringLiteral("CHAR(%1)").arg(c.size) + sizeCheck;
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::SmallInt:
+        return QStringLiteral("SMALLINT CHECK (%1 IS NULL OR %1 BETWEEN -32768 AND 32767)")
+            .arg(c.name);
+    case ColumnType::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Timestamp:
+        return QStringLiteral("TIMESTAMP");
     }
-    return TableSql(t, parts);
+    return QString();
 }
 
 QString SqliteDialect::Location(const ConnectionParams& params) const {

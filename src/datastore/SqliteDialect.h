@@ -16,7 +16,6 @@ public:
     QString BeginSql(bool writeIntent) const override;
     QVariant DateTimeToDb(const QDateTime& value) const override;
     QDateTime DateTimeFromDb(const QVariant& value) const override;
-    QString CreateTableSql(const TableDef& table) const override;
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
@@ -26,4 +25,7 @@ public:
 
 private:
     mutable int m_startupLockFd = -1; // the start-up lock file while held
+
+protected:
+    QString ColumnTypeSql(const ColumnDef& column) const override;
 };
