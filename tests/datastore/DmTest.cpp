@@ -41,6 +41,17 @@ protected:
         return text;
     }
 
+    // The message of the start-up failure that Create must raise.
+    static QString FatalStartupMessage(Dm& dm) {
+        try {
+            dm.Create();
+        } catch (const FatalStartupError& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "Create should fail";
+        return QString();
+    }
+
     TempDataDir data;
     FakePrompter prompter;
 };
@@ -116,13 +127,8 @@ TEST_F(DmTest, AFileThatIsNotADatabaseEndsStartUpAndIsLeftUntouched) {
         f.write(junk);
     }
     Dm dm(prompter, Options());
-    try {
-        dm.Create();
-        FAIL() << "Create should fail";
-    } catch (const FatalStartupError& e) {
-        EXPECT_TRUE(e.message().startsWith("Error opening database \n"))
-            << e.message().toStdString();
-    }
+    const QString message = FatalStartupMessage(dm);
+    EXPECT_TRUE(message.startsWith("Error opening database \n")) << message.toStdString();
     QFile f(data.File("teskdb.gdb"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
@@ -140,12 +146,8 @@ TEST_F(DmTest, AFolderWhereNoDatabaseCanBeWrittenEndsStartUp) {
         ini.WriteString("db", "path", data.File("plainfile/db"));
     }
     Dm dm(prompter, Options());
-    try {
-        dm.Create();
-        FAIL() << "Create should fail";
-    } catch (const FatalStartupError& e) {
-        EXPECT_TRUE(e.message().startsWith("Error opening database \n")) << e.message().toStdString();
-    }
+    const QString message = FatalStartupMessage(dm);
+    EXPECT_TRUE(message.startsWith("Error opening database \n")) << message.toStdString();
     EXPECT_FALSE(dm.Db().IsOpen());
 }
 
@@ -198,14 +200,9 @@ TEST_F(DmTest, AServerOrDriverThatCannotBeUsedEndsStartUpWithTheReason) {
             ini.WriteInteger("db", "port", 1);
         }
         Dm dm(prompter, Options());
-        try {
-            dm.Create();
-            FAIL() << "Create should fail";
-        } catch (const FatalStartupError& e) {
-            EXPECT_TRUE(e.message().startsWith("Error opening database \n"))
-                << e.message().toStdString();
-            EXPECT_TRUE(e.message().mid(24).contains(c.reason)) << e.message().toStdString();
-        }
+        const QString message = FatalStartupMessage(dm);
+        EXPECT_TRUE(message.startsWith("Error opening database \n")) << message.toStdString();
+        EXPECT_TRUE(message.mid(24).contains(c.reason)) << message.toStdString();
         EXPECT_FALSE(dm.Db().IsOpen());
     }
 }
@@ -227,16 +224,10 @@ TEST_F(DmTest, TheServerPasswordComesOnlyFromItsKeyAndIsNeverWrittenOrLogged) {
     const QString secret = QStringLiteral("not-the-password-7Qx");
     IniFile(data.File("civdesk.ini")).WriteString("db", "password", secret);
     Dm dm(prompter, Options());
-    try {
-        dm.Create();
-        FAIL() << "Create should fail";
-    } catch (const FatalStartupError& e) {
-        EXPECT_TRUE(e.message().startsWith("Error opening database \n"))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("password", Qt::CaseInsensitive))
-            << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(secret));
-    }
+    const QString message = FatalStartupMessage(dm);
+    EXPECT_TRUE(message.startsWith("Error opening database \n")) << message.toStdString();
+    EXPECT_TRUE(message.contains("password", Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_FALSE(message.contains(secret));
     EXPECT_FALSE(LogText().contains(secret));
     EXPECT_EQ(IniFile(data.File("civdesk.ini")).ReadString("db", "password"), secret);
 }
