@@ -23,7 +23,7 @@ public:
     Prompter& prompter() override { return m_prompter; }
     QString CurrentFilerId() override { return filerId; }
     bool IsDateInCurrentPeriod(const QDate& date) override {
-        return ::IsDateInCurrentPeriod(m_db, cycle, period, false, date);
+        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, false, date);
     }
     QDateTime Now() override { return QDateTime::currentDateTime(); }
     void SetRunStart(const QDateTime&) override {}
@@ -39,6 +39,7 @@ public:
 private:
     Database& m_db;
     SilentPrompter m_prompter;
+    CurrentPeriodCheck m_periodCheck;
 };
 
 struct Env {
@@ -147,45 +148,33 @@ void BM_AddTransaction(benchmark::State& state) {
                     {env->filerId, before});
 }
 
-// The same row through one prepared INSERT and a commit, nothing else; with `checked` also
-// the statements the store runs before it (the period check, the committee's lock, the
-// committee's highest number), so that what is left between the two is the store's own cost.
+// The same row through one prepared INSERT and a commit, nothing else; with `checked` the
+// statements the store runs instead (the committee's lock, then the insert that numbers the
+// row itself), so that what is left between the two is the store's own cost.
 void AddBare(benchmark::State& state, bool checked) {
     Database& db = env->db;
+    const QString columns = QStringLiteral(
+        "INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, TRANSDATE, AMOUNT, "
+        "NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, REFNO, PAID, TRANSMEMO, MODIFIED_DATE, "
+        "MODIFIED_USER, DELETED) ");
+    // Numbered below the committee's lowest number (the first one 0), so that the store's
+    // MAX(TRANSID) never moves; the probe costs what the store's does.
+    const QString lowest =
+        QStringLiteral("(SELECT COALESCE(MIN(TRANSID), 0) - 1 FROM TRANSACT WHERE FILERID = ?)");
     QSqlQuery insert(db.Connection());
-    insert.prepare(QStringLiteral("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, "
-                                  "TRANSDATE, AMOUNT, NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, "
-                                  "REFNO, PAID, TRANSMEMO, MODIFIED_DATE, MODIFIED_USER, DELETED) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QSqlQuery period = bench::BareQuery(db), highest = bench::BareQuery(db);
-    period.prepare(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ? "
-                                  "AND BEGINDATE <= ? AND ENDDATE > ?"));
-    highest.prepare(QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?"));
+    insert.prepare(
+        checked ? columns + QStringLiteral("VALUES (?, ") + lowest + QStringLiteral(", ?, ") +
+                      lowest + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING TRANSID")
+                : columns + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery control(db.Connection());
     const QString begin = db.dialect().BeginSql(true);
     ServerCost server;
     for (auto _ : state) {
-        // Still numbered below zero: the committee's highest number is read for its cost only.
-        const int id = --env->bareTransId;
+        const QVariant id = checked ? QVariant(env->filerId) : QVariant(--env->bareTransId);
         const QVariant now = db.DateTimeValue(QDateTime::currentDateTime());
-        if (checked) {
-            period.bindValue(0, env->ctx->cycle);
-            period.bindValue(1, env->ctx->period);
-            period.bindValue(2, db.DateValue(env->addDate));
-            period.bindValue(3, db.DateValue(env->addDate.addDays(-1)));
-            if (!period.exec() || !period.next() || period.value(0).toInt() == 0)
-                state.SkipWithError("period check failed");
-            period.finish();
-        }
         control.exec(begin);
-        if (checked) {
+        if (checked)
             db.dialect().LockCommittee(db, env->filerId);
-            highest.bindValue(0, env->filerId);
-            if (!highest.exec() || !highest.next())
-                state.SkipWithError("number query failed");
-            benchmark::DoNotOptimize(highest.value(0).toInt());
-            highest.finish();
-        }
         const QVariantList values{env->filerId,
                                   id,
                                   now,
@@ -205,10 +194,16 @@ void AddBare(benchmark::State& state, bool checked) {
             insert.bindValue(i, values.at(i));
         if (!insert.exec())
             state.SkipWithError("insert failed");
+        if (checked) {
+            if (!insert.next())
+                state.SkipWithError("the insert returned no number");
+            benchmark::DoNotOptimize(insert.value(0).toInt());
+            insert.finish();
+        }
         control.exec(QStringLiteral("COMMIT"));
     }
     server.Stop(state);
-    env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID < 0"),
+    env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID < 1"),
                     {env->filerId});
 }
 

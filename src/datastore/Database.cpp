@@ -13,6 +13,7 @@ Database::~Database() {
 
 void Database::Open(const ConnectionParams& params) {
     Close();
+    ++m_openCount;
     m_params = params;
     m_dialect = MakeDialect(params.driver);
     if (!m_dialect)

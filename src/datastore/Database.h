@@ -27,6 +27,9 @@ public:
     void Close();
     bool IsOpen() const;
     const ConnectionParams& Params() const { return m_params; }
+    // Changes each time a connection opens, so that what a reader keeps from one database
+    // is not taken for another's.
+    quint64 OpenCount() const { return m_openCount; }
     const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase& Connection() { return m_db; }
 
@@ -77,6 +80,7 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     int m_savepoints = 0; // names each savepoint uniquely for the connection
+    quint64 m_openCount = 0;
 };
 
 // Commits when Commit() is called; rolls back on destruction otherwise (exception or

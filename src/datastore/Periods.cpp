@@ -25,6 +25,30 @@ bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
     return IsDateInPeriod(db, currentCycle, currentPeriod, date);
 }
 
+bool CurrentPeriodCheck::IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
+                                               bool disablePeriodCheck, const QDate& date) {
+    if (disablePeriodCheck)
+        return true;
+    if (!date.isValid())
+        return false;
+    if (m_db != &db || m_openCount != db.OpenCount() || m_cycle != currentCycle || m_period != currentPeriod) {
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT BEGINDATE, ENDDATE FROM PERIODS "
+                                             "WHERE CYCLE = ? AND PERIODID = ?"),
+                              {currentCycle, currentPeriod});
+        m_found = q.next();
+        m_begin = m_found ? db.ReadDateTime(q.value(0)) : QDateTime();
+        m_end = m_found ? db.ReadDateTime(q.value(1)) : QDateTime();
+        m_db = &db;
+        m_openCount = db.OpenCount();
+        m_cycle = currentCycle;
+        m_period = currentPeriod;
+    }
+    // The statement's two conditions, on the values as read; a NULL bound matches nothing.
+    return m_found && m_begin.isValid() && m_end.isValid() &&
+           m_begin <= QDateTime(date, QTime(0, 0)) &&
+           m_end > QDateTime(date.addDays(-1), QTime(0, 0));
+}
+
 CyclePeriod FindPeriodOfDate(Database& db, const QDate& date) {
     CyclePeriod result;
     if (!date.isValid())

@@ -3,6 +3,7 @@
 #include "datastore/Currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 class Database;
@@ -15,6 +16,23 @@ bool IsDateInPeriod(Database& db, int cycle, int period, const QDate& date);
 // The entry check against the current period; every date passes while the check is off.
 bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
                            bool disablePeriodCheck, const QDate& date);
+
+// The same entry check with the period's days read once and kept: every add checks its date,
+// and PERIODS changes only when the database is upgraded at start-up, before any entry. Asking
+// about another cycle, period or database reads that one.
+class CurrentPeriodCheck {
+public:
+    bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
+                               bool disablePeriodCheck, const QDate& date);
+
+private:
+    const Database* m_db = nullptr;
+    quint64 m_openCount = 0;
+    int m_cycle = 0;
+    int m_period = 0;
+    bool m_found = false;
+    QDateTime m_begin, m_end;
+};
 
 struct CyclePeriod {
     int cycle = 0;

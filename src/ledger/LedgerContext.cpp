@@ -24,7 +24,7 @@ QString DmLedgerContext::CurrentFilerId() {
 
 bool DmLedgerContext::IsDateInCurrentPeriod(const QDate& date) {
     OptData& opt = m_dm.Opt();
-    return ::IsDateInCurrentPeriod(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(),
+    return m_periodCheck.IsDateInCurrentPeriod(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(),
                                    opt.DisablePeriodCheck(), date);
 }
 

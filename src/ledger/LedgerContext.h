@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/Periods.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -46,4 +48,5 @@ public:
 
 private:
     Dm& m_dm;
+    CurrentPeriodCheck m_periodCheck;
 };

@@ -30,6 +30,12 @@ namespace LedgerSql {
 // same number.
 int NextTransId(Database& db, const QString& filerId);
 
+// Inserts the row under the committee's next number, read by the insert itself, and returns
+// that number: one statement where reading the number first would take two. The same
+// conditions as NextTransId hold (a write transaction, the committee locked before).
+int InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
+                  const QDateTime& now);
+
 // Inserts the row as `transId` of the committee with one reused prepared statement;
 // `now` is the stamp used when the row carries none. MODIFIED_USER is "USER".
 void InsertRow(Database& db, const QString& filerId, int transId, const LedgerRow& row,

@@ -80,7 +80,6 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
     try {
         Transaction tx(db);
         db.dialect().LockCommittee(db, filerId);
-        id = LedgerSql::NextTransId(db, filerId);
         LedgerRow row;
         row.nameId = nameId;
         row.debitAccountId = debitAccountId;
@@ -90,7 +89,7 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
         row.masterTransId = masterTransId;
         row.memo = memo;
         row.refNo = refNo;
-        LedgerSql::InsertRow(db, filerId, id, row, m_ctx.Now());
+        id = LedgerSql::InsertNextRow(db, filerId, row, m_ctx.Now());
         tx.Commit();
     } catch (const std::exception& e) {
         m_ctx.prompter().Error(QStringLiteral("Error adding transaction.\n") + ErrorText(e));
@@ -392,7 +391,6 @@ AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, co
             tx.Commit();
             return AddResult::DateNotInPeriod;
         }
-        id = LedgerSql::NextTransId(db, filerId);
         LedgerRow row;
         row.nameId = nameId;
         row.debitAccountId = Acct::Bank;
@@ -403,7 +401,7 @@ AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, co
         row.memo = memo;
         row.refNo = refNo;
         row.deleted.clear();
-        LedgerSql::InsertRow(db, filerId, id, row, m_ctx.Now());
+        id = LedgerSql::InsertNextRow(db, filerId, row, m_ctx.Now());
         SetPaid(itemTransId, amount == outstanding);
         tx.Commit();
     } catch (const std::exception& e) {

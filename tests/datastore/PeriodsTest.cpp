@@ -83,9 +83,28 @@ TEST_F(PeriodsTest, IsDateInPeriodIncludesBothEndDays) {
         {2022, 7, D(7, 10, 2022), false}, // cycle 2022 has no period 7
         {2018, 1, QDate(), false},
     };
-    for (const auto& c : cases)
+    // The kept check moves between periods in the order of the table, so it must re-read
+    // whenever the period changes.
+    CurrentPeriodCheck kept;
+    for (const auto& c : cases) {
         EXPECT_EQ(IsDateInPeriod(db, c.cycle, c.period, c.date), c.in)
             << c.cycle << "/" << c.period << " " << qPrintable(c.date.toString());
+        EXPECT_EQ(kept.IsDateInCurrentPeriod(db, c.cycle, c.period, false, c.date), c.in)
+            << "kept " << c.cycle << "/" << c.period << " " << qPrintable(c.date.toString());
+    }
+}
+
+TEST_F(PeriodsTest, KeptPeriodCheckReadsThePeriodAgainAfterTheDatabaseReopens) {
+    CurrentPeriodCheck kept;
+    EXPECT_TRUE(kept.IsDateInCurrentPeriod(db, 2018, 1, false, D(12, 31, 2016)));
+    const ConnectionParams params = db.Params();
+    db.Close();
+    db.Open(params);
+    db.Execute(QStringLiteral("UPDATE PERIODS SET ENDDATE = ? WHERE CYCLE = 2018 AND PERIODID = 1"),
+               {db.DateValue(D(12, 30, 2016))});
+    EXPECT_FALSE(kept.IsDateInCurrentPeriod(db, 2018, 1, false, D(12, 31, 2016)));
+    EXPECT_TRUE(kept.IsDateInCurrentPeriod(db, 2018, 1, false, D(12, 30, 2016)));
+    EXPECT_TRUE(kept.IsDateInCurrentPeriod(db, 2018, 1, true, D(1, 1, 1990)));
 }
 
 TEST_F(PeriodsTest, DisabledPeriodCheckPassesEveryDate) {

@@ -22,7 +22,8 @@ public:
     Prompter& prompter() override { return m_prompter; }
     QString CurrentFilerId() override { return filerId; }
     bool IsDateInCurrentPeriod(const QDate& date) override {
-        return ::IsDateInCurrentPeriod(m_db, cycle, period, disablePeriodCheck, date);
+        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, disablePeriodCheck,
+                                                   date);
     }
     QDateTime Now() override { return now; }
     void SetRunStart(const QDateTime& value) override { runStart = value; }
@@ -45,6 +46,7 @@ public:
 private:
     Database& m_db;
     Prompter& m_prompter;
+    CurrentPeriodCheck m_periodCheck;
 };
 
 // A fresh database with the reference data and two committees; the store works on the first.
