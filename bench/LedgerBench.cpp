@@ -163,9 +163,10 @@ void AddBare(benchmark::State& state, bool checked) {
         QStringLiteral("(SELECT COALESCE(MIN(TRANSID), 0) - 1 FROM TRANSACT WHERE FILERID = ?)");
     QSqlQuery insert(db.Connection());
     insert.prepare(
-        checked ? columns + QStringLiteral("VALUES (?, ") + lowest + QStringLiteral(", ?, ") +
-                      lowest + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING TRANSID")
-                : columns + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        checked
+            ? columns + QStringLiteral("VALUES (?, ") + lowest + QStringLiteral(", ?, ") + lowest +
+                  QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING TRANSID")
+            : columns + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery control(db.Connection());
     const QString begin = db.dialect().BeginSql(true);
     ServerCost server;

@@ -37,6 +37,13 @@ QString Dialect::CreateTableSql(const TableDef& t) const {
         .arg(t.name, parts.join(QStringLiteral(",\n  ")));
 }
 
+SqlExpression Dialect::NextTransIdExpression(Database& db, const QString& filerId) const {
+    LockCommittee(db, filerId);
+    return {
+        QStringLiteral("(SELECT COALESCE(MAX(TRANSID), 0) + 1 FROM TRANSACT WHERE FILERID = ?)"),
+        {filerId}};
+}
+
 QString Dialect::CreateIndexSql(const IndexDef& index) const {
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,

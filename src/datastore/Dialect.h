@@ -28,6 +28,12 @@ ConnectionParams ConnectionParamsFromUrl(const QString& url);
 // The same form without the password, for messages and logs.
 QString ConnectionUrl(const ConnectionParams& params);
 
+// A piece of SQL and the values of its placeholders, in order.
+struct SqlExpression {
+    QString sql;
+    QVariantList values;
+};
+
 // Everything that differs between database engines lives behind this interface; the
 // rest of the program writes portable SQL with bound values.
 class Dialect {
@@ -67,6 +73,10 @@ public:
 
     // Serialises number allocation for one committee inside the open transaction.
     virtual void LockCommittee(Database& db, const QString& filerId) const = 0;
+    // The committee's next TRANSID as an expression for the INSERT that writes the row,
+    // inside a write transaction. Numbering is serialised as by LockCommittee: inside the
+    // statement where the engine can, otherwise by taking the lock now.
+    virtual SqlExpression NextTransIdExpression(Database& db, const QString& filerId) const;
     // Held from after the connection opens until the start-up work (schema creation,
     // revision upgrade, office refresh) is done, so that two workstations starting together
     // take turns instead of colliding. Taken outside any transaction.

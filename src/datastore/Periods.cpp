@@ -31,7 +31,8 @@ bool CurrentPeriodCheck::IsDateInCurrentPeriod(Database& db, int currentCycle, i
         return true;
     if (!date.isValid())
         return false;
-    if (m_db != &db || m_openCount != db.OpenCount() || m_cycle != currentCycle || m_period != currentPeriod) {
+    if (m_db != &db || m_openCount != db.OpenCount() || m_cycle != currentCycle ||
+        m_period != currentPeriod) {
         QSqlQuery q = db.Exec(QStringLiteral("SELECT BEGINDATE, ENDDATE FROM PERIODS "
                                              "WHERE CYCLE = ? AND PERIODID = ?"),
                               {currentCycle, currentPeriod});

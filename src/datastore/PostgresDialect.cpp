@@ -1,6 +1,7 @@
 #include "datastore/PostgresDialect.h"
 
 #include "datastore/Database.h"
+#include "shell/Errors.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -44,6 +45,26 @@ void PostgresDialect::AfterOpen(Database& db) const {
     db.Exec(QStringLiteral(
                 "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED"))
         .finish();
+    // Takes the committee's lock and then reads its highest number, so that an INSERT numbers
+    // its row in one statement without a lock statement of its own. A sub-select would not
+    // do: its snapshot dates from before the wait for the lock and misses the row of the
+    // writer it waited for; each statement of a volatile function sees what is committed when
+    // it starts. Temporary, so that it needs no change to the database and no rights beyond
+    // the connection's.
+    try {
+        db.Exec(
+              QStringLiteral("CREATE OR REPLACE FUNCTION pg_temp.civora_next_transid("
+                             "filer VARCHAR, lock_class INTEGER, lock_key INTEGER) RETURNS INTEGER "
+                             "LANGUAGE plpgsql VOLATILE AS $$ BEGIN "
+                             "PERFORM pg_advisory_xact_lock(lock_class, lock_key); "
+                             "RETURN (SELECT COALESCE(MAX(TRANSID), 0) + 1 FROM TRANSACT "
+                             "WHERE FILERID = filer); END $$"))
+            .finish();
+        m_numberingFunction = true;
+    } catch (const DatabaseError&) {
+        // Without it a separate lock statement does the same (see NextTransIdExpression).
+        m_numberingFunction = false;
+    }
 }
 
 QString PostgresDialect::BeginSql(bool) const {
@@ -134,6 +155,13 @@ void PostgresDialect::LockCommittee(Database& db, const QString& filerId) const 
     // number only after this one's row is committed.
     db.Scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"),
               {kCommitteeLocks, CommitteeLockKey(filerId)});
+}
+
+SqlExpression PostgresDialect::NextTransIdExpression(Database& db, const QString& filerId) const {
+    if (!m_numberingFunction)
+        return Dialect::NextTransIdExpression(db, filerId);
+    return {QStringLiteral("pg_temp.civora_next_transid(?, ?, ?)"),
+            {filerId, kCommitteeLocks, CommitteeLockKey(filerId)}};
 }
 
 void PostgresDialect::LockStartup(Database& db) const {

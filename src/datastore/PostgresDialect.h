@@ -20,6 +20,7 @@ public:
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
+    SqlExpression NextTransIdExpression(Database& db, const QString& filerId) const override;
     void LockStartup(Database& db) const override;
     void UnlockStartup(Database& db) const override;
     bool IsUniqueViolation(const QSqlError& error) const override;
@@ -29,4 +30,9 @@ public:
 
 protected:
     QString ColumnTypeSql(const ColumnDef& column) const override;
+
+private:
+    // Whether this connection has its numbering function (it may not create temporary
+    // objects on a server that forbids them).
+    mutable bool m_numberingFunction = false;
 };

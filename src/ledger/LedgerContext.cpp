@@ -25,7 +25,7 @@ QString DmLedgerContext::CurrentFilerId() {
 bool DmLedgerContext::IsDateInCurrentPeriod(const QDate& date) {
     OptData& opt = m_dm.Opt();
     return m_periodCheck.IsDateInCurrentPeriod(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(),
-                                   opt.DisablePeriodCheck(), date);
+                                               opt.DisablePeriodCheck(), date);
 }
 
 QDateTime DmLedgerContext::Now() {

@@ -31,8 +31,8 @@ namespace LedgerSql {
 int NextTransId(Database& db, const QString& filerId);
 
 // Inserts the row under the committee's next number, read by the insert itself, and returns
-// that number: one statement where reading the number first would take two. The same
-// conditions as NextTransId hold (a write transaction, the committee locked before).
+// that number: on a server each statement is a round trip. Inside a write transaction; the
+// committee's lock is the dialect's business (Dialect::NextTransIdExpression).
 int InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
                   const QDateTime& now);
 

@@ -79,7 +79,6 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
     int id = 0;
     try {
         Transaction tx(db);
-        db.dialect().LockCommittee(db, filerId);
         LedgerRow row;
         row.nameId = nameId;
         row.debitAccountId = debitAccountId;

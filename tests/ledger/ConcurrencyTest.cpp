@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,6 +69,47 @@ protected:
         return db;
     }
 
+    // 8 workstations add 500 rows each to one committee of a new database: each must get
+    // rising numbers, and together every number from 1 to 4,000 once.
+    void AddTogetherAndCheckNumbers() {
+        constexpr int kProcesses = 8, kEach = 500, kTotal = kProcesses * kEach;
+        {
+            auto db = OpenShared();
+            Schema::CreateNew(*db);
+            OldRevisionDb::AddCommittee(*db, kFiler, 0, 0);
+        }
+        std::vector<QStringList> args;
+        for (int i = 0; i < kProcesses; ++i)
+            args.push_back({Workstation(i), kFiler, QString::number(kEach)});
+        const std::vector<ChildRun> runs = RunTogether(args);
+
+        QSet<int> given;
+        for (const ChildRun& r : runs) {
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(r.err, "");
+            const QStringList ids = r.out.split('\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(ids.size(), kEach);
+            int last = 0;
+            for (const QString& text : ids) {
+                const int id = text.toInt();
+                EXPECT_GT(id, last) << "numbers of one workstation must rise";
+                last = id;
+                EXPECT_FALSE(given.contains(id)) << id << " handed out twice";
+                given.insert(id);
+            }
+        }
+        EXPECT_EQ(given.size(), kTotal);
+
+        auto db = OpenShared();
+        EXPECT_EQ(db->Scalar("SELECT count(*) FROM TRANSACT WHERE FILERID = ?", {kFiler}).toInt(),
+                  kTotal);
+        EXPECT_EQ(db->Scalar("SELECT count(DISTINCT TRANSID) FROM TRANSACT").toInt(), kTotal);
+        EXPECT_EQ(db->Scalar("SELECT min(TRANSID) FROM TRANSACT").toInt(), 1);
+        EXPECT_EQ(db->Scalar("SELECT max(TRANSID) FROM TRANSACT").toInt(), kTotal);
+        EXPECT_EQ(
+            db->Scalar("SELECT count(*) FROM TRANSACT WHERE MASTERTRANSID <> TRANSID").toInt(), 0);
+    }
+
     TempDataDir dir;
     ConnectionParams shared;
 };
@@ -88,42 +131,50 @@ TEST_F(ConcurrencyTest, WorkstationsStartingTogetherOnANewDatabaseSetItUpOnce) {
 }
 
 TEST_F(ConcurrencyTest, EightWorkstationsAddingToOneCommitteeGetEveryNumberOnce) {
-    constexpr int kProcesses = 8, kEach = 500, kTotal = kProcesses * kEach;
+    AddTogetherAndCheckNumbers();
+}
+
+// A server may forbid temporary objects, which the server connection's numbering in one
+// statement relies on; the workstations then number with a lock statement of their own.
+TEST_F(ConcurrencyTest, WorkstationsNumberEveryRowOnceWhereTheServerForbidsTemporaryObjects) {
+    if (!TestOnPostgres())
+        GTEST_SKIP() << "only a server has rights to take away";
+    const ConnectionParams admin = shared;
+    QString password;
+    for (int i = 0; i < 4; ++i)
+        password += QString::number(QRandomGenerator::system()->generate(), 16);
+    // Test-made names only; the role owns the database so that it can create the tables.
+    const QString role = QStringLiteral("civora_notemp_%1").arg(QCoreApplication::applicationPid());
+    {
+        Database db(QStringLiteral("concurrency-admin"));
+        db.Open(admin);
+        db.Execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password));
+        db.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(admin.database, role));
+        db.Execute(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC, %2")
+                       .arg(admin.database, role));
+    }
+    // Also when the test fails: roles outlive the test database.
+    const auto dropRole = qScopeGuard([&] {
+        try {
+            Database db(QStringLiteral("concurrency-admin"));
+            db.Open(admin);
+            db.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
+                           .arg(admin.database, admin.userName));
+            db.Execute(QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(role, admin.userName));
+            db.Execute(QStringLiteral("DROP OWNED BY %1").arg(role));
+            db.Execute(QStringLiteral("DROP ROLE %1").arg(role));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the test role was not removed: " << e.what();
+        }
+    });
+    shared.userName = role;
+    shared.password = password;
     {
         auto db = OpenShared();
-        Schema::CreateNew(*db);
-        OldRevisionDb::AddCommittee(*db, kFiler, 0, 0);
+        EXPECT_FALSE(
+            db->Scalar("SELECT has_database_privilege(current_database(), 'TEMPORARY')").toBool());
     }
-    std::vector<QStringList> args;
-    for (int i = 0; i < kProcesses; ++i)
-        args.push_back({Workstation(i), kFiler, QString::number(kEach)});
-    const std::vector<ChildRun> runs = RunTogether(args);
-
-    QSet<int> given;
-    for (const ChildRun& r : runs) {
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_EQ(r.err, "");
-        const QStringList ids = r.out.split('\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(ids.size(), kEach);
-        int last = 0;
-        for (const QString& text : ids) {
-            const int id = text.toInt();
-            EXPECT_GT(id, last) << "numbers of one workstation must rise";
-            last = id;
-            EXPECT_FALSE(given.contains(id)) << id << " handed out twice";
-            given.insert(id);
-        }
-    }
-    EXPECT_EQ(given.size(), kTotal);
-
-    auto db = OpenShared();
-    EXPECT_EQ(db->Scalar("SELECT count(*) FROM TRANSACT WHERE FILERID = ?", {kFiler}).toInt(),
-              kTotal);
-    EXPECT_EQ(db->Scalar("SELECT count(DISTINCT TRANSID) FROM TRANSACT").toInt(), kTotal);
-    EXPECT_EQ(db->Scalar("SELECT min(TRANSID) FROM TRANSACT").toInt(), 1);
-    EXPECT_EQ(db->Scalar("SELECT max(TRANSID) FROM TRANSACT").toInt(), kTotal);
-    EXPECT_EQ(db->Scalar("SELECT count(*) FROM TRANSACT WHERE MASTERTRANSID <> TRANSID").toInt(),
-              0);
+    AddTogetherAndCheckNumbers();
 }
 
 } // namespace
