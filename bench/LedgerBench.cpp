@@ -149,48 +149,57 @@ void BM_AddTransaction(benchmark::State& state) {
 }
 
 // The same row through one prepared INSERT and a commit, nothing else; with `checked` the
-// statements the store runs instead (the committee's lock, then the insert that numbers the
-// row itself), so that what is left between the two is the store's own cost.
+// statement the store runs instead (the insert that takes the committee's lock and number
+// itself, through the engine's dialect), so that what is left between the two is the store's
+// own cost.
 void AddBare(benchmark::State& state, bool checked) {
     Database& db = env->db;
+    const int before = env->store->NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID"));
     const QString columns = QStringLiteral(
         "INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, TRANSDATE, AMOUNT, "
         "NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, REFNO, PAID, TRANSMEMO, MODIFIED_DATE, "
         "MODIFIED_USER, DELETED) ");
-    // Numbered below the committee's lowest number (the first one 0), so that the store's
-    // MAX(TRANSID) never moves; the probe costs what the store's does.
-    const QString lowest =
-        QStringLiteral("(SELECT COALESCE(MIN(TRANSID), 0) - 1 FROM TRANSACT WHERE FILERID = ?)");
     QSqlQuery insert(db.Connection());
-    insert.prepare(
-        checked
-            ? columns + QStringLiteral("VALUES (?, ") + lowest + QStringLiteral(", ?, ") + lowest +
-                  QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING TRANSID")
-            : columns + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery control(db.Connection());
     const QString begin = db.dialect().BeginSql(true);
+    if (checked) {
+        control.exec(begin);
+        const QString next = db.dialect().NextTransIdExpression(db, env->filerId).sql;
+        control.exec(QStringLiteral("COMMIT"));
+        insert.prepare(columns +
+                       QStringLiteral("SELECT ?, N.ID, ?, N.ID, ?, ?, ?, ?, ?, ?, ?, "
+                                      "?, ?, ?, ? FROM (SELECT ") +
+                       next + QStringLiteral(" AS ID) N RETURNING TRANSID"));
+    } else {
+        insert.prepare(columns +
+                       QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    }
     ServerCost server;
     for (auto _ : state) {
-        const QVariant id = checked ? QVariant(env->filerId) : QVariant(--env->bareTransId);
         const QVariant now = db.DateTimeValue(QDateTime::currentDateTime());
         control.exec(begin);
-        if (checked)
-            db.dialect().LockCommittee(db, env->filerId);
-        const QVariantList values{env->filerId,
-                                  id,
-                                  now,
-                                  id,
-                                  db.DateValue(env->addDate),
-                                  100.0,
-                                  1,
-                                  Acct::Bank,
-                                  Acct::Individual,
-                                  QStringLiteral("1001"),
-                                  QVariant(QMetaType(QMetaType::QString)),
-                                  QStringLiteral("Bench"),
-                                  now,
-                                  QStringLiteral("USER"),
-                                  QStringLiteral("F")};
+        QVariantList values{env->filerId,
+                            now,
+                            db.DateValue(env->addDate),
+                            100.0,
+                            1,
+                            Acct::Bank,
+                            Acct::Individual,
+                            QStringLiteral("1001"),
+                            QVariant(QMetaType(QMetaType::QString)),
+                            QStringLiteral("Bench"),
+                            now,
+                            QStringLiteral("USER"),
+                            QStringLiteral("F")};
+        if (checked) {
+            // Where the engine needs it, this takes the committee's lock, as in the store.
+            values += db.dialect().NextTransIdExpression(db, env->filerId).values;
+        } else {
+            // Numbered below zero, so that the store's MAX(TRANSID) never moves.
+            const int id = --env->bareTransId;
+            values.insert(1, id);
+            values.insert(3, id);
+        }
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values.at(i));
         if (!insert.exec())
@@ -204,8 +213,9 @@ void AddBare(benchmark::State& state, bool checked) {
         control.exec(QStringLiteral("COMMIT"));
     }
     server.Stop(state);
-    env->db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID < 1"),
-                    {env->filerId});
+    env->db.Execute(
+        QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND (TRANSID < 0 OR TRANSID >= ?)"),
+        {env->filerId, before});
 }
 
 void BM_AddTransaction_Bare(benchmark::State& state) {

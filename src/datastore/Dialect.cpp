@@ -1,5 +1,6 @@
 #include "datastore/Dialect.h"
 
+#include "datastore/Database.h"
 #include "datastore/PostgresDialect.h"
 #include "datastore/SqliteDialect.h"
 #include "shell/Errors.h"
@@ -38,10 +39,13 @@ QString Dialect::CreateTableSql(const TableDef& t) const {
 }
 
 SqlExpression Dialect::NextTransIdExpression(Database& db, const QString& filerId) const {
+    // Read beforehand: SQLite copies the result of an INSERT that reads its own table into a
+    // temporary table first, which costs more than the separate statement does in-process.
     LockCommittee(db, filerId);
-    return {
-        QStringLiteral("(SELECT COALESCE(MAX(TRANSID), 0) + 1 FROM TRANSACT WHERE FILERID = ?)"),
-        {filerId}};
+    const QVariant max =
+        db.Scalar(QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?"), {filerId});
+    // Typed, since a server cannot tell the type of a value selected in a sub-select.
+    return {QStringLiteral("CAST(? AS INTEGER)"), {max.toInt() + 1}};
 }
 
 QString Dialect::CreateIndexSql(const IndexDef& index) const {

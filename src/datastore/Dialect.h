@@ -75,7 +75,7 @@ public:
     virtual void LockCommittee(Database& db, const QString& filerId) const = 0;
     // The committee's next TRANSID as an expression for the INSERT that writes the row,
     // inside a write transaction. Numbering is serialised as by LockCommittee: inside the
-    // statement where the engine can, otherwise by taking the lock now.
+    // statement where the engine can, otherwise by taking the lock and reading the number now.
     virtual SqlExpression NextTransIdExpression(Database& db, const QString& filerId) const;
     // Held from after the connection opens until the start-up work (schema creation,
     // revision upgrade, office refresh) is done, so that two workstations starting together
