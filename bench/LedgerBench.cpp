@@ -149,31 +149,31 @@ void BM_AddTransaction(benchmark::State& state) {
 }
 
 // The same row through one prepared INSERT and a commit, nothing else; with `checked` the
-// statement the store runs instead (the insert that takes the committee's lock and number
-// itself, through the engine's dialect), so that what is left between the two is the store's
-// own cost.
+// statements the store runs instead (where the engine numbers inside the insert, that insert;
+// elsewhere the committee's lock and its highest number first), so that what is left between
+// the two is the store's own cost.
 void AddBare(benchmark::State& state, bool checked) {
     Database& db = env->db;
     const int before = env->store->NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID"));
+    const std::optional<SqlExpression> next =
+        checked ? db.dialect().NextTransIdExpression(env->filerId) : std::nullopt;
     const QString columns = QStringLiteral(
         "INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, TRANSDATE, AMOUNT, "
         "NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, REFNO, PAID, TRANSMEMO, MODIFIED_DATE, "
         "MODIFIED_USER, DELETED) ");
     QSqlQuery insert(db.Connection());
-    QSqlQuery control(db.Connection());
-    const QString begin = db.dialect().BeginSql(true);
-    if (checked) {
-        control.exec(begin);
-        const QString next = db.dialect().NextTransIdExpression(db, env->filerId).sql;
-        control.exec(QStringLiteral("COMMIT"));
+    if (next)
         insert.prepare(columns +
                        QStringLiteral("SELECT ?, N.ID, ?, N.ID, ?, ?, ?, ?, ?, ?, ?, "
                                       "?, ?, ?, ? FROM (SELECT ") +
-                       next + QStringLiteral(" AS ID) N RETURNING TRANSID"));
-    } else {
+                       next->sql + QStringLiteral(" AS ID) N RETURNING TRANSID"));
+    else
         insert.prepare(columns +
                        QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    }
+    QSqlQuery highest = bench::BareQuery(db);
+    highest.prepare(QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?"));
+    QSqlQuery control(db.Connection());
+    const QString begin = db.dialect().BeginSql(true);
     ServerCost server;
     for (auto _ : state) {
         const QVariant now = db.DateTimeValue(QDateTime::currentDateTime());
@@ -191,12 +191,21 @@ void AddBare(benchmark::State& state, bool checked) {
                             now,
                             QStringLiteral("USER"),
                             QStringLiteral("F")};
-        if (checked) {
-            // Where the engine needs it, this takes the committee's lock, as in the store.
-            values += db.dialect().NextTransIdExpression(db, env->filerId).values;
+        if (next) {
+            values += next->values;
         } else {
-            // Numbered below zero, so that the store's MAX(TRANSID) never moves.
-            const int id = --env->bareTransId;
+            int id = 0;
+            if (checked) {
+                db.dialect().LockCommittee(db, env->filerId);
+                highest.bindValue(0, env->filerId);
+                if (!highest.exec() || !highest.next())
+                    state.SkipWithError("number query failed");
+                id = highest.value(0).toInt() + 1;
+                highest.finish();
+            } else {
+                // Numbered below zero, so that the store's MAX(TRANSID) never moves.
+                id = --env->bareTransId;
+            }
             values.insert(1, id);
             values.insert(3, id);
         }
@@ -204,7 +213,7 @@ void AddBare(benchmark::State& state, bool checked) {
             insert.bindValue(i, values.at(i));
         if (!insert.exec())
             state.SkipWithError("insert failed");
-        if (checked) {
+        if (next) {
             if (!insert.next())
                 state.SkipWithError("the insert returned no number");
             benchmark::DoNotOptimize(insert.value(0).toInt());

@@ -1,6 +1,5 @@
 #include "datastore/Dialect.h"
 
-#include "datastore/Database.h"
 #include "datastore/PostgresDialect.h"
 #include "datastore/SqliteDialect.h"
 #include "shell/Errors.h"
@@ -36,16 +35,6 @@ QString Dialect::CreateTableSql(const TableDef& t) const {
                           fk.cascadeUpdate ? QStringLiteral(" ON UPDATE CASCADE") : QString());
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
         .arg(t.name, parts.join(QStringLiteral(",\n  ")));
-}
-
-SqlExpression Dialect::NextTransIdExpression(Database& db, const QString& filerId) const {
-    // Read beforehand: SQLite copies the result of an INSERT that reads its own table into a
-    // temporary table first, which costs more than the separate statement does in-process.
-    LockCommittee(db, filerId);
-    const QVariant max =
-        db.Scalar(QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?"), {filerId});
-    // Typed, since a server cannot tell the type of a value selected in a sub-select.
-    return {QStringLiteral("CAST(? AS INTEGER)"), {max.toInt() + 1}};
 }
 
 QString Dialect::CreateIndexSql(const IndexDef& index) const {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class Database;
 class QSqlDatabase;
@@ -73,10 +74,14 @@ public:
 
     // Serialises number allocation for one committee inside the open transaction.
     virtual void LockCommittee(Database& db, const QString& filerId) const = 0;
-    // The committee's next TRANSID as an expression for the INSERT that writes the row,
-    // inside a write transaction. Numbering is serialised as by LockCommittee: inside the
-    // statement where the engine can, otherwise by taking the lock and reading the number now.
-    virtual SqlExpression NextTransIdExpression(Database& db, const QString& filerId) const;
+    // Where the engine can number a new row inside the INSERT that writes it, serialised as
+    // by LockCommittee: the committee's next TRANSID as an expression for that statement.
+    // Otherwise nothing, and the caller locks and reads the number first; on a server that
+    // costs two round trips more.
+    virtual std::optional<SqlExpression> NextTransIdExpression(const QString& filerId) const {
+        Q_UNUSED(filerId);
+        return std::nullopt;
+    }
     // Held from after the connection opens until the start-up work (schema creation,
     // revision upgrade, office refresh) is done, so that two workstations starting together
     // take turns instead of colliding. Taken outside any transaction.

@@ -62,7 +62,7 @@ void PostgresDialect::AfterOpen(Database& db) const {
             .finish();
         m_numberingFunction = true;
     } catch (const DatabaseError&) {
-        // Without it a separate lock statement does the same (see NextTransIdExpression).
+        // Without it the lock and the number take a statement each, as on SQLite.
         m_numberingFunction = false;
     }
 }
@@ -157,11 +157,11 @@ void PostgresDialect::LockCommittee(Database& db, const QString& filerId) const 
               {kCommitteeLocks, CommitteeLockKey(filerId)});
 }
 
-SqlExpression PostgresDialect::NextTransIdExpression(Database& db, const QString& filerId) const {
+std::optional<SqlExpression> PostgresDialect::NextTransIdExpression(const QString& filerId) const {
     if (!m_numberingFunction)
-        return Dialect::NextTransIdExpression(db, filerId);
-    return {QStringLiteral("pg_temp.civora_next_transid(?, ?, ?)"),
-            {filerId, kCommitteeLocks, CommitteeLockKey(filerId)}};
+        return std::nullopt;
+    return SqlExpression{QStringLiteral("pg_temp.civora_next_transid(?, ?, ?)"),
+                         {filerId, kCommitteeLocks, CommitteeLockKey(filerId)}};
 }
 
 void PostgresDialect::LockStartup(Database& db) const {

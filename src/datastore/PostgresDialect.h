@@ -20,7 +20,7 @@ public:
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
-    SqlExpression NextTransIdExpression(Database& db, const QString& filerId) const override;
+    std::optional<SqlExpression> NextTransIdExpression(const QString& filerId) const override;
     void LockStartup(Database& db) const override;
     void UnlockStartup(Database& db) const override;
     bool IsUniqueViolation(const QSqlError& error) const override;

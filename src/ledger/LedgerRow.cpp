@@ -41,7 +41,13 @@ int LedgerSql::NextTransId(Database& db, const QString& filerId) {
 
 int LedgerSql::InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
                              const QDateTime& now) {
-    const SqlExpression next = db.dialect().NextTransIdExpression(db, filerId);
+    const std::optional<SqlExpression> next = db.dialect().NextTransIdExpression(filerId);
+    if (!next) {
+        db.dialect().LockCommittee(db, filerId);
+        const int id = NextTransId(db, filerId);
+        InsertRow(db, filerId, id, row, now);
+        return id;
+    }
     const bool ownMaster = row.masterTransId == 0;
     // The number is selected once and written to both columns of a row that is its own
     // master. Its placeholders come last, in the FROM clause.
@@ -49,11 +55,11 @@ int LedgerSql::InsertNextRow(Database& db, const QString& filerId, const LedgerR
     values.removeAt(1);
     if (ownMaster)
         values.removeAt(2);
-    values += next.values;
+    values += next->values;
     const QString sql = kColumns + QStringLiteral("SELECT ?, N.ID, ?, ") +
                         (ownMaster ? QStringLiteral("N.ID") : QStringLiteral("?")) +
                         QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM (SELECT ") +
-                        next.sql + QStringLiteral(" AS ID) N RETURNING TRANSID");
+                        next->sql + QStringLiteral(" AS ID) N RETURNING TRANSID");
     const QVariant id = db.Scalar(sql, values);
     if (!id.isValid())
         throw CivError(QStringLiteral("The new transaction was not numbered."));

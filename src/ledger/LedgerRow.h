@@ -30,9 +30,9 @@ namespace LedgerSql {
 // same number.
 int NextTransId(Database& db, const QString& filerId);
 
-// Inserts the row under the committee's next number, read by the insert itself, and returns
-// that number: on a server each statement is a round trip. Inside a write transaction; the
-// committee's lock is the dialect's business (Dialect::NextTransIdExpression).
+// Inserts the row under the committee's next number and returns that number. Inside a write
+// transaction; it takes the committee's lock itself, inside the INSERT where the engine can
+// (Dialect::NextTransIdExpression), since on a server each statement is a round trip.
 int InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
                   const QDateTime& now);
 
