@@ -71,6 +71,8 @@ public:
     virtual bool TableExists(Database& db, const QString& table) const = 0;
     // Every table of the database, including ones this program did not create.
     virtual QStringList TableNames(Database& db) const = 0;
+    // Every index of the database, in the engine's spelling (PostgreSQL: lower case).
+    virtual QStringList IndexNames(Database& db) const = 0;
 
     // Serialises number allocation for one committee inside the open transaction.
     virtual void LockCommittee(Database& db, const QString& filerId) const = 0;

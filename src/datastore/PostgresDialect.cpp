@@ -139,6 +139,15 @@ QStringList PostgresDialect::TableNames(Database& db) const {
     return names;
 }
 
+QStringList PostgresDialect::IndexNames(Database& db) const {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes "
+                                         "WHERE schemaname = current_schema()"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 qint32 PostgresDialect::CommitteeLockKey(const QString& filerId) {
     // FNV-1a over the UTF-8 text: stable across processes, unlike qHash. Two committees
     // that share a key only wait for each other.

@@ -19,6 +19,7 @@ public:
     QDateTime DateTimeFromDb(const QVariant& value) const override;
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
+    QStringList IndexNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
     std::optional<SqlExpression> NextTransIdExpression(const QString& filerId) const override;
     void LockStartup(Database& db) const override;

@@ -267,9 +267,12 @@ void CreateNew(Database& db) {
 }
 
 void EnsureIndexes(Database& db) {
+    // Only the missing ones: on a server even "IF NOT EXISTS" needs the table's owner, and a
+    // workstation's login may only read and write the data.
+    const QStringList existing = db.dialect().IndexNames(db);
     Transaction tx(db);
     for (const IndexDef& i : Indexes())
-        if (db.TableExists(i.table))
+        if (!existing.contains(i.name, Qt::CaseInsensitive) && db.TableExists(i.table))
             db.Execute(db.dialect().CreateIndexSql(i));
     tx.Commit();
 }

@@ -92,6 +92,14 @@ QStringList SqliteDialect::TableNames(Database& db) const {
     return names;
 }
 
+QStringList SqliteDialect::IndexNames(Database& db) const {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 bool SqliteDialect::TableExists(Database& db, const QString& table) const {
     QVariant n = db.Scalar(
         QStringLiteral(

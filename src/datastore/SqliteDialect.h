@@ -18,6 +18,7 @@ public:
     QDateTime DateTimeFromDb(const QVariant& value) const override;
     bool TableExists(Database& db, const QString& table) const override;
     QStringList TableNames(Database& db) const override;
+    QStringList IndexNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
     void LockStartup(Database& db) const override;
     void UnlockStartup(Database& db) const override;

@@ -17,7 +17,7 @@
 namespace {
 class DmTest : public ::testing::Test {
 protected:
-    void SetUp() override { ConfigureTestSettings(data.File("civdesk.ini")); }
+    void SetUp() override { database = ConfigureTestSettings(data.File("civdesk.ini")); }
 
     Dm::Options Options() {
         Dm::Options o;
@@ -54,6 +54,7 @@ protected:
 
     TempDataDir data;
     FakePrompter prompter;
+    ConnectionParams database;
 };
 } // namespace
 
@@ -230,4 +231,24 @@ TEST_F(DmTest, TheServerPasswordComesOnlyFromItsKeyAndIsNeverWrittenOrLogged) {
     EXPECT_FALSE(message.contains(secret));
     EXPECT_FALSE(LogText().contains(secret));
     EXPECT_EQ(IniFile(data.File("civdesk.ini")).ReadString("db", "password"), secret);
+}
+
+// An office may give each workstation a login of its own that reads and writes the data but
+// owns none of it; starting must then leave the database's structure alone.
+TEST_F(DmTest, AServerLoginThatOwnsNothingStartsOnADatabaseAnotherSetUp) {
+    if (!TestOnPostgres())
+        GTEST_SKIP() << "needs the test server";
+    {
+        Dm dm(prompter, Options());
+        dm.Create();
+    }
+    const TestRole clerk(database);
+    clerk.AsAdmin(QStringLiteral(
+        "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"));
+    WriteTestSettings(data.File("civdesk.ini"), clerk.Params());
+    Dm dm(prompter, Options());
+    ASSERT_NO_THROW(dm.Create());
+    EXPECT_EQ(dm.DatabaseRevision(), 45);
+    EXPECT_EQ(dm.Db().Scalar("SELECT current_user").toString(), clerk.Name());
+    EXPECT_EQ(dm.Db().Scalar("SELECT count(*) FROM OFFCODE WHERE OFFICEID >= 5000").toInt(), 85);
 }

@@ -11,8 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -139,36 +137,11 @@ TEST_F(ConcurrencyTest, EightWorkstationsAddingToOneCommitteeGetEveryNumberOnce)
 TEST_F(ConcurrencyTest, WorkstationsNumberEveryRowOnceWhereTheServerForbidsTemporaryObjects) {
     if (!TestOnPostgres())
         GTEST_SKIP() << "only a server has rights to take away";
-    const ConnectionParams admin = shared;
-    QString password;
-    for (int i = 0; i < 4; ++i)
-        password += QString::number(QRandomGenerator::system()->generate(), 16);
-    // Test-made names only; the role owns the database so that it can create the tables.
-    const QString role = QStringLiteral("civora_notemp_%1").arg(QCoreApplication::applicationPid());
-    {
-        Database db(QStringLiteral("concurrency-admin"));
-        db.Open(admin);
-        db.Execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password));
-        db.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(admin.database, role));
-        db.Execute(QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC, %2")
-                       .arg(admin.database, role));
-    }
-    // Also when the test fails: roles outlive the test database.
-    const auto dropRole = qScopeGuard([&] {
-        try {
-            Database db(QStringLiteral("concurrency-admin"));
-            db.Open(admin);
-            db.Execute(QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
-                           .arg(admin.database, admin.userName));
-            db.Execute(QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(role, admin.userName));
-            db.Execute(QStringLiteral("DROP OWNED BY %1").arg(role));
-            db.Execute(QStringLiteral("DROP ROLE %1").arg(role));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "the test role was not removed: " << e.what();
-        }
-    });
-    shared.userName = role;
-    shared.password = password;
+    // The role owns the database, so that it can create the tables.
+    const TestRole role(shared);
+    role.AsAdmin(QStringLiteral("ALTER DATABASE %2 OWNER TO %1"));
+    role.AsAdmin(QStringLiteral("REVOKE TEMPORARY ON DATABASE %2 FROM PUBLIC, %1"));
+    shared = role.Params();
     {
         auto db = OpenShared();
         EXPECT_FALSE(

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "datastore/Database.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
 
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -153,4 +155,45 @@ void WriteTestSettings(const QString& iniFile, const ConnectionParams& params) {
     if (file.fileName() != QLatin1String("teskdb.gdb"))
         throw std::invalid_argument("a shared SQLite test database must be named teskdb.gdb");
     ini.WriteString(db, QStringLiteral("path"), file.absolutePath());
+}
+
+namespace {
+std::atomic<int> g_roles{0};
+} // namespace
+
+TestRole::TestRole(const ConnectionParams& admin) : m_admin(admin) {
+    // Generated from digits and letters only: safe as an identifier and as a literal.
+    m_name = QStringLiteral("civtest_role_%1_%2").arg(::getpid()).arg(++g_roles);
+    for (int i = 0; i < 4; ++i)
+        m_password += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                               QLatin1Char('0'));
+    AsAdmin(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '") + m_password + QLatin1Char('\''));
+}
+
+TestRole::~TestRole() {
+    try {
+        AsAdmin(QStringLiteral("ALTER DATABASE %2 OWNER TO ") + m_admin.userName);
+        AsAdmin(QStringLiteral("REASSIGN OWNED BY %1 TO ") + m_admin.userName);
+        AsAdmin(QStringLiteral("DROP OWNED BY %1"));
+        AsAdmin(QStringLiteral("DROP ROLE %1"));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the test role " << m_name.toStdString()
+                      << " was not removed: " << e.what();
+    }
+}
+
+ConnectionParams TestRole::Params() const {
+    ConnectionParams p = m_admin;
+    p.userName = m_name;
+    p.password = m_password;
+    return p;
+}
+
+void TestRole::AsAdmin(const QString& sqlTemplate) const {
+    Database db(QStringLiteral("civtest-role-admin"));
+    db.Open(m_admin);
+    // Not QString::arg, which would give a lone %2 the role's name.
+    db.Execute(QString(sqlTemplate)
+                   .replace(QLatin1String("%1"), m_name)
+                   .replace(QLatin1String("%2"), m_admin.database));
 }

@@ -26,6 +26,30 @@ ConnectionParams ConfigureTestSettings(const QString& iniFile);
 // A SQLite database must be a file named teskdb.gdb (the data module's file name).
 void WriteTestSettings(const QString& iniFile, const ConnectionParams& params);
 
+// A login role of the test server with a random password, for tests of a connection that
+// lacks rights; made on the given test database by its superuser. When it goes, whatever the
+// role owns there is handed back and the role is dropped (roles outlive databases). Server
+// only.
+class TestRole {
+public:
+    explicit TestRole(const ConnectionParams& admin);
+    ~TestRole();
+    TestRole(const TestRole&) = delete;
+    TestRole& operator=(const TestRole&) = delete;
+
+    const QString& Name() const { return m_name; }
+    // The test database, connected to as this role.
+    ConnectionParams Params() const;
+    // Runs a statement as the superuser on the test database; %1 in it is the role's name,
+    // %2 the database's.
+    void AsAdmin(const QString& sqlTemplate) const;
+
+private:
+    ConnectionParams m_admin;
+    QString m_name;
+    QString m_password;
+};
+
 // For tests of what only the file database has (a file that is not a database, its folder).
 #define SKIP_ON_POSTGRES(why)                                                                      \
     if (TestOnPostgres())                                                                          \
