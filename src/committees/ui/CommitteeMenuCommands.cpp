@@ -5,23 +5,10 @@
 #include "committees/ui/CommitteeSelectForm.h"
 #include "datastore/Dm.h"
 #include "shell/OptData.h"
+#include "shell/ui/WaitCursor.h"
 #include "shell/ui/Workspace.h"
 
-#include <QApplication>
 #include <QDialog>
-
-namespace {
-
-// The hourglass while the lists reload, also when a reload fails.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 CommitteeMenuCommands::CommitteeMenuCommands(Dm& dm, Prompter& prompter, Workspace& workspace)
     : m_dm(dm), m_prompter(prompter), m_workspace(workspace),

@@ -7,8 +7,8 @@
 #include "ledger/ui/DBLedger.h"
 #include "shell/FormPlacement.h"
 #include "shell/OptData.h"
+#include "shell/ui/WaitCursor.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -20,19 +20,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// The hourglass while the list is read again.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDialogs> dialogs,
                              QWidget* parent)

@@ -1,26 +1,14 @@
 #include "ledger/ui/DBLedger.h"
 
+#include "shell/ui/WaitCursor.h"
+
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
-
-namespace {
-
-// Long moves may make the model fetch many rows: show the hourglass meanwhile.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 DBLedger::DBLedger(QWidget* parent) : QAbstractScrollArea(parent) {
     // The control draws its own border, so the frame of the scroll area stays off.
