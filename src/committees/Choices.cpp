@@ -30,10 +30,7 @@ std::vector<Choice> OfficeChoices(Database& db) {
 }
 
 QStringList StateCodes(Database& db) {
-    QStringList states;
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT STATEID FROM STATES"));
-    while (q.next())
-        states << q.value(0).toString();
+    QStringList states = db.TextColumn(QStringLiteral("SELECT STATEID FROM STATES"));
     states.sort();
     return states;
 }

@@ -132,6 +132,14 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
     return v;
 }
 
+QStringList Database::TextColumn(const QString& sql, const QVariantList& params) {
+    QSqlQuery q = Exec(sql, params);
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
 int Database::Execute(const QString& sql, const QVariantList& params) {
     QSqlQuery& q = ExecCached(sql, params);
     int n = q.numRowsAffected();

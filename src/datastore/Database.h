@@ -44,6 +44,8 @@ public:
     QSqlQuery& ExecCached(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
+    // First column of every row, as text.
+    QStringList TextColumn(const QString& sql, const QVariantList& params = {});
     // Runs a statement that returns no rows; returns the number of rows affected.
     int Execute(const QString& sql, const QVariantList& params = {});
 

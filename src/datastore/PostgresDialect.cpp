@@ -131,21 +131,13 @@ bool PostgresDialect::TableExists(Database& db, const QString& table) const {
 }
 
 QStringList PostgresDialect::TableNames(Database& db) const {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables "
-                                         "WHERE schemaname = current_schema() ORDER BY tablename"));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return db.TextColumn(QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables "
+                                        "WHERE schemaname = current_schema() ORDER BY tablename"));
 }
 
 QStringList PostgresDialect::IndexNames(Database& db) const {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes "
-                                         "WHERE schemaname = current_schema()"));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return db.TextColumn(QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes "
+                                        "WHERE schemaname = current_schema()"));
 }
 
 qint32 PostgresDialect::CommitteeLockKey(const QString& filerId) {

@@ -84,20 +84,12 @@ QString SqliteDialect::Location(const ConnectionParams& params) const {
 }
 
 QStringList SqliteDialect::TableNames(Database& db) const {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                         "name NOT LIKE 'sqlite%' ORDER BY name"));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return db.TextColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                        "name NOT LIKE 'sqlite%' ORDER BY name"));
 }
 
 QStringList SqliteDialect::IndexNames(Database& db) const {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return db.TextColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
 }
 
 bool SqliteDialect::TableExists(Database& db, const QString& table) const {
