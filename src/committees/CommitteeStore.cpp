@@ -238,11 +238,5 @@ QVariant CommitteeStore::InputValue(Database& db, const QString& column, const Q
             masked = std::nullopt;
     } else if (IsUpperCase(c))
         masked = text.toUpper();
-    if (!masked)
-        throw CivError(FieldMasks::InvalidInputMessage(c, text));
-    const int max = MaxLength(c);
-    if (max > 0 && masked->size() > max)
-        throw CivError(
-            QStringLiteral("%1 holds at most %2 characters: %3").arg(c).arg(max).arg(text));
-    return Columns().FromText(db, c, *masked);
+    return Columns().FromMaskedText(db, c, masked, text, MaxLength(c));
 }

@@ -156,11 +156,5 @@ QVariant NameStore::InputValue(Database& db, const QString& column, const QStrin
         masked = FieldMasks::NameZip(text);
     else if (c == QLatin1String("PHONE"))
         masked = FieldMasks::NamePhone(text);
-    if (!masked)
-        throw CivError(FieldMasks::InvalidInputMessage(c, text));
-    const int max = MaxLength(c);
-    if (max > 0 && masked->size() > max)
-        throw CivError(
-            QStringLiteral("%1 holds at most %2 characters: %3").arg(c).arg(max).arg(text));
-    return Columns().FromText(db, c, *masked);
+    return Columns().FromMaskedText(db, c, masked, text, MaxLength(c));
 }

@@ -1,5 +1,6 @@
 #include "committees/Record.h"
 
+#include "committees/FieldMasks.h"
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
 #include "shell/Errors.h"
@@ -92,6 +93,19 @@ QStringList TableColumns::Names() const {
     for (const ColumnDef& c : m_def.columns)
         names << c.name.toUpper();
     return names;
+}
+
+QVariant TableColumns::FromMaskedText(Database& db, const QString& column,
+                                      const std::optional<QString>& masked, const QString& typed,
+                                      int maxLength) const {
+    if (!masked)
+        throw CivError(FieldMasks::InvalidInputMessage(column, typed));
+    if (maxLength > 0 && masked->size() > maxLength)
+        throw CivError(QStringLiteral("%1 holds at most %2 characters: %3")
+                           .arg(column)
+                           .arg(maxLength)
+                           .arg(typed));
+    return FromText(db, column, *masked);
 }
 
 QVariant TableColumns::FromText(Database& db, const QString& column, const QString& text) const {

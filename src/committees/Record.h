@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class Database;
 class QSqlQuery;
@@ -45,6 +46,12 @@ public:
     // dates mm/dd/yyyy or yyyy-mm-dd, text no longer than the column. Empty text is null.
     // Raises CivError with the reason otherwise.
     QVariant FromText(Database& db, const QString& column, const QString& text) const;
+    // The same for text that went through the field's input mask first: `masked` is what the
+    // mask made of `typed`, nothing when it refused it; the result may be no longer than
+    // `maxLength` (0: the column's size decides). The messages name the typed text.
+    QVariant FromMaskedText(Database& db, const QString& column,
+                            const std::optional<QString>& masked, const QString& typed,
+                            int maxLength) const;
     // The value as the windows and civctl show it (dates as mm/dd/yyyy hh:mm:ss or mm/dd/yyyy).
     static QString DisplayText(Database& db, const ColumnDef& column, const QVariant& value);
 
