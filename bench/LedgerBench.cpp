@@ -279,20 +279,20 @@ void BM_NextId(benchmark::State& state) {
     server.Stop(state);
 }
 
-void BM_SumTransactions(benchmark::State& state) {
+void SumOver(benchmark::State& state, const QDate& begin, const QDate& end) {
     ServerCost server;
     for (auto _ : state)
-        benchmark::DoNotOptimize(SumTransactions(env->db, env->filerId, Acct::Individual,
-                                                 Acct::Bank, env->periodBegin, env->periodEnd));
+        benchmark::DoNotOptimize(
+            SumTransactions(env->db, env->filerId, Acct::Individual, Acct::Bank, begin, end));
     server.Stop(state);
 }
 
+void BM_SumTransactions(benchmark::State& state) {
+    SumOver(state, env->periodBegin, env->periodEnd);
+}
+
 void BM_SumTransactions_Long(benchmark::State& state) {
-    ServerCost server;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SumTransactions(env->db, env->filerId, Acct::Individual,
-                                                 Acct::Bank, env->longBegin, env->longEnd));
-    server.Stop(state);
+    SumOver(state, env->longBegin, env->longEnd);
 }
 
 } // namespace
