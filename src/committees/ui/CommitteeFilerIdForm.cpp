@@ -1,6 +1,7 @@
 #include "committees/ui/CommitteeFilerIdForm.h"
 
 #include "committees/CommitteeCommands.h"
+#include "shell/ui/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,19 +22,12 @@ CommitteeFilerIdForm::CommitteeFilerIdForm(QWidget* parent) : QDialog(parent) {
     m_edit->setMaxLength(CommitteeCommands::FilerIdMaxLength());
     m_prompt->setBuddy(m_edit);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("OKButton"));
-    m_okButton->setDefault(true);
+    m_okButton = DialogButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this, true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
+    auto* buttons = RightButtonRow({m_okButton, m_cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_prompt);
     layout->addWidget(m_edit);

@@ -3,6 +3,7 @@
 #include "committees/CommitteeStore.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
+#include "shell/ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,17 +57,10 @@ CommitteePropertiesForm::CommitteePropertiesForm(CommitteeStore& store, Prompter
     m_pages->setObjectName(QStringLiteral("PageControl"));
     BuildPages();
 
-    m_prevButton = new QPushButton(QStringLiteral("&Prev"), this);
-    m_prevButton->setObjectName(QStringLiteral("PrevButton"));
-    m_nextButton = new QPushButton(QStringLiteral("&Next"), this);
-    m_nextButton->setObjectName(QStringLiteral("NextButton"));
-    m_nextButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_finishButton = new QPushButton(QStringLiteral("&Finish"), this);
-    m_finishButton->setObjectName(QStringLiteral("FinishButton"));
-    for (QPushButton* b : {m_prevButton, m_cancelButton, m_finishButton})
-        b->setAutoDefault(false);
+    m_prevButton = DialogButton(QStringLiteral("&Prev"), QStringLiteral("PrevButton"), this);
+    m_nextButton = DialogButton(QStringLiteral("&Next"), QStringLiteral("NextButton"), this, true);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    m_finishButton = DialogButton(QStringLiteral("&Finish"), QStringLiteral("FinishButton"), this);
     connect(m_prevButton, &QPushButton::clicked, this, &CommitteePropertiesForm::PrevButtonClick);
     connect(m_nextButton, &QPushButton::clicked, this, &CommitteePropertiesForm::NextButtonClick);
     connect(m_cancelButton, &QPushButton::clicked, this,
@@ -74,10 +68,7 @@ CommitteePropertiesForm::CommitteePropertiesForm(CommitteeStore& store, Prompter
     connect(m_finishButton, &QPushButton::clicked, this,
             &CommitteePropertiesForm::FinishButtonClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {m_prevButton, m_nextButton, m_cancelButton, m_finishButton})
-        buttons->addWidget(b);
+    auto* buttons = RightButtonRow({m_prevButton, m_nextButton, m_cancelButton, m_finishButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "committees/ui/CommitteeSelectModel.h"
 #include "ledger/ui/DBLedger.h"
+#include "shell/ui/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -52,19 +53,12 @@ CommitteeSelectForm::CommitteeSelectForm(Database& db, const QString& current, Q
     connect(m_ledger, &DBLedger::CurrentRowChanged, this,
             &CommitteeSelectForm::OrgLedgerRowChanged);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("OKButton"));
-    m_okButton->setDefault(true);
+    m_okButton = DialogButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this, true);
     connect(m_okButton, &QPushButton::clicked, this, &CommitteeSelectForm::OkButtonClick);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(m_cancelButton, &QPushButton::clicked, this, &CommitteeSelectForm::CancelButtonClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
+    auto* buttons = RightButtonRow({m_okButton, m_cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ledger, 1);
     layout->addLayout(buttons);

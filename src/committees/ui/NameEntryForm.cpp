@@ -3,6 +3,7 @@
 #include "committees/NameStore.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
+#include "shell/ui/DialogButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -93,14 +94,10 @@ NameEntryForm::NameEntryForm(Database& db, Prompter& prompter, const QString& fi
         groups->addWidget(BuildGroup(g, labelWidth));
     groups->addStretch();
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("OkButton"));
+    m_okButton = DialogButton(QStringLiteral("OK"), QStringLiteral("OkButton"), this, true);
     m_okButton->setToolTip(NameEntry::OkHint());
-    m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &NameEntryForm::OkButtonClick);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(m_cancelButton, &QPushButton::clicked, this, &NameEntryForm::reject);
     auto* buttons = new QVBoxLayout;
     // Level with the first field rather than with the group's frame.

@@ -1,5 +1,7 @@
 #include "committees/ui/NameTypeSelectForm.h"
 
+#include "shell/ui/DialogButtons.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,19 +26,12 @@ NameTypeSelectForm::NameTypeSelectForm(const std::vector<int>& allowedTypes, QWi
     m_combo->setPlaceholderText(QStringLiteral("(choose a type)"));
     prompt->setBuddy(m_combo);
 
-    m_okButton = new QPushButton(QStringLiteral("Ok"), this);
-    m_okButton->setObjectName(QStringLiteral("OkButton"));
-    m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_okButton = DialogButton(QStringLiteral("Ok"), QStringLiteral("OkButton"), this, true);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
+    auto* buttons = RightButtonRow({m_okButton, m_cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(m_combo);

@@ -2,6 +2,7 @@
 
 #include "datastore/ui/PeriodListModel.h"
 #include "ledger/ui/DBLedger.h"
+#include "shell/ui/DialogButtons.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -55,19 +56,13 @@ PeriodSelectionForm::PeriodSelectionForm(Database& db, int currentCycle, int cur
     m_ledger->SetCurrentRow(m_logic.InitialRow());
     connect(m_ledger, &DBLedger::OnDblClick, this, &PeriodSelectionForm::PeriodLedgerDblClick);
 
-    m_selectButton = new QPushButton(QStringLiteral("Select"), this);
-    m_selectButton->setObjectName(QStringLiteral("SelectButton"));
-    m_selectButton->setDefault(true);
+    m_selectButton =
+        DialogButton(QStringLiteral("Select"), QStringLiteral("SelectButton"), this, true);
     connect(m_selectButton, &QPushButton::clicked, this, &PeriodSelectionForm::SelectButtonClick);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     connect(m_cancelButton, &QPushButton::clicked, this, &PeriodSelectionForm::CancelButtonClick);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_selectButton);
-    buttons->addWidget(m_cancelButton);
+    auto* buttons = RightButtonRow({m_selectButton, m_cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ledger, 1);
     layout->addLayout(buttons);

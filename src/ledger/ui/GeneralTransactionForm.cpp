@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerContext.h"
 #include "shell/Prompter.h"
+#include "shell/ui/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -127,12 +128,8 @@ void GeneralTransactionForm::BuildControls() {
     m_receiptNo = TextEdit("ReceiptNoEdit", GeneralTransaction::ReceiptNoMaxLength, additional);
     m_eventCode = TextEdit("EventCodeEdit", GeneralTransaction::EventCodeMaxLength, additional);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("OKButton"));
-    m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    m_okButton = DialogButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this, true);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
 
     // Short fields keep a width that suits what they hold instead of the whole row.
     const QFontMetrics fm(font());
@@ -177,10 +174,7 @@ void GeneralTransactionForm::BuildControls() {
     additionalLayout->addWidget(m_eventCode);
     additionalLayout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okButton);
-    buttons->addWidget(m_cancelButton);
+    auto* buttons = RightButtonRow({m_okButton, m_cancelButton});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
