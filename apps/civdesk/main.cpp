@@ -1,11 +1,11 @@
 #include "committees/ui/CommitteeMenuCommands.h"
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
-#include "shell/ui/AppExceptionHandler.h"
-#include "shell/ui/CivApplication.h"
-#include "shell/ui/GuiFeedback.h"
-#include "shell/ui/GuiPrompter.h"
-#include "shell/ui/MainForm.h"
+#include "app/AppExceptionHandler.h"
+#include "app/CivApplication.h"
+#include "app/GuiFeedback.h"
+#include "app/GuiPrompter.h"
+#include "app/MainForm.h"
 
 #include <QPrinterInfo>
 

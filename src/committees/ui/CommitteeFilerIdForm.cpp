@@ -1,7 +1,7 @@
 #include "committees/ui/CommitteeFilerIdForm.h"
 
 #include "committees/CommitteeCommands.h"
-#include "shell/ui/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "committees/ui/CommitteeSelectForm.h"
 #include "datastore/Dm.h"
 #include "shell/OptData.h"
-#include "shell/ui/WaitCursor.h"
-#include "shell/ui/Workspace.h"
+#include "shell/Workspace.h"
+#include "widgets/WaitCursor.h"
 
 #include <QDialog>
 

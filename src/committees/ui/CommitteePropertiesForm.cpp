@@ -3,7 +3,7 @@
 #include "committees/CommitteeStore.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
-#include "shell/ui/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

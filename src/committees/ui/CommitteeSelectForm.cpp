@@ -1,12 +1,7 @@
 #include "committees/ui/CommitteeSelectForm.h"
 
-#include "committees/ui/CommitteeSelectModel.h"
-#include "ledger/ui/DBLedger.h"
-#include "shell/ui/DialogButtons.h"
+#include "widgets/DBLedger.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -17,18 +12,22 @@ const int kNameCell = 1;
 } // namespace
 
 CommitteeSelectForm::CommitteeSelectForm(Database& db, const QString& current, QWidget* parent)
-    : QDialog(parent), m_logic(db, current) {
-    setObjectName(QStringLiteral("OpenOrgForm"));
-    setWindowTitle(CommitteeSelect::Caption());
-    setModal(true);
+    : PickerDialog({QStringLiteral("OpenOrgForm"), CommitteeSelect::Caption(),
+                    QStringLiteral("OrgLedger"),
+                    QStringLiteral("Double click on a committee to select it."),
+                    QStringLiteral("OK"), QStringLiteral("OKButton")},
+                   parent),
+      m_logic(db, current) {
+    using Row = CommitteeSelect::Row;
+    m_model =
+        new RowListModel<Row>({{QStringLiteral("FILERID"), [](const Row& r) { return r.filerId; }},
+                               {QStringLiteral("NAME"), [](const Row& r) { return r.name; }}});
+    m_model->SetRows(m_logic.Rows());
 
-    m_model = new CommitteeSelectModel(m_logic, this);
-    m_ledger = new DBLedger(this);
-    m_ledger->setObjectName(QStringLiteral("OrgLedger"));
-    m_ledger->setToolTip(QStringLiteral("Double click on a committee to select it."));
+    DBLedger* ledger = Ledger();
     // The grid draws its text to fit its row height; the column is measured in that font.
-    QFont font = m_ledger->font();
-    font.setPixelSize(std::max(1, m_ledger->RowHeight() - 2));
+    QFont font = ledger->font();
+    font.setPixelSize(std::max(1, ledger->RowHeight() - 2));
     const QFontMetrics fm(font);
     // Room for a full Filer ID with a margin, and for the heading with its sort mark.
     const int idWidth = std::max(fm.horizontalAdvance(QStringLiteral("000-0000")) + 16,
@@ -43,54 +42,24 @@ CommitteeSelectForm::CommitteeSelectForm(Database& db, const QString& current, Q
         cell->AllowClickTitle = true;
         cell->ShowSortIcon = true;
     }
-    m_ledger->SetRowDefs(
-        {DBLedgerRowDefItem(DBLedgerRowDefItem::ColorFromBgr(kLightGreen), {id, name})});
-    m_ledger->SetDataSource(m_model);
-    m_ledger->SetSortState(0, kNameCell, DBLedgerCellDefItem::SortAscending);
+    SetList({DBLedgerRowDefItem(DBLedgerRowDefItem::ColorFromBgr(kLightGreen), {id, name})},
+            m_model);
+    ledger->SetSortState(0, kNameCell, DBLedgerCellDefItem::SortAscending);
     ShowSelection();
-    connect(m_ledger, &DBLedger::OnDblClick, this, &CommitteeSelectForm::OrgLedgerDblClick);
-    connect(m_ledger, &DBLedger::OnClickTitle, this, &CommitteeSelectForm::OrgLedgerClickTitle);
-    connect(m_ledger, &DBLedger::CurrentRowChanged, this,
-            &CommitteeSelectForm::OrgLedgerRowChanged);
-
-    m_okButton = DialogButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this, true);
-    connect(m_okButton, &QPushButton::clicked, this, &CommitteeSelectForm::OkButtonClick);
-    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CommitteeSelectForm::CancelButtonClick);
-
-    auto* buttons = RightButtonRow({m_okButton, m_cancelButton});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_ledger, 1);
-    layout->addLayout(buttons);
+    connect(ledger, &DBLedger::OnClickTitle, this, &CommitteeSelectForm::OrgLedgerClickTitle);
+    connect(ledger, &DBLedger::CurrentRowChanged, this, &CommitteeSelectForm::OrgLedgerRowChanged);
     resize(520, 340);
-    m_ledger->setFocus();
-}
-
-CommitteeSelectForm::~CommitteeSelectForm() {
-    // The grid must let go of the model before the model goes.
-    m_ledger->SetDataSource(nullptr);
 }
 
 void CommitteeSelectForm::ShowSelection() {
     const int row = m_logic.SelectedIndex();
     if (row >= 0)
-        m_ledger->SetCurrentRow(row);
+        Ledger()->SetCurrentRow(row);
 }
 
-void CommitteeSelectForm::OkButtonClick() {
+bool CommitteeSelectForm::Choose() {
     m_chosen = m_logic.SelectedFilerId();
-    if (m_chosen.isEmpty())
-        return;
-    accept();
-}
-
-void CommitteeSelectForm::CancelButtonClick() {
-    m_chosen.clear();
-    reject();
-}
-
-void CommitteeSelectForm::OrgLedgerDblClick() {
-    OkButtonClick();
+    return !m_chosen.isEmpty();
 }
 
 void CommitteeSelectForm::OrgLedgerClickTitle(const DBLedgerCellDefItem& cell) {
@@ -104,7 +73,7 @@ void CommitteeSelectForm::OrgLedgerClickTitle(const DBLedgerCellDefItem& cell) {
     if (m_logic.Ascending() != ascending)
         m_logic.ClickHeading(column);
     m_resetting = true;
-    m_model->Reset();
+    m_model->SetRows(m_logic.Rows());
     m_resetting = false;
     ShowSelection();
 }

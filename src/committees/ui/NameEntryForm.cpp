@@ -3,7 +3,7 @@
 #include "committees/NameStore.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
-#include "shell/ui/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "committees/ui/NameTypeSelectForm.h"
 
-#include "shell/ui/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

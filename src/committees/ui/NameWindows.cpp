@@ -3,14 +3,14 @@
 #include "committees/ui/NameEntryForm.h"
 #include "committees/ui/NameTypeSelectForm.h"
 #include "committees/ui/NamesListForm.h"
+#include "datastore/DbEngineError.h"
 #include "datastore/Dm.h"
 #include "shell/Errors.h"
 #include "shell/FormPlacement.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
-#include "shell/ui/DbEngineError.h"
-#include "shell/ui/Workspace.h"
+#include "shell/Workspace.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

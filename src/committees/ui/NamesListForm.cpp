@@ -2,12 +2,11 @@
 
 #include "committees/AddName.h"
 #include "committees/NameTypes.h"
-#include "committees/ui/NamesListModel.h"
 #include "datastore/Dm.h"
-#include "ledger/ui/DBLedger.h"
 #include "shell/FormPlacement.h"
 #include "shell/OptData.h"
-#include "shell/ui/WaitCursor.h"
+#include "widgets/DBLedger.h"
+#include "widgets/WaitCursor.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -37,7 +36,11 @@ NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDia
         m_tabs->addTab(tab);
     m_tabs->setCurrentIndex(m_logic.Tab());
 
-    m_model = new NamesListModel(this);
+    using Row = NamesList::Row;
+    m_model = new RowListModel<Row>(
+        {{QStringLiteral("NAME"), [](const Row& r) { return r.name; }},
+         {QStringLiteral("NAMETYPE"), [](const Row& r) { return r.nameType; }}},
+        this);
     m_ledger = new DBLedger(this);
     m_ledger->setObjectName(QStringLiteral("NamesLedger"));
     DBLedgerCellDefItem name(QStringLiteral("NAME"), QStringLiteral("Name"), laVariable, 200);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "committees/NamesList.h"
+#include "widgets/RowListModel.h"
 
 #include <QWidget>
 #include <memory>
@@ -8,7 +9,6 @@
 class DBLedger;
 class Dm;
 class NameDialogs;
-class NamesListModel;
 class Prompter;
 class QKeyEvent;
 class QLabel;
@@ -57,7 +57,7 @@ private:
     Dm& m_dm;
     std::unique_ptr<NameDialogs> m_dialogs;
     NamesList m_logic;
-    NamesListModel* m_model = nullptr;
+    RowListModel<NamesList::Row>* m_model = nullptr;
     DBLedger* m_ledger = nullptr;
     QTabBar* m_tabs = nullptr;
     QLabel* m_countLabel = nullptr;

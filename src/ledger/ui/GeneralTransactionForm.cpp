@@ -2,7 +2,7 @@
 
 #include "ledger/LedgerContext.h"
 #include "shell/Prompter.h"
-#include "shell/ui/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "committees/ui/CommitteeSelectForm.h"
 #include "committees/CommitteeFixture.h"
-#include "ledger/ui/DBLedger.h"
+#include "widgets/DBLedger.h"
 
 #include <QApplication>
 #include <QPushButton>

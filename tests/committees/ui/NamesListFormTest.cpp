@@ -2,8 +2,8 @@
 
 #include "committees/ui/NameWindows.h"
 #include "committees/ui/NamesListForm.h"
-#include "ledger/ui/DBLedger.h"
-#include "shell/ui/Workspace.h"
+#include "widgets/DBLedger.h"
+#include "shell/Workspace.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

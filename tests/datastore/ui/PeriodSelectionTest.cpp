@@ -1,8 +1,8 @@
-#include "datastore/ui/PeriodSelection.h"
+#include "datastore/PeriodSelection.h"
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
 #include "datastore/ui/PeriodSelectionForm.h"
-#include "ledger/ui/DBLedger.h"
+#include "widgets/DBLedger.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 

@@ -1,0 +1,84 @@
+#include "app/GuiPrompter.h"
+
+#include <QApplication>
+
+QMessageBox::Icon GuiPrompter::IconFor(Kind kind) {
+    switch (kind) {
+    case Kind::Information:
+        return QMessageBox::Information;
+    case Kind::Error:
+        return QMessageBox::Critical;
+    case Kind::Warning:
+        return QMessageBox::Warning;
+    case Kind::Confirmation:
+        return QMessageBox::Question;
+    case Kind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString GuiPrompter::CaptionFor(Kind kind, const QString& caption) {
+    if (!caption.isEmpty())
+        return caption;
+    switch (kind) {
+    case Kind::Information:
+        return QStringLiteral("Information");
+    case Kind::Error:
+        return QStringLiteral("Error");
+    case Kind::Warning:
+        return QStringLiteral("Warning");
+    case Kind::Confirmation:
+        return QStringLiteral("Confirm");
+    case Kind::Plain:
+        break;
+    }
+    return QApplication::applicationDisplayName();
+}
+
+QMessageBox::StandardButtons GuiPrompter::ButtonsFor(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Prompter::Answer GuiPrompter::AnswerFor(QMessageBox::StandardButton button, Buttons buttons) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        // The box was closed some other way: the safe answer.
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    }
+}
+
+Prompter::Answer GuiPrompter::Ask(Kind kind, const QString& caption, const QString& text,
+                                  Buttons buttons) {
+    // The texts break lines the Windows way, some with a carriage return alone.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(IconFor(kind), CaptionFor(kind, caption), shown, ButtonsFor(buttons),
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setObjectName(QStringLiteral("PrompterBox"));
+    if (buttons == Buttons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
+    return AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()), buttons);
+}

@@ -1,0 +1,482 @@
+#include "app/MainForm.h"
+
+#include "datastore/Dm.h"
+#include "datastore/ui/PeriodSelectionForm.h"
+#include "shell/OptData.h"
+#include "shell/Prompter.h"
+#include "app/DbErrorBrowserForm.h"
+#include "app/HelpViewer.h"
+#include "app/MenuTable.h"
+#include "app/PreferencesForm.h"
+#include "app/ReadMeForm.h"
+#include "app/SplashForm.h"
+#include "app/StatusDialog.h"
+#include "app/StatusForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+
+namespace {
+const char* const kClassProperty = "civClassName";
+const char* const kValueProperty = "civValue";
+} // namespace
+
+MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_prompter(prompter), m_logic(dm, prompter, *this) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(MainFormLogic::AppTitle);
+
+    MenuTable::Build(menuBar(), this);
+    for (QAction* a : MenuTable::AllActions(MenuRoots())) {
+        if (a->menu() || a->isSeparator())
+            continue;
+        const QString name = a->objectName();
+        connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
+    }
+    if (QAction* windows = Action(QStringLiteral("WindowsMenu")))
+        connect(windows->menu(), &QMenu::aboutToShow, this, &MainForm::BuildWindowList);
+
+    m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
+    m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
+    m_commands.insert(QStringLiteral("Exit1"), [this] { close(); });
+    m_commands.insert(QStringLiteral("Cascade1"), [this] { m_mdi->cascadeSubWindows(); });
+    m_commands.insert(QStringLiteral("Tile1"), [this] { m_mdi->tileSubWindows(); });
+    m_commands.insert(QStringLiteral("ArrangeIcons1"), [this] { ArrangeIcons1Click(); });
+    m_commands.insert(QStringLiteral("CloseAll"), [this] { CloseAllWindows(); });
+    m_commands.insert(QStringLiteral("HelpContentsItem"), [this] { ShowHelp(0); });
+    m_commands.insert(QStringLiteral("HelpSearchItem"), [this] { ShowHelp(0); });
+    m_commands.insert(QStringLiteral("HelpHowToUseItem"), [this] { ShowHelp(0); });
+    m_commands.insert(QStringLiteral("HelpAboutItem"), [this] { HelpAboutItemClick(); });
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainForm::ChildActivated);
+
+    m_panel0 = new QLabel(this);
+    m_panel0->setObjectName(QStringLiteral("StatusPanel0"));
+    m_panel1 = new QLabel(this);
+    m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(m_panel0);
+    statusBar()->addWidget(m_panel1);
+
+    // F1 outside the menus: the help of the active child window, else the contents.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        int context = 0;
+        if (QMdiSubWindow* sub = m_mdi->activeSubWindow(); sub && sub->widget())
+            context = sub->widget()->property("helpContext").toInt();
+        ShowHelp(context);
+    });
+
+    m_splashTimer.setSingleShot(true);
+    m_splashTimer.setInterval(MainFormLogic::SplashInterval);
+    connect(&m_splashTimer, &QTimer::timeout, this, [this] { m_logic.SplashTimerFired(); });
+
+    move(MainFormLogic::DesignBounds.topLeft());
+    resize(MainFormLogic::DesignBounds.size());
+}
+
+MainForm::~MainForm() {
+    // The work area goes with the base class; by then this window can take no signals.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    if (m_splash)
+        delete m_splash.data();
+}
+
+bool MainForm::Startup() {
+    if (!m_logic.Startup())
+        return false;
+    // The settings object exists once the data module is created.
+    connect(&m_dm.Opt(), &OptData::showStatusBarChanged, this, &MainForm::SetStatusBarVisible);
+    return true;
+}
+
+void MainForm::AfterShown() {
+    m_logic.Shown();
+}
+
+QString MainForm::PeriodPanelText() const {
+    return m_panel0->text();
+}
+
+QString MainForm::SecondPanelText() const {
+    return m_panel1->text();
+}
+
+QAction* MainForm::Action(const QString& name) const {
+    return MenuTable::Find(MenuRoots(), name);
+}
+
+int MainForm::HelpContextOf(const QAction* action) const {
+    return MenuTable::EffectiveHelpContext(MenuRoots(), action);
+}
+
+void MainForm::RunCommand(const QString& itemName) {
+    if (auto it = m_commands.find(itemName); it != m_commands.end()) {
+        if (*it)
+            (*it)();
+        return;
+    }
+    QAction* action = Action(itemName);
+    const int kind = action ? action->property("kind").toInt() : -1;
+    if (kind >= 0 && m_entryCommand)
+        m_entryCommand(kind);
+}
+
+// ---- MainView
+
+QList<QAction*> MainForm::MenuRoots() const {
+    return menuBar()->actions();
+}
+
+void MainForm::SetCaption(const QString& text) {
+    setWindowTitle(text);
+}
+
+void MainForm::SetPeriodText(const QString& text) {
+    m_panel0->setText(text);
+}
+
+void MainForm::SetStatusBarVisible(bool visible) {
+    statusBar()->setVisible(visible);
+}
+
+void MainForm::ShowSplash() {
+    m_splash =
+        new SplashForm(SplashForm::Mode::Startup, m_dm.ProgramFolder(), m_dm.Opt().UseProxy());
+    m_splash->setAttribute(Qt::WA_DeleteOnClose);
+    m_splash->show();
+    m_splash->repaint();
+    m_splashTimer.start();
+}
+
+bool MainForm::DestroySplash() {
+    m_splashTimer.stop();
+    if (!m_splash)
+        return false;
+    delete m_splash.data();
+    return true;
+}
+
+void MainForm::ShowNotice(const QString& fileName) {
+    auto* notice = new ReadMeForm(m_dm.Opt(), fileName, this);
+    notice->show();
+}
+
+void MainForm::ProcessEvents() {
+    QApplication::processEvents();
+}
+
+QList<OpenChildWindow> MainForm::ChildWindows() const {
+    QList<OpenChildWindow> out;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        QWidget* w = sub->widget();
+        if (!w)
+            continue;
+        out.push_back(
+            {w->property(kClassProperty).toString(), w->property(kValueProperty).toInt()});
+    }
+    return out;
+}
+
+void MainForm::CloseChildWindows() {
+    m_mdi->closeAllSubWindows();
+}
+
+MainPlacement MainForm::Placement() const {
+    MainPlacement p;
+    p.maximized = isMaximized();
+    p.minimized = isMinimized();
+    p.bounds = QRect(pos(), size());
+    return p;
+}
+
+void MainForm::SetPlacement(const MainPlacement& placement) {
+    if (placement.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    setWindowState(Qt::WindowNoState);
+    move(placement.bounds.topLeft());
+    resize(placement.bounds.size());
+}
+
+void MainForm::PostDeferredStartup() {
+    QMetaObject::invokeMethod(
+        this, [this] { m_logic.DeferredStartup(); }, Qt::QueuedConnection);
+}
+
+// ---- Workspace
+
+bool MainForm::OpenCommittee(const QString& filerId) {
+    return m_logic.OpenCommittee(filerId);
+}
+
+void MainForm::CloseCommittee() {
+    m_logic.CloseCommittee();
+}
+
+void MainForm::ApplyMenuState() {
+    m_logic.ApplyMenuState();
+}
+
+void MainForm::UpdateCaption() {
+    m_logic.UpdateCaption();
+}
+
+void MainForm::ShowCurrentPeriod() {
+    m_logic.ShowCurrentPeriod();
+}
+
+void MainForm::RegisterChildWindow(const ChildWindowKind& kind) {
+    m_logic.RegisterChildWindow(kind);
+}
+
+void MainForm::AddChildWindow(QWidget* window, const QString& className, int value,
+                              QMenu* editMenu) {
+    window->setProperty(kClassProperty, className);
+    window->setProperty(kValueProperty, value);
+    window->setProperty("civEditMenu", QVariant::fromValue(static_cast<QObject*>(editMenu)));
+    QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    m_mdi->setActiveSubWindow(sub);
+}
+
+QWidget* MainForm::FindChildWindow(const QString& className, int value) const {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        QWidget* w = sub->widget();
+        if (w && w->property(kClassProperty).toString() == className &&
+            w->property(kValueProperty).toInt() == value)
+            return w;
+    }
+    return nullptr;
+}
+
+void MainForm::ActivateChildWindow(QWidget* window) {
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (sub->widget() == window) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_mdi->setActiveSubWindow(sub);
+            return;
+        }
+}
+
+bool MainForm::HasChildWindows() const {
+    return !m_mdi->subWindowList().isEmpty();
+}
+
+void MainForm::SaveOpenWindows() {
+    m_logic.SaveOpenWindows();
+}
+
+void MainForm::RestoreOpenWindows() {
+    m_logic.RestoreOpenWindows();
+}
+
+void MainForm::CloseAllWindows() {
+    m_logic.CloseAllWindows();
+}
+
+void MainForm::RefreshViews() {
+    m_dm.RefreshViews();
+}
+
+void MainForm::SetCommand(const QString& itemName, std::function<void()> handler) {
+    m_commands.insert(itemName, std::move(handler));
+}
+
+void MainForm::SetEntryCommand(std::function<void(int kind)> handler) {
+    m_entryCommand = std::move(handler);
+}
+
+Workspace::Hooks& MainForm::StartupHooks() {
+    return m_logic.Hooks();
+}
+
+void MainForm::ShowHelp(int helpContext) {
+    if (!m_help)
+        m_help = new HelpViewer(m_dm.ProgramFolder(), this);
+    m_help->ShowTopic(helpContext);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void MainForm::ShowDatabaseErrors(const DbEngineError& error) {
+    DbErrorBrowserForm form(error, this);
+    form.exec();
+}
+
+std::unique_ptr<Progress> MainForm::OpenStatusWindow(const QString& caption) {
+    auto form = std::make_unique<StatusForm>(this);
+    if (!caption.isEmpty())
+        form->setWindowTitle(caption);
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
+std::unique_ptr<ReportStatus> MainForm::OpenReportStatus(const QString& caption) {
+    auto dialog = std::make_unique<StatusDialog>(this);
+    if (!caption.isEmpty())
+        dialog->SetCaption(caption);
+    dialog->show();
+    return dialog;
+}
+
+// ---- Commands
+
+void MainForm::OpenClosedPeriod1Click() {
+    OptData& opt = m_dm.Opt();
+    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this);
+    form.exec();
+    if (form.Confirmed()) {
+        opt.SetCurrentCycle(form.ChosenCycle());
+        opt.SetCurrentPeriod(form.ChosenPeriod());
+    }
+    m_logic.ShowCurrentPeriod();
+}
+
+void MainForm::Preferences1Click() {
+    PreferencesForm form(m_dm.Opt(), this);
+    form.SetHelpHandler([this](int context) { ShowHelp(context); });
+    form.exec();
+}
+
+void MainForm::HelpAboutItemClick() {
+    SplashForm about(SplashForm::Mode::About, m_dm.ProgramFolder(), m_dm.Opt().UseProxy(), this);
+    about.exec();
+}
+
+void MainForm::ArrangeIcons1Click() {
+    // Minimised child windows line up along the bottom of the work area.
+    const QRect area = m_mdi->viewport()->rect();
+    int x = 0;
+    int y = area.bottom();
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        sub->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+// ---- Window list, merged menus, help
+
+void MainForm::BuildWindowList() {
+    QAction* windows = Action(QStringLiteral("WindowsMenu"));
+    if (!windows)
+        return;
+    for (QAction* a : m_windowListActions) {
+        windows->menu()->removeAction(a);
+        delete a;
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (subs.isEmpty())
+        return;
+    QAction* separator = windows->menu()->addSeparator();
+    m_windowListActions << separator;
+    int n = 1;
+    for (QMdiSubWindow* sub : subs) {
+        const QString title = sub->windowTitle().isEmpty() && sub->widget()
+                                  ? sub->widget()->windowTitle()
+                                  : sub->windowTitle();
+        QString text = title;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (n < 10)
+            text = QLatin1Char('&') + QString::number(n) + QLatin1Char(' ') + text;
+        QAction* a = windows->menu()->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_mdi->setActiveSubWindow(sub);
+        });
+        m_windowListActions << a;
+        ++n;
+    }
+}
+
+void MainForm::ChildActivated(QMdiSubWindow* window) {
+    QMenu* menu = nullptr;
+    if (window && window->widget())
+        menu = qobject_cast<QMenu*>(window->widget()->property("civEditMenu").value<QObject*>());
+    if (menu == m_mergedMenu)
+        return;
+    if (m_mergedMenu)
+        menuBar()->removeAction(m_mergedMenu->menuAction());
+    m_mergedMenu = menu;
+    if (menu)
+        menuBar()->insertAction(Action(QStringLiteral("ListsMenu")), menu->menuAction());
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            const QAction* item = menu->activeAction() ? menu->activeAction() : menu->menuAction();
+            const int context = HelpContextOf(item);
+            QMetaObject::invokeMethod(
+                this, [this, context] { ShowHelp(context); }, Qt::QueuedConnection);
+            menu->close();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Window events
+
+void MainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The splash was shown before this window; without a window manager that honours
+    // "stay on top" it would otherwise end up hidden behind it.
+    if (m_splash)
+        QTimer::singleShot(0, m_splash.data(), [s = m_splash] {
+            if (s)
+                s->raise();
+        });
+    AfterShown();
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutStatusPanels();
+}
+
+void MainForm::LayoutStatusPanels() {
+    const int w = width();
+    m_panel0->setFixedWidth(w * 70 / 100);
+    m_panel1->setFixedWidth(qMax(0, w - m_panel0->width() - 30));
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (!m_closed) {
+        m_closed = true;
+        m_logic.CloseQuery();
+        m_logic.Close();
+    }
+    event->accept();
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/MainFormLogic.h"
+#include "app/SplashForm.h"
+#include "shell/Workspace.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class Dm;
+class HelpViewer;
+class Prompter;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+// The program's main window: the menu, the work area with the child windows, the status
+// bar with the current period, and the start-up and close sequences.
+class MainForm : public QMainWindow, public MainView, public Workspace {
+    Q_OBJECT
+
+public:
+    MainForm(Dm& dm, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Runs the start-up steps; false when the program has to end.
+    bool Startup();
+    // The steps that wait for the window to be on screen (reopening the saved windows).
+    void AfterShown();
+
+    MainFormLogic& Logic() { return m_logic; }
+    QMdiArea* MdiArea() const { return m_mdi; }
+    QString PeriodPanelText() const;
+    QString SecondPanelText() const;
+    SplashForm* Splash() const { return m_splash; }
+    QTimer& SplashTimer() { return m_splashTimer; }
+    HelpViewer* Help() const { return m_help; }
+    QAction* Action(const QString& name) const;
+    // The help context F1 shows for an item: its own or that of its nearest submenu.
+    int HelpContextOf(const QAction* action) const;
+    // Runs a menu item's command as a click on it would.
+    void RunCommand(const QString& itemName);
+
+    // MainView
+    QList<QAction*> MenuRoots() const override;
+    void SetCaption(const QString& text) override;
+    void SetPeriodText(const QString& text) override;
+    void SetStatusBarVisible(bool visible) override;
+    void ShowSplash() override;
+    bool DestroySplash() override;
+    void ShowNotice(const QString& fileName) override;
+    void ProcessEvents() override;
+    QList<OpenChildWindow> ChildWindows() const override;
+    void CloseChildWindows() override;
+    MainPlacement Placement() const override;
+    void SetPlacement(const MainPlacement& placement) override;
+    void PostDeferredStartup() override;
+
+    // Workspace
+    bool OpenCommittee(const QString& filerId) override;
+    void CloseCommittee() override;
+    void ApplyMenuState() override;
+    void UpdateCaption() override;
+    void ShowCurrentPeriod() override;
+    void RegisterChildWindow(const ChildWindowKind& kind) override;
+    void AddChildWindow(QWidget* window, const QString& className, int value = 0,
+                        QMenu* editMenu = nullptr) override;
+    QWidget* FindChildWindow(const QString& className, int value = 0) const override;
+    void ActivateChildWindow(QWidget* window) override;
+    bool HasChildWindows() const override;
+    void SaveOpenWindows() override;
+    void RestoreOpenWindows() override;
+    void CloseAllWindows() override;
+    void RefreshViews() override;
+    void SetCommand(const QString& itemName, std::function<void()> handler) override;
+    void SetEntryCommand(std::function<void(int kind)> handler) override;
+    Hooks& StartupHooks() override;
+    QWidget* MainWindow() override { return this; }
+    void ShowHelp(int helpContext) override;
+    void ShowDatabaseErrors(const DbEngineError& error) override;
+    std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) override;
+    std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) override;
+
+    // Built-in commands.
+    void OpenClosedPeriod1Click();
+    void Preferences1Click();
+    void HelpAboutItemClick();
+    void ArrangeIcons1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildWindowList();
+    void ChildActivated(QMdiSubWindow* window);
+    void LayoutStatusPanels();
+
+    Dm& m_dm;
+    Prompter& m_prompter;
+    MainFormLogic m_logic;
+    QMdiArea* m_mdi = nullptr;
+    QLabel* m_panel0 = nullptr;
+    QLabel* m_panel1 = nullptr;
+    QPointer<SplashForm> m_splash;
+    QTimer m_splashTimer;
+    HelpViewer* m_help = nullptr;
+    QPointer<QMenu> m_mergedMenu;
+    QList<QAction*> m_windowListActions;
+    QHash<QString, std::function<void()>> m_commands;
+    std::function<void(int)> m_entryCommand;
+    bool m_shownOnce = false;
+    bool m_closed = false;
+};

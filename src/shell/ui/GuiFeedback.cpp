@@ -1,9 +1,0 @@
-#include "shell/ui/GuiFeedback.h"
-
-#include <QApplication>
-
-void GuiFeedback::Beep() {
-    QApplication::beep();
-}
-
-void GuiFeedback::Tone(int, int) {}
