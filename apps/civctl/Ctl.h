@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/Currency.h"
 #include "datastore/Dm.h"
 #include "shell/Prompter.h"
 
@@ -41,6 +42,10 @@ struct CtlContext {
     // The current committee; an error when none is set or it does not exist.
     QString Committee();
 
+    // Money in output objects: with --json a number with exactly two decimals (civctl's
+    // writer gives every floating-point value two decimals, and only money is one).
+    static QJsonValue Money(Currency amount);
+    // As JSON (indented; numbers as above) or as "key  value" lines.
     void PrintObject(const QJsonObject& object);
     // Prints rows as an aligned table, or as a JSON array of objects keyed by column name.
     void PrintRows(const QStringList& columns, const QList<QJsonObject>& rows);

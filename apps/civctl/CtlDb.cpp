@@ -6,7 +6,6 @@
 #include "shell/IniFile.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <unistd.h>
 
 namespace {

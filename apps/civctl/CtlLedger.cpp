@@ -35,7 +35,7 @@ QJsonObject RowObject(Database& db, const QSqlQuery& q) {
         else if (col == QLatin1String("TRANSTS") || col == QLatin1String("MODIFIED_DATE"))
             o[col] = db.ReadDateTime(v).toString(Qt::ISODate);
         else if (col == QLatin1String("AMOUNT"))
-            o[col] = Currency::FromVariant(v).ToDouble();
+            o[col] = CtlContext::Money(Currency::FromVariant(v));
         else if (v.typeId() == QMetaType::QString)
             o[col] = v.toString();
         else
@@ -123,40 +123,15 @@ int TxnShow(CtlContext& ctx, const QString& filerId, int transId) {
     return 0;
 }
 
-struct Link {
-    int debit = 0;
-    int credit = 0;
-};
-
-std::optional<Link> ReadLink(Database& db, const QString& filerId, int transId) {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT DEBITACCOUNTID, CREDITACCOUNTID FROM TRANSACT "
-                                         "WHERE FILERID = ? AND TRANSID = ?"),
-                          {filerId, transId});
-    if (!q.next())
-        return std::nullopt;
-    return Link{q.value(0).toInt(), q.value(1).toInt()};
-}
-
-int TxnDelete(CtlContext& ctx, LedgerStore& store, const QString& filerId, int transId) {
-    auto link = ReadLink(ctx.dm.Db(), filerId, transId);
-    if (!link)
+int TxnDelete(CtlContext& ctx, LedgerStore& store, int transId) {
+    if (!store.ReadLink(transId))
         throw CivError(QStringLiteral("No such transaction: %1").arg(transId));
     if (!ctx.dm.prompter().Confirm(
             QStringLiteral("Are you sure you want to delete this Transaction ?"))) {
         ctx.err << "Cancelled.\n";
         return 1;
     }
-    bool ok;
-    // The register's routing: payments recompute their bill's or debt's paid flag.
-    if (link->debit == Acct::Bank && link->credit == Acct::BillsPayable)
-        ok = store.DeleteBillPayment(transId);
-    else if (link->debit == Acct::Bank && link->credit == Acct::TransferredDebts)
-        ok = store.DeleteDebtPayment(transId);
-    else
-        ok = store.DeleteTransaction(transId);
-    if (!ok || ReadLink(ctx.dm.Db(), filerId, transId))
-        return 1;
-    return 0;
+    return store.DeleteEntry(transId) ? 0 : 1;
 }
 
 int TxnCommand(CtlContext& ctx) {
@@ -175,7 +150,7 @@ int TxnCommand(CtlContext& ctx) {
             ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
     if (verb == QLatin1String("delete"))
         return TxnDelete(
-            ctx, store, filerId,
+            ctx, store,
             ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
     throw UsageError{QStringLiteral("unknown sub-command ") + verb};
 }
@@ -189,11 +164,9 @@ int ItemCommand(CtlContext& ctx, bool bill) {
     const int id =
         ctx.ParseInt(ctx.Positional(0, bill ? QStringLiteral("BILLID") : QStringLiteral("DEBTID")),
                      QStringLiteral("id"));
-    auto link = ReadLink(ctx.dm.Db(), filerId, id);
-    const bool isItem =
-        link && (bill ? (link->debit == Acct::BillsPayable && link->credit == Acct::Expenses)
-                      : (link->debit == Acct::TransferredDebts &&
-                         link->credit == Acct::PreviousDebtOffset));
+    const auto link = store.ReadLink(id);
+    const bool isItem = link && (bill ? Acct::IsBill(link->debit, link->credit)
+                                      : Acct::IsTransferredDebt(link->debit, link->credit));
     if (!isItem)
         throw CivError(
             (bill ? QStringLiteral("No such bill: %1") : QStringLiteral("No such debt: %1"))
@@ -203,7 +176,7 @@ int ItemCommand(CtlContext& ctx, bool bill) {
         if (ctx.json) {
             QJsonObject o;
             o[QStringLiteral("TRANSID")] = id;
-            o[QStringLiteral("OUTSTANDING")] = c.ToDouble();
+            o[QStringLiteral("OUTSTANDING")] = CtlContext::Money(c);
             ctx.PrintObject(o);
         } else {
             ctx.out << c.Display() << "\n";
@@ -250,7 +223,7 @@ int AccountsCommand(CtlContext& ctx) {
         const Currency balance =
             AccountBalance(a.typeId, totals.credits.value(a.id), totals.debits.value(a.id));
         o[QStringLiteral("BALANCE")] =
-            ctx.json ? QJsonValue(balance.ToDouble()) : QJsonValue(balance.Display());
+            ctx.json ? CtlContext::Money(balance) : QJsonValue(balance.Display());
         rows << o;
     }
     ctx.PrintRows({QStringLiteral("ACCOUNTID"), QStringLiteral("ACCOUNTNAME"),

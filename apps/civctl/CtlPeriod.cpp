@@ -107,7 +107,7 @@ int SumCommand(CtlContext& ctx) {
         o[QStringLiteral("FILERID")] = filerId;
         o[QStringLiteral("DEBITACCOUNTID")] = debit;
         o[QStringLiteral("CREDITACCOUNTID")] = credit;
-        o[QStringLiteral("SUM")] = sum.ToDouble();
+        o[QStringLiteral("SUM")] = CtlContext::Money(sum);
         ctx.PrintObject(o);
     } else {
         ctx.out << sum.Display() << "\n";

@@ -21,6 +21,113 @@ std::map<QString, CommandEntry>& Commands() {
     return commands;
 }
 
+void WriteJsonString(QTextStream& out, const QString& text) {
+    out << '"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out << "\\\"";
+            break;
+        case '\\':
+            out << "\\\\";
+            break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        case '\t':
+            out << "\\t";
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out << QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                out << c;
+        }
+    }
+    out << '"';
+}
+
+// QJsonDocument writes 12.5 or 300 for 12.50 and 300.00, and keeps no difference between a
+// whole amount and a count. Money therefore travels through the output objects as its plain
+// text behind a mark no real text carries (a Unicode noncharacter), and is written as a
+// number with exactly two decimals.
+const QChar kMoneyMark(0xFDD0);
+
+std::optional<QString> MoneyText(const QJsonValue& value) {
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (!text.startsWith(kMoneyMark))
+        return std::nullopt;
+    return text.mid(1);
+}
+
+// A value as the text output shows it.
+QString PlainText(const QJsonValue& value) {
+    if (const auto money = MoneyText(value))
+        return *money;
+    return value.toVariant().toString();
+}
+
+void WriteJson(QTextStream& out, const QJsonValue& value, int indent) {
+    const QString pad(indent * 4, QLatin1Char(' '));
+    const QString inner((indent + 1) * 4, QLatin1Char(' '));
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out << "null";
+        break;
+    case QJsonValue::Bool:
+        out << (value.toBool() ? "true" : "false");
+        break;
+    case QJsonValue::Double:
+        out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        break;
+    case QJsonValue::String:
+        if (const auto money = MoneyText(value))
+            out << *money;
+        else
+            WriteJsonString(out, value.toString());
+        break;
+    case QJsonValue::Array: {
+        const QJsonArray a = value.toArray();
+        if (a.isEmpty()) {
+            out << "[]";
+            break;
+        }
+        out << "[\n";
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            out << inner;
+            WriteJson(out, a.at(i), indent + 1);
+            out << (i + 1 < a.size() ? ",\n" : "\n");
+        }
+        out << pad << "]";
+        break;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject o = value.toObject();
+        if (o.isEmpty()) {
+            out << "{}";
+            break;
+        }
+        out << "{\n";
+        qsizetype i = 0;
+        for (auto it = o.begin(); it != o.end(); ++it, ++i) {
+            out << inner;
+            WriteJsonString(out, it.key());
+            out << ": ";
+            WriteJson(out, it.value(), indent + 1);
+            out << (i + 1 < o.size() ? ",\n" : "\n");
+        }
+        out << pad << "}";
+        break;
+    }
+    }
+}
+
 void PrintUsage(QTextStream& err) {
     err << "usage: civctl [--data-dir DIR] [--committee FILERID] [--json] [--yes|--no] COMMAND "
            "[ARGS]\n";
@@ -136,16 +243,21 @@ QString CtlContext::Committee() {
     return id;
 }
 
+QJsonValue CtlContext::Money(Currency amount) {
+    return QJsonValue(kMoneyMark + amount.Plain());
+}
+
 void CtlContext::PrintObject(const QJsonObject& object) {
     if (json) {
-        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        WriteJson(out, object, 0);
+        out << "\n";
         return;
     }
     int width = 0;
     for (auto it = object.begin(); it != object.end(); ++it)
         width = std::max(width, int(it.key().size()));
     for (auto it = object.begin(); it != object.end(); ++it)
-        out << it.key().leftJustified(width) << "  " << it.value().toVariant().toString() << "\n";
+        out << it.key().leftJustified(width) << "  " << PlainText(it.value()) << "\n";
 }
 
 void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>& rows) {
@@ -153,13 +265,14 @@ void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>&
         QJsonArray a;
         for (const auto& r : rows)
             a.append(r);
-        out << QJsonDocument(a).toJson(QJsonDocument::Indented);
+        WriteJson(out, a, 0);
+        out << "\n";
         return;
     }
     QList<int> widths;
     for (const QString& c : columns)
         widths << int(c.size());
-    auto text = [](const QJsonValue& v) { return v.toVariant().toString(); };
+    auto text = [](const QJsonValue& v) { return PlainText(v); };
     for (const auto& r : rows)
         for (int i = 0; i < columns.size(); ++i)
             widths[i] = std::max(widths[i], int(text(r.value(columns[i])).size()));
@@ -169,7 +282,8 @@ void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>&
         for (int i = 0; i < columns.size(); ++i) {
             const QJsonValue v = r.value(columns[i]);
             const QString t = text(v);
-            out << (v.isDouble() ? t.rightJustified(widths[i]) : t.leftJustified(widths[i]))
+            const bool number = v.isDouble() || MoneyText(v);
+            out << (number ? t.rightJustified(widths[i]) : t.leftJustified(widths[i]))
                 << (i + 1 < columns.size() ? "  " : "\n");
         }
 }

@@ -6,7 +6,8 @@ Currency Currency::FromDouble(double value) {
     const double scaled = value * 10000.0;
     // Round half away from zero; the small epsilon absorbs binary representation error
     // (2.675 is stored as 2.67499999...).
-    const double rounded = scaled >= 0 ? std::floor(scaled + 0.5 + 1e-7) : -std::floor(-scaled + 0.5 + 1e-7);
+    const double rounded =
+        scaled >= 0 ? std::floor(scaled + 0.5 + 1e-7) : -std::floor(-scaled + 0.5 + 1e-7);
     return FromUnits(static_cast<std::int64_t>(rounded));
 }
 

@@ -1,6 +1,7 @@
 #include "datastore/Periods.h"
 
 #include "datastore/Database.h"
+#include "datastore/MoneySum.h"
 
 #include <QSqlQuery>
 
@@ -88,7 +89,8 @@ QString PeriodName(Database& db, int cycle, int period) {
 
 Currency SumTransactions(Database& db, const QString& filerId, int debitAccount, int creditAccount,
                          const QDate& begin, const QDate& end) {
-    QString sql = QStringLiteral("SELECT sum(AMOUNT) FROM TRANSACT WHERE FILERID = ?");
+    QString sql = QStringLiteral("SELECT ") + MoneySum::Of(QStringLiteral("AMOUNT")) +
+                  QStringLiteral(" FROM TRANSACT WHERE FILERID = ?");
     QVariantList params{filerId};
     if (debitAccount != 0) {
         sql += QStringLiteral(" AND DEBITACCOUNTID = ?");
@@ -100,5 +102,5 @@ Currency SumTransactions(Database& db, const QString& filerId, int debitAccount,
     }
     sql += QStringLiteral(" AND TRANSDATE >= ? AND TRANSDATE < ?");
     params << db.DateValue(begin) << db.DateValue(end.addDays(1));
-    return Currency::FromVariant(db.Scalar(sql, params));
+    return MoneySum::Read(db.Scalar(sql, params));
 }

@@ -1,6 +1,7 @@
 #include "ledger/Accounts.h"
 
 #include "datastore/Database.h"
+#include "datastore/MoneySum.h"
 
 bool RaisesOnCredit(int accountTypeId) {
     return accountTypeId == AcctType::Bank || accountTypeId == AcctType::Expense;
@@ -49,7 +50,7 @@ void ReadGroupedSums(Database& db, const QString& sql, const QString& filerId,
                      QHash<int, Currency>& out) {
     QSqlQuery& q = db.ExecCached(sql, {filerId});
     while (q.next())
-        out.insert(q.value(0).toInt(), Currency::FromVariant(q.value(1)));
+        out.insert(q.value(0).toInt(), MoneySum::Read(q.value(1)));
     q.finish();
 }
 } // namespace
@@ -80,12 +81,14 @@ std::vector<AccountInfo> ListAccounts(Database& db, AccountOrder order) {
 AccountTotals ReadAccountTotals(Database& db, const QString& filerId) {
     AccountTotals t;
     ReadGroupedSums(db,
-                    QStringLiteral("SELECT CREDITACCOUNTID, SUM(AMOUNT) FROM TRANSACT "
-                                   "WHERE FILERID = ? GROUP BY CREDITACCOUNTID"),
+                    QStringLiteral("SELECT CREDITACCOUNTID, ") +
+                        MoneySum::Of(QStringLiteral("AMOUNT")) +
+                        QStringLiteral(" FROM TRANSACT WHERE FILERID = ? GROUP BY CREDITACCOUNTID"),
                     filerId, t.credits);
     ReadGroupedSums(db,
-                    QStringLiteral("SELECT DEBITACCOUNTID, SUM(AMOUNT) FROM TRANSACT "
-                                   "WHERE FILERID = ? GROUP BY DEBITACCOUNTID"),
+                    QStringLiteral("SELECT DEBITACCOUNTID, ") +
+                        MoneySum::Of(QStringLiteral("AMOUNT")) +
+                        QStringLiteral(" FROM TRANSACT WHERE FILERID = ? GROUP BY DEBITACCOUNTID"),
                     filerId, t.debits);
     return t;
 }
@@ -94,14 +97,12 @@ Currency AccountBalanceOf(Database& db, const QString& filerId, int accountId) {
     const std::optional<AccountInfo> account = FindAccount(db, accountId);
     if (!account)
         return {};
-    const Currency credits =
-        Currency::FromVariant(db.Scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM TRANSACT "
-                                                       "WHERE FILERID = ? AND CREDITACCOUNTID = ?"),
-                                        {filerId, accountId}));
+    const QString sum = QStringLiteral("SELECT ") + MoneySum::Of(QStringLiteral("AMOUNT")) +
+                        QStringLiteral(" FROM TRANSACT WHERE FILERID = ? AND ");
+    const Currency credits = MoneySum::Read(
+        db.Scalar(sum + QStringLiteral("CREDITACCOUNTID = ?"), {filerId, accountId}));
     const Currency debits =
-        Currency::FromVariant(db.Scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM TRANSACT "
-                                                       "WHERE FILERID = ? AND DEBITACCOUNTID = ?"),
-                                        {filerId, accountId}));
+        MoneySum::Read(db.Scalar(sum + QStringLiteral("DEBITACCOUNTID = ?"), {filerId, accountId}));
     return AccountBalance(account->typeId, credits, debits);
 }
 

@@ -52,6 +52,35 @@ inline constexpr int ToPacs = 811;                    // 100 -> 811, refund 811 
 inline constexpr int ToParties = 812;                 // 100 -> 812, refund 812 -> 100
 } // namespace Acct
 
+// The account pairs (debit -> credit) that the store, the registers, the wizards and civctl
+// treat specially. Every such rule is spelled here once.
+namespace Acct {
+// An unpaid bill: the expense is owed to the vendor.
+constexpr bool IsBill(int debit, int credit) {
+    return debit == BillsPayable && credit == Expenses;
+}
+// Cash paid on a bill (a child of the bill).
+constexpr bool IsBillPayment(int debit, int credit) {
+    return debit == Bank && credit == BillsPayable;
+}
+// A vendor's credit against a bill (a child of the bill).
+constexpr bool IsVendorCredit(int debit, int credit) {
+    return debit == Expenses && credit == BillsPayable;
+}
+// Either way of settling a bill; both lower what is outstanding on it.
+constexpr bool IsBillSettlement(int debit, int credit) {
+    return IsBillPayment(debit, credit) || IsVendorCredit(debit, credit);
+}
+// A debt carried over from an earlier committee.
+constexpr bool IsTransferredDebt(int debit, int credit) {
+    return debit == TransferredDebts && credit == PreviousDebtOffset;
+}
+// Cash paid on a transferred debt (a child of the debt).
+constexpr bool IsDebtPayment(int debit, int credit) {
+    return debit == Bank && credit == TransferredDebts;
+}
+} // namespace Acct
+
 // ACCTTYPE.ACCOUNTTYPEID values.
 namespace AcctType {
 inline constexpr int Bank = 1;

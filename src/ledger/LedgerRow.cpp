@@ -1,35 +1,14 @@
 #include "ledger/LedgerRow.h"
 
 #include "datastore/Database.h"
+#include "ledger/TransactBuffer.h"
 #include "shell/Errors.h"
+
+#include <QStringList>
 
 namespace {
 QVariant TextOrNull(const QString& s) {
-    return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
-}
-
-const QString kColumns = QStringLiteral(
-    "INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, TRANSDATE, AMOUNT, NAMEID, "
-    "CREDITACCOUNTID, DEBITACCOUNTID, REFNO, PAID, TRANSMEMO, MODIFIED_DATE, MODIFIED_USER, "
-    "DELETED) ");
-QVariantList RowValues(Database& db, const QString& filerId, const QVariant& transId,
-                       const QVariant& master, const LedgerRow& row, const QDateTime& now) {
-    const QVariant stamp = db.DateTimeValue(row.stamp.isValid() ? row.stamp : now);
-    return {filerId,
-            transId,
-            stamp,
-            master,
-            db.DateValue(row.transDate),
-            row.amount.ToDouble(),
-            row.nameId,
-            row.creditAccountId,
-            row.debitAccountId,
-            TextOrNull(row.refNo),
-            TextOrNull(row.paid),
-            TextOrNull(row.memo),
-            stamp,
-            QStringLiteral("USER"),
-            TextOrNull(row.deleted)};
+    return s.isEmpty() ? QVariant() : QVariant(s);
 }
 } // namespace
 
@@ -39,36 +18,86 @@ int LedgerSql::NextTransId(Database& db, const QString& filerId) {
     return max.toInt() + 1;
 }
 
-int LedgerSql::InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
-                             const QDateTime& now) {
-    const std::optional<SqlExpression> next = db.dialect().NextTransIdExpression(filerId);
-    if (!next) {
-        db.dialect().LockCommittee(db, filerId);
-        const int id = NextTransId(db, filerId);
-        InsertRow(db, filerId, id, row, now);
-        return id;
+int LedgerSql::Insert(Database& db, const QString& filerId, int transId,
+                      const TransactValues& values, bool ownMaster) {
+    std::optional<SqlExpression> next;
+    if (transId == 0) {
+        next = db.dialect().NextTransIdExpression(filerId);
+        if (!next) {
+            db.dialect().LockCommittee(db, filerId);
+            transId = NextTransId(db, filerId);
+        }
     }
-    const bool ownMaster = row.masterTransId == 0;
-    // The number is selected once and written to both columns of a row that is its own
-    // master. Its placeholders come last, in the FROM clause.
-    QVariantList values = RowValues(db, filerId, QVariant(), row.masterTransId, row, now);
-    values.removeAt(1);
-    if (ownMaster)
-        values.removeAt(2);
-    values += next->values;
-    const QString sql = kColumns + QStringLiteral("SELECT ?, N.ID, ?, ") +
-                        (ownMaster ? QStringLiteral("N.ID") : QStringLiteral("?")) +
-                        QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM (SELECT ") +
-                        next->sql + QStringLiteral(" AS ID) N RETURNING TRANSID");
-    const QVariant id = db.Scalar(sql, values);
+    // Numbered in the statement, the number is selected once (N.ID) and written to both
+    // TRANSID and, for its own master, MASTERTRANSID; its placeholders come last.
+    const QString idMark = next ? QStringLiteral("N.ID") : QStringLiteral("?");
+    QStringList names{QStringLiteral("FILERID"), QStringLiteral("TRANSID")};
+    QStringList marks{QStringLiteral("?"), idMark};
+    QVariantList bound{filerId};
+    if (!next)
+        bound << transId;
+    if (ownMaster) {
+        names << QStringLiteral("MASTERTRANSID");
+        marks << idMark;
+        if (!next)
+            bound << transId;
+    }
+    for (const auto& [column, value] : values) {
+        const QString name = column.toUpper();
+        // Column names reach the statement only from the table's own list.
+        if (!TransactCol::Find(name) || names.contains(name))
+            throw CivError(QStringLiteral("TRANSACT has no column ") + column +
+                           QStringLiteral(" to write here"));
+        names << name;
+        marks << QStringLiteral("?");
+        bound << TransactCol::Bind(db, name, value);
+    }
+    const QString insert = QStringLiteral("INSERT INTO TRANSACT (") +
+                           names.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    if (!next) {
+        db.Execute(insert + QStringLiteral("VALUES (") + marks.join(QStringLiteral(", ")) +
+                       QLatin1Char(')'),
+                   bound);
+        return transId;
+    }
+    bound += next->values;
+    const QVariant id =
+        db.Scalar(insert + QStringLiteral("SELECT ") + marks.join(QStringLiteral(", ")) +
+                      QStringLiteral(" FROM (SELECT ") + next->sql +
+                      QStringLiteral(" AS ID) N RETURNING TRANSID"),
+                  bound);
     if (!id.isValid())
         throw CivError(QStringLiteral("The new transaction was not numbered."));
     return id.toInt();
 }
 
+TransactValues LedgerSql::ValuesOf(const LedgerRow& row, const QDateTime& now) {
+    const QDateTime stamp = row.stamp.isValid() ? row.stamp : now;
+    TransactValues values{
+        {QStringLiteral("TRANSTS"), stamp},
+        {QStringLiteral("TRANSDATE"), QDateTime(row.transDate, QTime(0, 0))},
+        {QStringLiteral("AMOUNT"), row.amount.ToDouble()},
+        {QStringLiteral("NAMEID"), row.nameId},
+        {QStringLiteral("CREDITACCOUNTID"), row.creditAccountId},
+        {QStringLiteral("DEBITACCOUNTID"), row.debitAccountId},
+        {QStringLiteral("REFNO"), TextOrNull(row.refNo)},
+        {QStringLiteral("PAID"), TextOrNull(row.paid)},
+        {QStringLiteral("TRANSMEMO"), TextOrNull(row.memo)},
+        {QStringLiteral("MODIFIED_DATE"), stamp},
+        {QStringLiteral("MODIFIED_USER"), QStringLiteral("USER")},
+        {QStringLiteral("DELETED"), TextOrNull(row.deleted)},
+    };
+    if (row.masterTransId != 0)
+        values.emplace_back(QStringLiteral("MASTERTRANSID"), row.masterTransId);
+    return values;
+}
+
+int LedgerSql::InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
+                             const QDateTime& now) {
+    return Insert(db, filerId, 0, ValuesOf(row, now), row.masterTransId == 0);
+}
+
 void LedgerSql::InsertRow(Database& db, const QString& filerId, int transId, const LedgerRow& row,
                           const QDateTime& now) {
-    const int master = row.masterTransId == 0 ? transId : row.masterTransId;
-    db.Execute(kColumns + QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               RowValues(db, filerId, transId, master, row, now));
+    Insert(db, filerId, transId, ValuesOf(row, now), row.masterTransId == 0);
 }

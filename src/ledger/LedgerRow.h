@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 class Database;
 
@@ -24,20 +26,32 @@ struct LedgerRow {
     QDateTime stamp; // TRANSTS and MODIFIED_DATE; invalid: the time of the insert
 };
 
+// Values of a new TRANSACT row by column name (any case), in the form an edit buffer holds
+// them (TransactBuffer): QDateTime for timestamps, an invalid QVariant for NULL.
+using TransactValues = std::vector<std::pair<QString, QVariant>>;
+
 namespace LedgerSql {
 // Highest TRANSID of the committee plus one (1 for a committee without rows). Inside a
 // write transaction after Dialect::LockCommittee, so that two workstations never take the
 // same number.
 int NextTransId(Database& db, const QString& filerId);
 
-// Inserts the row under the committee's next number and returns that number. Inside a write
-// transaction; it takes the committee's lock itself, inside the INSERT where the engine can
-// (Dialect::NextTransIdExpression), since on a server each statement is a round trip.
-int InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
-                  const QDateTime& now);
+// The one writer of new TRANSACT rows; inside a write transaction. FILERID and TRANSID are
+// the writer's to set, and MASTERTRANSID too when `ownMaster` (the row is its own master).
+// A `transId` of 0 gives the committee's next number: the writer takes the committee's lock
+// and numbers the row inside the INSERT where the engine can
+// (Dialect::NextTransIdExpression), since on a server each statement is a round trip, and
+// reads the number first elsewhere. Returns the row's TRANSID. Raises CivError for a name
+// that is not a TRANSACT column.
+int Insert(Database& db, const QString& filerId, int transId, const TransactValues& values,
+           bool ownMaster);
 
-// Inserts the row as `transId` of the committee with one reused prepared statement;
-// `now` is the stamp used when the row carries none. MODIFIED_USER is "USER".
+// The values of a LedgerRow: every column it knows, its stamp or else `now` in TRANSTS and
+// MODIFIED_DATE, MODIFIED_USER "USER", MASTERTRANSID unless the row is its own master.
+TransactValues ValuesOf(const LedgerRow& row, const QDateTime& now);
+
+// A LedgerRow through the writer, under the committee's next number or as `transId`.
+int InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row, const QDateTime& now);
 void InsertRow(Database& db, const QString& filerId, int transId, const LedgerRow& row,
                const QDateTime& now);
 } // namespace LedgerSql

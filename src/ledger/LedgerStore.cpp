@@ -9,40 +9,17 @@
 #include <QStringList>
 
 namespace {
-QString ErrorText(const std::exception& e) {
-    if (auto* civ = dynamic_cast<const CivError*>(&e))
-        return civ->message();
-    return QString::fromUtf8(e.what());
-}
-
-QVariant NullOf(TransactCol::Kind kind) {
-    switch (kind) {
-    case TransactCol::Kind::Text:
-        return QVariant(QMetaType(QMetaType::QString));
-    case TransactCol::Kind::Integer:
-        return QVariant(QMetaType(QMetaType::LongLong));
-    case TransactCol::Kind::Double:
-        return QVariant(QMetaType(QMetaType::Double));
-    case TransactCol::Kind::Timestamp:
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    }
-    return {};
-}
-
-QVariant DbValue(Database& db, const QString& column, const QVariant& value) {
-    TransactCol::Kind kind = TransactCol::Kind::Text;
-    TransactCol::Find(column, &kind);
-    if (!value.isValid() || value.isNull())
-        return NullOf(kind);
-    if (kind == TransactCol::Kind::Timestamp)
-        return db.DateTimeValue(value.toDateTime());
-    return value;
-}
-
 const QString kUser = QStringLiteral("USER");
 } // namespace
 
 LedgerStore::LedgerStore(LedgerContext& context) : m_ctx(context) {}
+
+void LedgerStore::Failure(const QString& message, const std::exception& e, bool showReason,
+                          const QString& logText) {
+    const QString reason = ErrorMessage(e);
+    m_ctx.Log((logText.isEmpty() ? message : logText) + QLatin1Char(' ') + reason);
+    m_ctx.prompter().Error(showReason ? message + QLatin1Char('\n') + reason : message);
+}
 
 LedgerStore::~LedgerStore() = default;
 
@@ -91,7 +68,7 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
         id = LedgerSql::InsertNextRow(db, filerId, row, m_ctx.Now());
         tx.Commit();
     } catch (const std::exception& e) {
-        m_ctx.prompter().Error(QStringLiteral("Error adding transaction.\n") + ErrorText(e));
+        Failure(QStringLiteral("Error adding transaction."), e);
         return AddResult::Failed;
     }
     if (newTransId)
@@ -130,38 +107,35 @@ void LedgerStore::WriteBuffer(TransactBuffer& b, bool keepIdentity) {
     if (b.IsInserting()) {
         if (b.FilerId().isEmpty())
             b.SetValue(QStringLiteral("FILERID"), m_ctx.CurrentFilerId());
-        if (b.TransId() == 0) {
-            db.dialect().LockCommittee(db, b.FilerId());
-            b.SetValue(QStringLiteral("TRANSID"), LedgerSql::NextTransId(db, b.FilerId()));
-        }
         if (!b.Value(QStringLiteral("TRANSTS")).isValid())
             b.SetValue(QStringLiteral("TRANSTS"), now);
     }
     b.SetValue(QStringLiteral("MODIFIED_DATE"), now);
     b.SetValue(QStringLiteral("MODIFIED_USER"), kUser);
     b.SetValue(QStringLiteral("DELETED"), QStringLiteral("F"));
-    if (b.MasterTransId() == 0)
+    if (!b.IsInserting() && b.MasterTransId() == 0)
         b.SetValue(QStringLiteral("MASTERTRANSID"), b.TransId());
 
-    QStringList names;
-    QVariantList values;
     if (b.IsInserting()) {
-        QStringList marks;
+        const bool ownMaster = b.MasterTransId() == 0 || b.MasterTransId() == b.TransId();
+        TransactValues values;
         for (const QString& column : TransactCol::All()) {
             const QVariant v = b.Value(column);
-            if (!v.isValid())
+            if (!v.isValid() || column == QLatin1String("FILERID") ||
+                column == QLatin1String("TRANSID") ||
+                (ownMaster && column == QLatin1String("MASTERTRANSID")))
                 continue;
-            names << column;
-            marks << QStringLiteral("?");
-            values << DbValue(db, column, v);
+            values.emplace_back(column, v);
         }
-        db.Execute(QStringLiteral("INSERT INTO TRANSACT (") + names.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
-                       QLatin1Char(')'),
-                   values);
+        const int id = LedgerSql::Insert(db, b.FilerId(), b.TransId(), values, ownMaster);
+        b.SetValue(QStringLiteral("TRANSID"), id);
+        if (ownMaster)
+            b.SetValue(QStringLiteral("MASTERTRANSID"), id);
         return;
     }
 
+    QStringList names;
+    QVariantList values;
     // The key never changes; SaveEntry also keeps the pair and the creation stamp.
     static const QStringList kKey = {QStringLiteral("FILERID"), QStringLiteral("TRANSID")};
     static const QStringList kIdentity = {QStringLiteral("TRANSTS"),
@@ -172,7 +146,7 @@ void LedgerStore::WriteBuffer(TransactBuffer& b, bool keepIdentity) {
             (keepIdentity && kIdentity.contains(column)))
             continue;
         names << column + QStringLiteral(" = ?");
-        values << DbValue(db, column, b.Value(column));
+        values << TransactCol::Bind(db, column, b.Value(column));
     }
     const QString filerId = b.FilerId().isEmpty() ? m_ctx.CurrentFilerId() : b.FilerId();
     values << filerId << b.TransId();
@@ -205,7 +179,7 @@ bool LedgerStore::SaveEntry(TransactBuffer& buffer, int debitAccountId, int cred
         WriteBuffer(work, !inserting);
         tx.Commit();
     } catch (const std::exception& e) {
-        m_ctx.prompter().Error(QStringLiteral("Error posting transaction !\n") + ErrorText(e));
+        Failure(QStringLiteral("Error posting transaction !"), e);
         return false;
     }
     if (inserting && newTransId)
@@ -226,7 +200,7 @@ bool LedgerStore::PostTransaction(TransactBuffer& buffer) {
         WriteBuffer(work, false);
         tx.Commit();
     } catch (const std::exception& e) {
-        m_ctx.prompter().Error(QStringLiteral("Error posting transaction !\n") + ErrorText(e));
+        Failure(QStringLiteral("Error posting transaction !"), e);
         return false;
     }
     work.MarkPosted();
@@ -279,16 +253,15 @@ bool LedgerStore::DeleteTransaction(int transId) {
                        {filerId, transId}) > 0;
         // A settlement removed here must not leave its bill or debt marked paid.
         if (deleted && link && link->master != transId) {
-            if (link->credit == Acct::BillsPayable &&
-                (link->debit == Acct::Bank || link->debit == Acct::Expenses))
+            if (Acct::IsBillSettlement(link->debit, link->credit))
                 UpdatePaidFlag(ItemKind::Bill, link->master);
-            else if (link->debit == Acct::Bank && link->credit == Acct::TransferredDebts)
+            else if (Acct::IsDebtPayment(link->debit, link->credit))
                 UpdatePaidFlag(ItemKind::Debt, link->master);
         }
         tx.Commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         deleted = false;
-        m_ctx.prompter().Error(QStringLiteral("Error deleting transaction !"));
+        Failure(QStringLiteral("Error deleting transaction !"), e, false);
     }
     AfterDelete();
     return deleted;
@@ -323,8 +296,7 @@ Currency LedgerStore::Outstanding(ItemKind kind, int transId) {
         const int debit = q.value(0).toInt();
         const int credit = q.value(1).toInt();
         const bool settles =
-            bill ? credit == Acct::BillsPayable && (debit == Acct::Expenses || debit == Acct::Bank)
-                 : credit == Acct::TransferredDebts && debit == Acct::Bank;
+            bill ? Acct::IsBillSettlement(debit, credit) : Acct::IsDebtPayment(debit, credit);
         if (settles)
             result -= Currency::FromVariant(q.value(2));
     }
@@ -343,10 +315,8 @@ Currency LedgerStore::DebtOutstanding(int transId) {
 void LedgerStore::UpdatePaidFlag(ItemKind kind, int itemTransId) {
     const std::optional<RowLink> item = ReadLink(itemTransId);
     const bool isItem =
-        item &&
-        (kind == ItemKind::Bill
-             ? item->debit == Acct::BillsPayable && item->credit == Acct::Expenses
-             : item->debit == Acct::TransferredDebts && item->credit == Acct::PreviousDebtOffset);
+        item && (kind == ItemKind::Bill ? Acct::IsBill(item->debit, item->credit)
+                                        : Acct::IsTransferredDebt(item->debit, item->credit));
     // A broken link must not flag some unrelated row.
     if (!isItem)
         return;
@@ -357,10 +327,9 @@ void LedgerStore::RefreshBillPaid(int transId) {
     const std::optional<RowLink> row = ReadLink(transId);
     if (!row)
         return;
-    if (row->debit == Acct::BillsPayable && row->credit == Acct::Expenses)
+    if (Acct::IsBill(row->debit, row->credit))
         UpdatePaidFlag(ItemKind::Bill, transId);
-    else if (row->credit == Acct::BillsPayable &&
-             (row->debit == Acct::Bank || row->debit == Acct::Expenses))
+    else if (Acct::IsBillSettlement(row->debit, row->credit))
         UpdatePaidFlag(ItemKind::Bill, row->master);
 }
 
@@ -404,13 +373,11 @@ AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, co
         SetPaid(itemTransId, amount == outstanding);
         tx.Commit();
     } catch (const std::exception& e) {
-        if (bill) {
-            m_ctx.Log(QStringLiteral("Error adding bill payment transaction. ") + ErrorText(e));
-            m_ctx.prompter().Error(QStringLiteral("Error adding bill paymenent transaction.\n") +
-                                   ErrorText(e));
-        } else {
-            m_ctx.prompter().Error(QStringLiteral("Error adding transaction.\n") + ErrorText(e));
-        }
+        if (bill)
+            Failure(QStringLiteral("Error adding bill paymenent transaction."), e, true,
+                    QStringLiteral("Error adding bill payment transaction."));
+        else
+            Failure(QStringLiteral("Error adding transaction."), e);
         return AddResult::Failed;
     }
     if (newTransId)
@@ -431,20 +398,24 @@ AddResult LedgerStore::AddDebtPayment(int debtTransId, int nameId, const QDate& 
     return AddPayment(ItemKind::Debt, debtTransId, nameId, date, amount, memo, refNo, newTransId);
 }
 
-bool LedgerStore::DeletePayment(ItemKind kind, int transId) {
-    const int itemAccount = kind == ItemKind::Bill ? Acct::BillsPayable : Acct::TransferredDebts;
+bool LedgerStore::DeletePayment(std::optional<ItemKind> only, int transId) {
     std::optional<RowLink> link;
     try {
         link = ReadLink(transId);
-    } catch (const std::exception&) {
-        m_ctx.prompter().Error(QStringLiteral("Error deleting transaction !"));
+    } catch (const std::exception& e) {
+        Failure(QStringLiteral("Error deleting transaction !"), e, false);
         AfterDelete();
         return false;
     }
     if (!link)
         return false;
+    std::optional<ItemKind> kind;
+    if (Acct::IsBillPayment(link->debit, link->credit))
+        kind = ItemKind::Bill;
+    else if (Acct::IsDebtPayment(link->debit, link->credit))
+        kind = ItemKind::Debt;
     // Only a payment skips the link check; anything else is an ordinary delete.
-    if (link->debit != Acct::Bank || link->credit != itemAccount)
+    if (!kind || (only && *only != *kind))
         return DeleteTransaction(transId);
 
     Database& db = m_ctx.Db();
@@ -454,11 +425,11 @@ bool LedgerStore::DeletePayment(ItemKind kind, int transId) {
         deleted =
             db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
                        {m_ctx.CurrentFilerId(), transId}) > 0;
-        UpdatePaidFlag(kind, link->master);
+        UpdatePaidFlag(*kind, link->master);
         tx.Commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         deleted = false;
-        m_ctx.prompter().Error(QStringLiteral("Error deleting transaction !"));
+        Failure(QStringLiteral("Error deleting transaction !"), e, false);
     }
     AfterDelete();
     return deleted;
@@ -470,4 +441,8 @@ bool LedgerStore::DeleteBillPayment(int transId) {
 
 bool LedgerStore::DeleteDebtPayment(int transId) {
     return DeletePayment(ItemKind::Debt, transId);
+}
+
+bool LedgerStore::DeleteEntry(int transId) {
+    return DeletePayment(std::nullopt, transId);
 }

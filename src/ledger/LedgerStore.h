@@ -7,13 +7,14 @@
 
 #include <QDate>
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 
 class Dm;
 
-// Result of the add operations. The store reports database failures itself (error box)
-// and returns Failed, so a caller can tell a refused or failed add from a completed one.
+// Result of the add operations. The store reports database failures itself (error box and
+// log) and returns Failed, so a caller can tell a refused or failed add from a completed one.
 enum class AddResult { Added = 0, DateNotInPeriod = 1, ZeroAmount = 2, Failed = 3 };
 
 // The one way windows, civctl and imports add, save and delete TRANSACT rows. Every
@@ -29,9 +30,9 @@ enum class AddResult { Added = 0, DateNotInPeriod = 1, ZeroAmount = 2, Failed = 
 // payment, then "T" when fully settled and "F" otherwise; every payment operation and the
 // register's RefreshBillPaid keep it in step.
 //
-// Messages go through the context's prompter with the program's texts; questions are not
-// asked here. Callers check names, the statute change date and the account pair (one of
-// the chart's pairs, two different accounts) before calling.
+// Messages go through the context's prompter with the program's texts, and every failure
+// is logged with its reason; questions are not asked here. Callers check names, the statute change
+// date and the account pair (one of the chart's pairs, two different accounts) before calling.
 class LedgerStore {
 public:
     explicit LedgerStore(LedgerContext& context);
@@ -99,10 +100,23 @@ public:
                              const QString& memo, const QString& refNo, int* newTransId = nullptr);
     bool DeleteDebtPayment(int transId);
 
+    // The register's delete: a bill payment or a debt payment as DeleteBillPayment and
+    // DeleteDebtPayment do, anything else through DeleteTransaction. False when no row
+    // was deleted (refused, failed or not there).
+    bool DeleteEntry(int transId);
+
     // Bill amount less its payments and vendor credits; 0 when the number is not a bill.
     Currency BillOutstanding(int transId);
     // Debt amount less its payments; 0 when the number is not a transferred debt.
     Currency DebtOutstanding(int transId);
+
+    // A row's account pair and the item it settles; nullopt when the committee has no such row.
+    struct RowLink {
+        int debit = 0;
+        int credit = 0;
+        int master = 0;
+    };
+    std::optional<RowLink> ReadLink(int transId);
 
     // After the register edited a bill, bill payment or vendor credit: recomputes that
     // bill's PAID ("T" once nothing is outstanding). Other rows are left alone.
@@ -110,18 +124,17 @@ public:
 
 private:
     enum class ItemKind { Bill, Debt };
-    struct RowLink {
-        int debit = 0;
-        int credit = 0;
-        int master = 0;
-    };
-    std::optional<RowLink> ReadLink(int transId);
     Currency Outstanding(ItemKind kind, int transId);
     void UpdatePaidFlag(ItemKind kind, int itemTransId);
     AddResult AddPayment(ItemKind kind, int itemTransId, int nameId, const QDate& date,
                          Currency amount, const QString& memo, const QString& refNo,
                          int* newTransId);
-    bool DeletePayment(ItemKind kind, int transId);
+    // `only`: the kind of payment that skips the link check; nullopt: either kind.
+    bool DeletePayment(std::optional<ItemKind> only, int transId);
+    // Logs the failure with its reason and shows `message` (with the reason when
+    // `showReason`); `logText` replaces `message` in the log where the two differ.
+    void Failure(const QString& message, const std::exception& e, bool showReason = true,
+                 const QString& logText = {});
     void WriteBuffer(TransactBuffer& buffer, bool keepIdentity);
     void AfterDelete();
 

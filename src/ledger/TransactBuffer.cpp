@@ -1,50 +1,49 @@
 #include "ledger/TransactBuffer.h"
 
+#include "datastore/Database.h"
+#include "datastore/Schema.h"
 #include "shell/Errors.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 using Kind = TransactCol::Kind;
 
-struct ColumnSpec {
-    const char* name;
-    Kind kind;
-};
+Kind KindOf(ColumnType type) {
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::FixedText:
+        return Kind::Text;
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+        return Kind::Integer;
+    case ColumnType::Double:
+        return Kind::Double;
+    case ColumnType::Timestamp:
+        return Kind::Timestamp;
+    }
+    return Kind::Text;
+}
 
-constexpr ColumnSpec kColumns[] = {
-    {"FILERID", Kind::Text},
-    {"TRANSID", Kind::Integer},
-    {"TRANSTS", Kind::Timestamp},
-    {"MASTERTRANSID", Kind::Integer},
-    {"TRANSDATE", Kind::Timestamp},
-    {"AMOUNT", Kind::Double},
-    {"NAMEID", Kind::Integer},
-    {"CREDITACCOUNTID", Kind::Integer},
-    {"DEBITACCOUNTID", Kind::Integer},
-    {"BENEFIT", Kind::Text},
-    {"REFNO", Kind::Text},
-    {"RECEIPTNO", Kind::Text},
-    {"PAID", Kind::Text},
-    {"EVENTCODE", Kind::Text},
-    {"EVENTDATE", Kind::Timestamp},
-    {"TRANSMEMO", Kind::Text},
-    {"CECSOLICITORNAMEID", Kind::Integer},
-    {"DEPOSITBATCH", Kind::Text},
-    {"MODIFIED_DATE", Kind::Timestamp},
-    {"MODIFIED_USER", Kind::Text},
-    {"CLEARED", Kind::Text},
-    {"DELETED", Kind::Text},
-    {"CANDIDATEID", Kind::Integer},
-    {"STARTDATE", Kind::Timestamp},
-    {"ENDDATE", Kind::Timestamp},
-    {"MEDIATYPE", Kind::Text},
-    {"ENTITYID", Kind::Text},
-};
+// The columns as the schema defines the table, in table order.
+const std::vector<std::pair<QString, Kind>>& Columns() {
+    static const std::vector<std::pair<QString, Kind>> columns = [] {
+        const std::vector<TableDef> tables = Schema::Tables();
+        const TableDef* transact = Schema::FindTable(tables, QStringLiteral("TRANSACT"));
+        std::vector<std::pair<QString, Kind>> list;
+        for (const ColumnDef& c : transact->columns)
+            list.emplace_back(c.name.toUpper(), KindOf(c.type));
+        return list;
+    }();
+    return columns;
+}
 
 const QHash<QString, Kind>& KindByName() {
     static const QHash<QString, Kind> map = [] {
         QHash<QString, Kind> m;
-        for (const ColumnSpec& c : kColumns)
-            m.insert(QString::fromLatin1(c.name), c.kind);
+        for (const auto& [name, kind] : Columns())
+            m.insert(name, kind);
         return m;
     }();
     return map;
@@ -85,8 +84,8 @@ QVariant Normalise(Kind kind, const QVariant& value) {
 const QStringList& TransactCol::All() {
     static const QStringList list = [] {
         QStringList l;
-        for (const ColumnSpec& c : kColumns)
-            l << QString::fromLatin1(c.name);
+        for (const auto& column : Columns())
+            l << column.first;
         return l;
     }();
     return list;
@@ -99,6 +98,23 @@ bool TransactCol::Find(const QString& column, Kind* kind) {
     if (kind)
         *kind = it.value();
     return true;
+}
+
+QVariant TransactCol::Bind(Database& db, const QString& column, const QVariant& value) {
+    const Kind kind = KindByName().value(column, Kind::Text);
+    if (value.isValid() && !value.isNull())
+        return kind == Kind::Timestamp ? db.DateTimeValue(value.toDateTime()) : value;
+    switch (kind) {
+    case Kind::Text:
+        return QVariant(QMetaType(QMetaType::QString));
+    case Kind::Integer:
+        return QVariant(QMetaType(QMetaType::LongLong));
+    case Kind::Double:
+        return QVariant(QMetaType(QMetaType::Double));
+    case Kind::Timestamp:
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    }
+    return {};
 }
 
 TransactBuffer TransactBuffer::NewRow() {

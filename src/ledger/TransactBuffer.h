@@ -10,13 +10,19 @@
 #include <QStringList>
 #include <QVariant>
 
-// Column names of TRANSACT (upper case, in table order) and how their values are held.
+class Database;
+
+// Column names of TRANSACT (upper case, in table order, as the schema defines them) and how
+// their values are held.
 namespace TransactCol {
 enum class Kind { Text, Integer, Double, Timestamp };
 // Every column, in table order. Column names reach SQL text only from this list.
 const QStringList& All();
 // True when `column` (any case) is a TRANSACT column; `kind` receives its kind.
 bool Find(const QString& column, Kind* kind = nullptr);
+// The value to bind for `column` (upper case) from its buffer form: a NULL typed after the
+// column, so that every engine knows what it is; a timestamp as the engine stores it.
+QVariant Bind(Database& db, const QString& column, const QVariant& value);
 } // namespace TransactCol
 
 // An edit buffer over one TRANSACT row: the values of the row as loaded (or as typed for a

@@ -34,3 +34,10 @@ class FatalStartupError : public CivError {
 public:
     using CivError::CivError;
 };
+
+// The text of any failure: the message of the core's own errors, what() of the others.
+inline QString ErrorMessage(const std::exception& e) {
+    if (auto* civ = dynamic_cast<const CivError*>(&e))
+        return civ->message();
+    return QString::fromUtf8(e.what());
+}

@@ -109,6 +109,12 @@ TEST_F(CtlTest, ABillPaidInPartStaysOutstanding) {
     r = Ctl(c + QStringList{"--json", "txn", "show", "1"});
     EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["PAID"].toString(), "F");
     EXPECT_EQ(Ctl(c + QStringList{"bill", "outstanding", "1"}).out, "$300.00\n");
+    // Money in JSON has exactly two decimals; numbers that are not money stay whole.
+    r = Ctl(c + QStringList{"--json", "bill", "outstanding", "1"});
+    EXPECT_TRUE(r.out.contains("\"OUTSTANDING\": 300.00,")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\"TRANSID\": 1\n")) << r.out.toStdString();
+    EXPECT_DOUBLE_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["OUTSTANDING"].toDouble(),
+                     300.0);
 
     // More than is owed is refused; deleting without --yes is the safe answer.
     EXPECT_EQ(

@@ -1,5 +1,6 @@
 #include "ledger/Accounts.h"
 #include "LedgerFixture.h"
+#include "ledger/BulkPoster.h"
 
 #include <set>
 
@@ -98,4 +99,44 @@ TEST_F(AccountsTest, BalancesOfOneCommittee) {
             EXPECT_EQ(*line.balance, AccountBalanceOf(db, me, line.account.id)) << line.account.id;
         }
     }
+}
+
+// Summed as doubles, one large contribution and two thousand dimes and twenty-cent pieces
+// come out a cent off; every money sum the program shows must give the exact total.
+TEST_F(AccountsTest, MoneySumsAreExactOverManyRows) {
+    const Currency large = Currency::Parse(QStringLiteral("999999999.99"));
+    {
+        BulkPoster poster(db, ctx.filerId, ctx.now);
+        LedgerRow row;
+        row.debitAccountId = Acct::Individual;
+        row.creditAccountId = Acct::Bank;
+        row.transDate = QDate(2018, 2, 1);
+        row.amount = large;
+        poster.Post(row);
+        for (int i = 0; i < 1000; ++i)
+            for (const char* cents : {"0.10", "0.20"}) {
+                row.amount = Currency::Parse(QLatin1String(cents));
+                poster.Post(row);
+            }
+        poster.Commit();
+    }
+    const Currency exact = large + Currency::Parse(QStringLiteral("300.00"));
+    // PostgreSQL adds doubles as doubles, and its own sum is a cent off here. (SQLite adds
+    // them in extended precision; there the error shows only over far more rows.)
+    if (db.dialect().IsServer()) {
+        const QVariant floating = db.Scalar(
+            QStringLiteral("SELECT SUM(AMOUNT) FROM TRANSACT WHERE FILERID = ?"), {ctx.filerId});
+        EXPECT_NE(Currency::FromVariant(floating), exact)
+            << "the fixture no longer shows the fault";
+    }
+
+    EXPECT_EQ(AccountBalanceOf(db, ctx.filerId, Acct::Bank), exact);
+    EXPECT_EQ(ReadAccountTotals(db, ctx.filerId).credits.value(Acct::Bank), exact);
+    EXPECT_EQ(ReadAccountTotals(db, ctx.filerId).debits.value(Acct::Individual), exact);
+    EXPECT_EQ(SumTransactions(db, ctx.filerId, Acct::Individual, Acct::Bank, QDate(2018, 1, 1),
+                              QDate(2018, 3, 31)),
+              exact);
+    EXPECT_EQ(SumTransactions(db, ctx.filerId, Acct::Individual, Acct::Bank, QDate(2018, 3, 1),
+                              QDate(2018, 3, 31)),
+              Currency());
 }

@@ -175,5 +175,49 @@ TEST_F(BillsTest, PaymentFailureIsLoggedAndShown) {
               AddResult::Failed);
     ASSERT_EQ(prompter.entries.size(), 2u);
     EXPECT_TRUE(prompter.entries[1].text.startsWith(QStringLiteral("Error adding transaction.\n")));
-    EXPECT_EQ(ctx.logLines.size(), 1);
+    ASSERT_EQ(ctx.logLines.size(), 2);
+    EXPECT_TRUE(ctx.logLines[1].startsWith(QStringLiteral("Error adding transaction. ")));
+}
+
+// The register's one delete: a payment keeps its bill's or debt's flag in step, a vendor
+// credit reopens its bill, a row with children is refused.
+TEST_F(BillsTest, DeleteEntryRoutesEveryKindOfRow) {
+    const int bill = Add(Acct::BillsPayable, Acct::Expenses, 100);
+    const int payment = Add(Acct::Bank, Acct::BillsPayable, 60, bill);
+    const int credit = Add(Acct::Expenses, Acct::BillsPayable, 40, bill);
+    const int debt = Add(Acct::TransferredDebts, Acct::PreviousDebtOffset, 50);
+    int debtPayment = 0;
+    ASSERT_EQ(store.AddDebtPayment(debt, 7, QDate(2018, 2, 5), Money(50), {}, {}, &debtPayment),
+              AddResult::Added);
+    store.RefreshBillPaid(bill);
+    ASSERT_EQ(Paid(bill), QStringLiteral("T"));
+    ASSERT_EQ(Paid(debt), QStringLiteral("T"));
+
+    EXPECT_FALSE(store.DeleteEntry(bill));
+    EXPECT_EQ(Paid(bill), QStringLiteral("T"));
+    EXPECT_TRUE(store.DeleteEntry(payment));
+    EXPECT_EQ(Paid(bill), QStringLiteral("F"));
+    EXPECT_TRUE(store.DeleteEntry(debtPayment));
+    EXPECT_EQ(Paid(debt), QStringLiteral("F"));
+    EXPECT_TRUE(store.DeleteEntry(credit));
+    EXPECT_EQ(Paid(bill), QStringLiteral("F"));
+    EXPECT_EQ(store.BillOutstanding(bill), Money(100));
+    EXPECT_TRUE(store.DeleteEntry(bill));
+    EXPECT_FALSE(store.DeleteEntry(bill)); // gone
+}
+
+TEST_F(BillsTest, FailedDeletesAreShownAndLoggedWithTheReason) {
+    const int bill = Add(Acct::BillsPayable, Acct::Expenses, 100);
+    const int payment = Add(Acct::Bank, Acct::BillsPayable, 60, bill);
+    db.Close();
+    EXPECT_FALSE(store.DeleteTransaction(bill));
+    EXPECT_FALSE(store.DeleteBillPayment(payment));
+    EXPECT_FALSE(store.DeleteEntry(payment));
+    EXPECT_EQ(prompter.Texts(), QStringList(3, QStringLiteral("Error deleting transaction !")));
+    ASSERT_EQ(ctx.logLines.size(), 3);
+    const QString shown = QStringLiteral("Error deleting transaction ! ");
+    for (const QString& line : ctx.logLines) {
+        EXPECT_TRUE(line.startsWith(shown)) << line.toStdString();
+        EXPECT_GT(line.size(), shown.size()) << "the reason is missing";
+    }
 }
