@@ -53,8 +53,13 @@ struct CtlContext {
 
 using CtlHandler = std::function<int(CtlContext&)>;
 
+// Registers a command noun. `readers` are its sub-commands that never write to the
+// database ("*": the noun has none that write). Everything else counts as writing and is
+// refused while the database is not at the current revision, so that a half-upgraded
+// database receives nothing more until the upgrade has gone through.
 struct CtlCommandRegistrar {
-    CtlCommandRegistrar(const QString& noun, const QString& usage, CtlHandler handler);
+    CtlCommandRegistrar(const QString& noun, const QString& usage, CtlHandler handler,
+                        const QStringList& readers = {});
 };
 
 // Answers questions from --yes / --no; without either, the safe answer (No / Cancel).

@@ -41,6 +41,7 @@ public:
     }
     void RefreshTitle() override {}
     void RefreshViews() override {}
+    void Log(const QString& message) override { m_ctx.dm.Log(message); }
     void Backup() override {
         m_ctx.err << "civctl: no interactive backup here; make one with the backup command before "
                      "clearing data.\n";
@@ -229,4 +230,4 @@ static CtlCommandRegistrar committeeCommand(
     QStringLiteral("committee list | show [FILERID] | new FILERID --set COLUMN=VALUE... | edit "
                    "--set COLUMN=VALUE... | open FILERID | renumber NEW | delete FILERID | "
                    "clear-transactions | clear-names"),
-    CommitteeCommand);
+    CommitteeCommand, {QStringLiteral("list"), QStringLiteral("show"), QStringLiteral("open")});

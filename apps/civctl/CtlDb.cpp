@@ -125,4 +125,4 @@ static CtlCommandRegistrar dbCommand(
     QStringLiteral("db"),
     QStringLiteral("db status | migrate --to postgres://USER@HOST:PORT/DB   engine, location, "
                    "revision; copy the data to an empty server database"),
-    DbCommand);
+    DbCommand, {QStringLiteral("status")});

@@ -238,16 +238,16 @@ static CtlCommandRegistrar txnCommand(
     QStringLiteral(
         "txn add --debit D --credit C --date DATE --amount X [--name-id N] [--master M] "
         "[--memo T] [--ref R] | list [--account A] | show TRANSID | delete TRANSID [--yes]"),
-    TxnCommand);
+    TxnCommand, {QStringLiteral("list"), QStringLiteral("show")});
 static CtlCommandRegistrar billCommand(
     QStringLiteral("bill"),
     QStringLiteral("bill pay BILLID --date DATE --amount X [--ref R] | outstanding BILLID"),
-    [](CtlContext& ctx) { return ItemCommand(ctx, true); });
+    [](CtlContext& ctx) { return ItemCommand(ctx, true); }, {QStringLiteral("outstanding")});
 static CtlCommandRegistrar debtCommand(
     QStringLiteral("debt"),
     QStringLiteral("debt pay DEBTID --date DATE --amount X [--ref R] | outstanding DEBTID"),
-    [](CtlContext& ctx) { return ItemCommand(ctx, false); });
+    [](CtlContext& ctx) { return ItemCommand(ctx, false); }, {QStringLiteral("outstanding")});
 static CtlCommandRegistrar
     accountsCommand(QStringLiteral("accounts"),
                     QStringLiteral("accounts                  every account with its balance"),
-                    AccountsCommand);
+                    AccountsCommand, {QStringLiteral("*")});

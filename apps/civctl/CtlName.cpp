@@ -107,4 +107,4 @@ static CtlCommandRegistrar nameCommand(
     QStringLiteral("name"),
     QStringLiteral("name list [--type N] | add --type N --set COLUMN=VALUE... | edit NAMEID --set "
                    "COLUMN=VALUE... | delete NAMEID"),
-    NameCommand);
+    NameCommand, {QStringLiteral("list")});

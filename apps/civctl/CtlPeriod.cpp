@@ -119,9 +119,9 @@ int SumCommand(CtlContext& ctx) {
 static CtlCommandRegistrar
     periodsCommand(QStringLiteral("periods"),
                    QStringLiteral("periods list | find DATE | current | set CYCLE PERIOD"),
-                   PeriodsCommand);
+                   PeriodsCommand, {QStringLiteral("*")});
 static CtlCommandRegistrar
     sumCommand(QStringLiteral("sum"),
                QStringLiteral("sum [--debit D] [--credit C] --from DATE --to DATE   total of the "
                               "committee's transactions"),
-               SumCommand);
+               SumCommand, {QStringLiteral("*")});

@@ -14,6 +14,13 @@ namespace {
 struct CommandEntry {
     QString usage;
     CtlHandler handler;
+    QStringList readers;
+
+    bool Writes(const QStringList& args) const {
+        if (readers.contains(QStringLiteral("*")))
+            return false;
+        return args.isEmpty() || !readers.contains(args.first());
+    }
 };
 
 std::map<QString, CommandEntry>& Commands() {
@@ -137,8 +144,8 @@ void PrintUsage(QTextStream& err) {
 } // namespace
 
 CtlCommandRegistrar::CtlCommandRegistrar(const QString& noun, const QString& usage,
-                                         CtlHandler handler) {
-    Commands()[noun] = {usage, std::move(handler)};
+                                         CtlHandler handler, const QStringList& readers) {
+    Commands()[noun] = {usage, std::move(handler), readers};
 }
 
 Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QString& text,
@@ -300,7 +307,8 @@ static CtlCommandRegistrar
                     o[QStringLiteral("databaseRevision")] = Schema::ReadRevision(ctx.dm.Db());
                     ctx.PrintObject(o);
                     return 0;
-                });
+                },
+                {QStringLiteral("*")});
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -364,9 +372,20 @@ int main(int argc, char** argv) {
         } catch (const FatalStartupError&) {
             throw;
         } catch (const CivError& e) {
-            // A failed revision step is reported; the command still runs on what is there.
+            // A failed revision step is reported; commands that only read still run on what
+            // is there, the others are refused.
             dm.Log(QStringLiteral("App Exception: ") + e.message());
             err << "App Exception: " << e.message() << "\n";
+            if (it->second.Writes(args)) {
+                const QString refusal =
+                    QStringLiteral("The database is not at revision %1, so civctl %2 was not run. "
+                                   "Commands that only read still work.")
+                        .arg(Schema::kCurrentRevision)
+                        .arg(noun);
+                dm.Log(refusal);
+                err << refusal << "\n";
+                return 1;
+            }
         }
         dm.Opt().Load();
         if (!committee.isEmpty())

@@ -86,7 +86,8 @@ bool CommitteeCommands::DeleteCommittee() {
             deleted = true;
             m_prompter.Information(QStringLiteral("Deleted organization\r\n") + name +
                                    QStringLiteral(" (") + Quoted(*chosen) + QStringLiteral(")."));
-        } catch (const CivError&) {
+        } catch (const CivError& e) {
+            m_host.Log(QStringLiteral("Error deleting filerid. ") + e.message());
             m_prompter.Error(QStringLiteral("Error deleting filerid."));
         }
         m_store.Reload();
@@ -138,7 +139,8 @@ bool CommitteeCommands::Renumber(const QString& newFilerId) {
                        {newFilerId, old}) != 1)
             throw CivError(QStringLiteral("Committee not renumbered: ") + old);
         tx.Commit();
-    } catch (const CivError&) {
+    } catch (const CivError& e) {
+        m_host.Log(QStringLiteral("Error changing number ") + e.message());
         m_prompter.Error(QStringLiteral("Error changing number"));
         m_store.Reload();
         return false;

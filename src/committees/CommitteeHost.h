@@ -23,6 +23,8 @@ public:
     virtual void RefreshViews() = 0;
     // The interactive backup; its outcome does not matter to the caller.
     virtual void Backup() = 0;
+    // Writes a line to the program's daily log.
+    virtual void Log(const QString& message) = 0;
 
     // Runs the Committee Properties window modally over a new committee; the saved Filer ID
     // when it closed with OK.

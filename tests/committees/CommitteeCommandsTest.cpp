@@ -20,6 +20,7 @@ public:
     void RefreshTitle() override { calls << "RefreshTitle"; }
     void RefreshViews() override { calls << "RefreshViews"; }
     void Backup() override { calls << "Backup"; }
+    void Log(const QString& message) override { logLines << message; }
     std::optional<QString> NewCommitteeProperties() override {
         calls << "Properties";
         return newCommittee;
@@ -41,6 +42,7 @@ public:
     std::optional<QString> newCommittee, chosen;
     std::deque<QString> entries;
     QStringList calls;
+    QStringList logLines;
 };
 } // namespace
 
@@ -137,6 +139,9 @@ TEST_F(CommitteeCommandsTest, RenumberFailureLeavesTheCommitteeOpen) {
     db.Execute("DELETE FROM ORGS"); // another workstation removed it meanwhile
     EXPECT_FALSE(commands.Renumber("333-3333"));
     EXPECT_EQ(prompter.Texts(), QStringList{"Error changing number"});
+    // The message leaves the reason out; the log keeps it.
+    EXPECT_EQ(host.logLines,
+              QStringList{"Error changing number Committee not renumbered: 111-1111"});
     EXPECT_FALSE(FilerIdExists(db, "333-3333"));
     EXPECT_TRUE(host.calls.isEmpty());
 }

@@ -190,3 +190,49 @@ TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {
         QJsonDocument::fromJson(Ctl({"--json", "committee", "list"}).out.toUtf8()).array().size(),
         0);
 }
+
+// When a revision step fails, civctl reports it; commands that only read still run, and
+// nothing is written to the half-upgraded database.
+TEST_F(CtlTest, AFailedUpgradeStopsEveryCommandThatWrites) {
+    AddCommittee("123-4567");
+    ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
+    const QStringList c{"--committee", "123-4567"};
+    ASSERT_EQ(Ctl(c + QStringList{"txn", "add", "--debit", "210", "--credit", "100", "--date",
+                                  "02/01/2018", "--amount", "5"})
+                  .code,
+              0);
+    {
+        // The oldest step adds accounts that a current database already holds.
+        Database conn(QStringLiteral("ctl-test"));
+        conn.Open(db);
+        conn.Execute("UPDATE GLOBALCONTROL SET DATABASEREVISION = 22");
+    }
+    const struct {
+        QStringList args;
+        bool runs;
+    } cases[] = {
+        {{"txn", "list"}, true},
+        {{"accounts"}, true},
+        {{"sum", "--from", "01/01/2018", "--to", "03/31/2018"}, true},
+        {{"txn", "add", "--debit", "210", "--credit", "100", "--date", "02/02/2018", "--amount",
+          "7"},
+         false},
+        {{"txn", "delete", "1", "--yes"}, false},
+        {{"name", "add", "--type", "1", "--set", "LASTNAME=DOE"}, false},
+        {{"committee", "clear-transactions", "--yes"}, false},
+    };
+    for (const auto& k : cases) {
+        const CtlRun r = Ctl(c + k.args);
+        const std::string what = k.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("App Exception: ")) << what;
+        EXPECT_EQ(r.err.contains("was not run"), !k.runs) << what;
+        if (k.runs)
+            EXPECT_EQ(r.code, 0) << what << r.err.toStdString();
+        else
+            EXPECT_EQ(r.code, 1) << what;
+    }
+    Database conn(QStringLiteral("ctl-check"));
+    conn.Open(db);
+    EXPECT_EQ(conn.Scalar("SELECT count(*) FROM TRANSACT").toInt(), 1);
+    EXPECT_EQ(conn.Scalar("SELECT count(*) FROM NAMELIST").toInt(), 0);
+}

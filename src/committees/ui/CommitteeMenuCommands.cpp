@@ -131,6 +131,10 @@ void CommitteeMenuCommands::Backup() {
         hook();
 }
 
+void CommitteeMenuCommands::Log(const QString& message) {
+    m_dm.Log(message);
+}
+
 std::optional<QString> CommitteeMenuCommands::NewCommitteeProperties() {
     CommitteePropertiesForm form(
         m_store, m_prompter, true, [this] { m_dm.ConfirmSound(); }, m_workspace.MainWindow());

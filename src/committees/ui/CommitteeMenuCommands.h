@@ -51,6 +51,7 @@ public:
     void RefreshTitle() override;
     void RefreshViews() override;
     void Backup() override;
+    void Log(const QString& message) override;
     std::optional<QString> NewCommitteeProperties() override;
     std::optional<QString> ChooseCommittee() override;
     std::optional<QString> AskNewFilerId() override;
