@@ -3,6 +3,7 @@
 
 #include "Bench.h"
 #include "datastore/Database.h"
+#include "datastore/MoneySum.h"
 #include "datastore/Periods.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerStore.h"
@@ -242,26 +243,37 @@ void BM_AccountBalances(benchmark::State& state) {
     server.Stop(state);
 }
 
-// The accounts list's two grouped totals alone.
-void BM_AccountBalances_Bare(benchmark::State& state) {
+// The accounts list's two grouped totals alone, summed exactly as the program must; with
+// `floating`, the engine's own floating-point SUM, to show what exactness costs.
+void AccountTotalsBare(benchmark::State& state, bool floating) {
+    const QString sum =
+        floating ? QStringLiteral("SUM(AMOUNT)") : MoneySum::Of(QStringLiteral("AMOUNT"));
     QSqlQuery credits = bench::BareQuery(env->db), debits = bench::BareQuery(env->db);
-    credits.prepare(QStringLiteral("SELECT CREDITACCOUNTID, SUM(AMOUNT) FROM TRANSACT WHERE "
-                                   "FILERID = ? GROUP BY CREDITACCOUNTID"));
-    debits.prepare(QStringLiteral("SELECT DEBITACCOUNTID, SUM(AMOUNT) FROM TRANSACT WHERE "
-                                  "FILERID = ? GROUP BY DEBITACCOUNTID"));
+    credits.prepare(QStringLiteral("SELECT CREDITACCOUNTID, ") + sum +
+                    QStringLiteral(" FROM TRANSACT WHERE FILERID = ? GROUP BY CREDITACCOUNTID"));
+    debits.prepare(QStringLiteral("SELECT DEBITACCOUNTID, ") + sum +
+                   QStringLiteral(" FROM TRANSACT WHERE FILERID = ? GROUP BY DEBITACCOUNTID"));
     ServerCost server;
     for (auto _ : state) {
-        double sum = 0;
+        double total = 0;
         for (QSqlQuery* q : {&credits, &debits}) {
             q->bindValue(0, env->filerId);
             q->exec();
             while (q->next())
-                sum += q->value(0).toInt() + q->value(1).toDouble();
+                total += q->value(0).toInt() + q->value(1).toDouble();
             q->finish();
         }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(total);
     }
     server.Stop(state);
+}
+
+void BM_AccountBalances_Bare(benchmark::State& state) {
+    AccountTotalsBare(state, false);
+}
+
+void BM_AccountBalances_FloatSum(benchmark::State& state) {
+    AccountTotalsBare(state, true);
 }
 
 void BM_BillOutstanding(benchmark::State& state) {
@@ -305,6 +317,7 @@ void ledger_bench::Register() {
                                        BM_AddTransaction_BareChecked),
           benchmark::RegisterBenchmark("BM_AccountBalances", BM_AccountBalances),
           benchmark::RegisterBenchmark("BM_AccountBalances_Bare", BM_AccountBalances_Bare),
+          benchmark::RegisterBenchmark("BM_AccountBalances_FloatSum", BM_AccountBalances_FloatSum),
           benchmark::RegisterBenchmark("BM_BillOutstanding", BM_BillOutstanding),
           benchmark::RegisterBenchmark("BM_NextId", BM_NextId),
           benchmark::RegisterBenchmark("BM_SumTransactions", BM_SumTransactions),
@@ -330,6 +343,7 @@ void ledger_bench::Report(bench::Table& table) {
     table.Info("  against the same statements", "BM_AddTransaction",
                "BM_AddTransaction_BareChecked");
     table.Ratio("Accounts list balances", "BM_AccountBalances", "BM_AccountBalances_Bare", 1.2);
+    table.Info("  the bare totals as a floating-point SUM", "BM_AccountBalances_FloatSum");
     table.Time("BillOutstanding", "BM_BillOutstanding", 1000);
     table.Time("NextId", "BM_NextId", 1000);
     table.Time("SumTransactions (1 period)", "BM_SumTransactions", 1000);

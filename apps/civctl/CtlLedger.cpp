@@ -45,7 +45,8 @@ QJsonObject RowObject(Database& db, const QSqlQuery& q) {
 }
 
 const QString kRefusals[] = {QStringLiteral("Added"), QStringLiteral("DateNotInPeriod"),
-                             QStringLiteral("ZeroAmount"), QStringLiteral("Failed")};
+                             QStringLiteral("ZeroAmount"), QStringLiteral("Failed"),
+                             QStringLiteral("InvalidAccounts")};
 
 int ReportAdd(CtlContext& ctx, AddResult result, int transId) {
     if (result != AddResult::Added) {
@@ -77,9 +78,6 @@ int TxnAdd(CtlContext& ctx, LedgerStore& store) {
                      QStringLiteral("--master"));
     const QString memo = ctx.Option(QStringLiteral("--memo")).value_or(QString());
     const QString ref = ctx.Option(QStringLiteral("--ref")).value_or(QString());
-    for (int account : {debit, credit})
-        if (!FindAccount(ctx.dm.Db(), account))
-            throw CivError(QStringLiteral("No such account: %1").arg(account));
     int transId = 0;
     AddResult r =
         store.AddTransaction(nameId, debit, credit, date, amount, master, memo, ref, &transId);

@@ -3,6 +3,35 @@
 #include "datastore/Database.h"
 #include "datastore/MoneySum.h"
 
+#include <QSqlQuery>
+
+std::optional<QString> AccountChart::PairProblem(Database& db, int debit, int credit) {
+    if (debit == credit)
+        return QStringLiteral("The debit and the credit account are both %1; a transaction moves "
+                              "its amount from one account to another.")
+            .arg(debit);
+    for (int account : {debit, credit})
+        if (!Holds(db, account))
+            return QStringLiteral("Account %1 is not in the chart of accounts.").arg(account);
+    return std::nullopt;
+}
+
+bool AccountChart::Holds(Database& db, int account) {
+    if (m_db != &db || m_openCount != db.OpenCount() || !m_ids.contains(account))
+        Read(db);
+    return m_ids.contains(account);
+}
+
+void AccountChart::Read(Database& db) {
+    m_ids.clear();
+    QSqlQuery& q = db.ExecCached(QStringLiteral("SELECT ACCOUNTID FROM ACCOUNTS"));
+    while (q.next())
+        m_ids.insert(q.value(0).toInt());
+    q.finish();
+    m_db = &db;
+    m_openCount = db.OpenCount();
+}
+
 bool RaisesOnCredit(int accountTypeId) {
     return accountTypeId == AcctType::Bank || accountTypeId == AcctType::Expense;
 }

@@ -3,6 +3,7 @@
 #include "datastore/Currency.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -80,6 +81,24 @@ constexpr bool IsDebtPayment(int debit, int credit) {
     return debit == Bank && credit == TransferredDebts;
 }
 } // namespace Acct
+
+// The chart's account numbers as the writer of new rows checks them: read once per
+// connection, and again before refusing a number it does not hold (the chart only ever
+// grows, at start-up), so a check costs no round trip to a server.
+class AccountChart {
+public:
+    // Why a row debit -> credit may not be written: the two accounts are the same, or one
+    // is not in the chart. nullopt when the pair may be written.
+    std::optional<QString> PairProblem(Database& db, int debit, int credit);
+
+private:
+    bool Holds(Database& db, int account);
+    void Read(Database& db);
+
+    const Database* m_db = nullptr;
+    quint64 m_openCount = 0;
+    QSet<int> m_ids;
+};
 
 // ACCTTYPE.ACCOUNTTYPEID values.
 namespace AcctType {

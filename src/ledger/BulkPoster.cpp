@@ -13,7 +13,7 @@ int BulkPoster::Post(const LedgerRow& row) {
     if (m_committed)
         throw CivError(QStringLiteral("The bulk load is already committed."));
     const int id = m_next;
-    LedgerSql::InsertRow(m_db, m_filerId, id, row, m_now);
+    LedgerSql::InsertRow(m_db, m_chart, m_filerId, id, row, m_now);
     ++m_next;
     return id;
 }

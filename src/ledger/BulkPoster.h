@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Database.h"
+#include "ledger/Accounts.h"
 #include "ledger/LedgerRow.h"
 
 #include <QDateTime>
@@ -9,7 +10,8 @@
 // Inserts many rows of one committee in one database transaction, for the data generator
 // and bulk loads: the committee's allocation lock is taken once, numbers are handed out
 // in order from the committee's next free TRANSID, and the insert statement is prepared
-// once. Nothing is checked (period, amount) and no view is refreshed. Without Commit()
+// once. Only the account pair is checked (InvalidAccountPair), not the period or the
+// amount, and no view is refreshed. Without Commit()
 // every row posted is rolled back when the poster goes away.
 class BulkPoster {
 public:
@@ -28,6 +30,7 @@ private:
     QString m_filerId;
     QDateTime m_now;
     Transaction m_tx;
+    AccountChart m_chart;
     int m_next = 1;
     bool m_committed = false;
 };

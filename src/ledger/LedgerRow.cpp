@@ -1,6 +1,7 @@
 #include "ledger/LedgerRow.h"
 
 #include "datastore/Database.h"
+#include "ledger/Accounts.h"
 #include "ledger/TransactBuffer.h"
 #include "shell/Errors.h"
 
@@ -18,8 +19,22 @@ int LedgerSql::NextTransId(Database& db, const QString& filerId) {
     return max.toInt() + 1;
 }
 
-int LedgerSql::Insert(Database& db, const QString& filerId, int transId,
+void LedgerSql::CheckPair(Database& db, AccountChart& chart, int debit, int credit) {
+    if (const std::optional<QString> problem = chart.PairProblem(db, debit, credit))
+        throw InvalidAccountPair(*problem);
+}
+
+int LedgerSql::Insert(Database& db, AccountChart& chart, const QString& filerId, int transId,
                       const TransactValues& values, bool ownMaster) {
+    int debit = 0, credit = 0;
+    for (const auto& [column, value] : values) {
+        if (column.compare(QLatin1String("DEBITACCOUNTID"), Qt::CaseInsensitive) == 0)
+            debit = value.toInt();
+        else if (column.compare(QLatin1String("CREDITACCOUNTID"), Qt::CaseInsensitive) == 0)
+            credit = value.toInt();
+    }
+    CheckPair(db, chart, debit, credit);
+
     std::optional<SqlExpression> next;
     if (transId == 0) {
         next = db.dialect().NextTransIdExpression(filerId);
@@ -92,12 +107,12 @@ TransactValues LedgerSql::ValuesOf(const LedgerRow& row, const QDateTime& now) {
     return values;
 }
 
-int LedgerSql::InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row,
-                             const QDateTime& now) {
-    return Insert(db, filerId, 0, ValuesOf(row, now), row.masterTransId == 0);
+int LedgerSql::InsertNextRow(Database& db, AccountChart& chart, const QString& filerId,
+                             const LedgerRow& row, const QDateTime& now) {
+    return Insert(db, chart, filerId, 0, ValuesOf(row, now), row.masterTransId == 0);
 }
 
-void LedgerSql::InsertRow(Database& db, const QString& filerId, int transId, const LedgerRow& row,
-                          const QDateTime& now) {
-    Insert(db, filerId, transId, ValuesOf(row, now), row.masterTransId == 0);
+void LedgerSql::InsertRow(Database& db, AccountChart& chart, const QString& filerId, int transId,
+                          const LedgerRow& row, const QDateTime& now) {
+    Insert(db, chart, filerId, transId, ValuesOf(row, now), row.masterTransId == 0);
 }

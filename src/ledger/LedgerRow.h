@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Currency.h"
+#include "shell/Errors.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,7 +10,14 @@
 #include <utility>
 #include <vector>
 
+class AccountChart;
 class Database;
+
+// A row whose debit and credit accounts are equal or not in the chart; nothing was written.
+class InvalidAccountPair : public CivError {
+public:
+    using CivError::CivError;
+};
 
 // The columns of a new TRANSACT row that the add operations and the bulk path write.
 struct LedgerRow {
@@ -41,17 +49,21 @@ int NextTransId(Database& db, const QString& filerId);
 // A `transId` of 0 gives the committee's next number: the writer takes the committee's lock
 // and numbers the row inside the INSERT where the engine can
 // (Dialect::NextTransIdExpression), since on a server each statement is a round trip, and
-// reads the number first elsewhere. Returns the row's TRANSID. Raises CivError for a name
-// that is not a TRANSACT column.
-int Insert(Database& db, const QString& filerId, int transId, const TransactValues& values,
-           bool ownMaster);
+// reads the number first elsewhere. Returns the row's TRANSID. Raises InvalidAccountPair
+// for a pair `chart` refuses, CivError for a name that is not a TRANSACT column.
+int Insert(Database& db, AccountChart& chart, const QString& filerId, int transId,
+           const TransactValues& values, bool ownMaster);
+
+// Raises InvalidAccountPair when `chart` refuses the pair.
+void CheckPair(Database& db, AccountChart& chart, int debit, int credit);
 
 // The values of a LedgerRow: every column it knows, its stamp or else `now` in TRANSTS and
 // MODIFIED_DATE, MODIFIED_USER "USER", MASTERTRANSID unless the row is its own master.
 TransactValues ValuesOf(const LedgerRow& row, const QDateTime& now);
 
 // A LedgerRow through the writer, under the committee's next number or as `transId`.
-int InsertNextRow(Database& db, const QString& filerId, const LedgerRow& row, const QDateTime& now);
-void InsertRow(Database& db, const QString& filerId, int transId, const LedgerRow& row,
-               const QDateTime& now);
+int InsertNextRow(Database& db, AccountChart& chart, const QString& filerId, const LedgerRow& row,
+                  const QDateTime& now);
+void InsertRow(Database& db, AccountChart& chart, const QString& filerId, int transId,
+               const LedgerRow& row, const QDateTime& now);
 } // namespace LedgerSql

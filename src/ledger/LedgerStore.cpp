@@ -21,6 +21,11 @@ void LedgerStore::Failure(const QString& message, const std::exception& e, bool 
     m_ctx.prompter().Error(showReason ? message + QLatin1Char('\n') + reason : message);
 }
 
+void LedgerStore::Refused(const InvalidAccountPair& refusal) {
+    m_ctx.Log(refusal.message());
+    m_ctx.prompter().Error(refusal.message());
+}
+
 LedgerStore::~LedgerStore() = default;
 
 int LedgerStore::NextId(const QString& table, const QString& column) {
@@ -55,6 +60,15 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
     const QString filerId = m_ctx.CurrentFilerId();
     int id = 0;
     try {
+        LedgerSql::CheckPair(db, m_chart, debitAccountId, creditAccountId);
+    } catch (const InvalidAccountPair& e) {
+        Refused(e);
+        return AddResult::InvalidAccounts;
+    } catch (const std::exception& e) {
+        Failure(QStringLiteral("Error adding transaction."), e);
+        return AddResult::Failed;
+    }
+    try {
         Transaction tx(db);
         LedgerRow row;
         row.nameId = nameId;
@@ -65,7 +79,7 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
         row.masterTransId = masterTransId;
         row.memo = memo;
         row.refNo = refNo;
-        id = LedgerSql::InsertNextRow(db, filerId, row, m_ctx.Now());
+        id = LedgerSql::InsertNextRow(db, m_chart, filerId, row, m_ctx.Now());
         tx.Commit();
     } catch (const std::exception& e) {
         Failure(QStringLiteral("Error adding transaction."), e);
@@ -127,12 +141,16 @@ void LedgerStore::WriteBuffer(TransactBuffer& b, bool keepIdentity) {
                 continue;
             values.emplace_back(column, v);
         }
-        const int id = LedgerSql::Insert(db, b.FilerId(), b.TransId(), values, ownMaster);
+        const int id = LedgerSql::Insert(db, m_chart, b.FilerId(), b.TransId(), values, ownMaster);
         b.SetValue(QStringLiteral("TRANSID"), id);
         if (ownMaster)
             b.SetValue(QStringLiteral("MASTERTRANSID"), id);
         return;
     }
+
+    if (!keepIdentity && (b.ChangedColumns().contains(QStringLiteral("DEBITACCOUNTID")) ||
+                          b.ChangedColumns().contains(QStringLiteral("CREDITACCOUNTID"))))
+        LedgerSql::CheckPair(db, m_chart, b.DebitAccountId(), b.CreditAccountId());
 
     QStringList names;
     QVariantList values;
@@ -178,6 +196,9 @@ bool LedgerStore::SaveEntry(TransactBuffer& buffer, int debitAccountId, int cred
         Transaction tx(m_ctx.Db());
         WriteBuffer(work, !inserting);
         tx.Commit();
+    } catch (const InvalidAccountPair& e) {
+        Refused(e);
+        return false;
     } catch (const std::exception& e) {
         Failure(QStringLiteral("Error posting transaction !"), e);
         return false;
@@ -199,6 +220,9 @@ bool LedgerStore::PostTransaction(TransactBuffer& buffer) {
         Transaction tx(m_ctx.Db());
         WriteBuffer(work, false);
         tx.Commit();
+    } catch (const InvalidAccountPair& e) {
+        Refused(e);
+        return false;
     } catch (const std::exception& e) {
         Failure(QStringLiteral("Error posting transaction !"), e);
         return false;
@@ -369,7 +393,7 @@ AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, co
         row.memo = memo;
         row.refNo = refNo;
         row.deleted.clear();
-        id = LedgerSql::InsertNextRow(db, filerId, row, m_ctx.Now());
+        id = LedgerSql::InsertNextRow(db, m_chart, filerId, row, m_ctx.Now());
         SetPaid(itemTransId, amount == outstanding);
         tx.Commit();
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Currency.h"
+#include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerRow.h"
 #include "ledger/TransactBuffer.h"
@@ -15,7 +16,14 @@ class Dm;
 
 // Result of the add operations. The store reports database failures itself (error box and
 // log) and returns Failed, so a caller can tell a refused or failed add from a completed one.
-enum class AddResult { Added = 0, DateNotInPeriod = 1, ZeroAmount = 2, Failed = 3 };
+// InvalidAccounts: the debit and credit accounts are equal or not in the chart.
+enum class AddResult {
+    Added = 0,
+    DateNotInPeriod = 1,
+    ZeroAmount = 2,
+    Failed = 3,
+    InvalidAccounts = 4
+};
 
 // The one way windows, civctl and imports add, save and delete TRANSACT rows. Every
 // operation acts on the context's current committee, runs as one database transaction
@@ -31,8 +39,9 @@ enum class AddResult { Added = 0, DateNotInPeriod = 1, ZeroAmount = 2, Failed = 
 // register's RefreshBillPaid keep it in step.
 //
 // Messages go through the context's prompter with the program's texts, and every failure
-// is logged with its reason; questions are not asked here. Callers check names, the statute change
-// date and the account pair (one of the chart's pairs, two different accounts) before calling.
+// is logged with its reason; questions are not asked here. Every row written, by whatever
+// path, has two different accounts of the chart (else InvalidAccounts, or false, with a
+// message and nothing written). Callers check names and the statute change date.
 class LedgerStore {
 public:
     explicit LedgerStore(LedgerContext& context);
@@ -51,10 +60,11 @@ public:
     // inserts the number must open the transaction before asking.
     int NextId(const QString& table, const QString& column);
 
-    // Adds a row debit -> credit. Refuses a zero amount (ZeroAmount) and a date outside
-    // the current period (DateNotInPeriod) before writing anything; a master of 0 makes
-    // the row its own master. On Added, *newTransId receives the new TRANSID; on a
-    // database failure the error is shown, nothing is written and Failed is returned.
+    // Adds a row debit -> credit. Refuses a zero amount (ZeroAmount), a date outside the
+    // current period (DateNotInPeriod) and then a pair of equal accounts or of an account
+    // not in the chart (InvalidAccounts, with its message) before writing anything; a master of 0
+    // makes the row its own master. On Added, *newTransId receives the new TRANSID; on a database
+    // failure the error is shown, nothing is written and Failed is returned.
     AddResult AddTransaction(int nameId, int debitAccountId, int creditAccountId, const QDate& date,
                              Currency amount, int masterTransId, const QString& memo,
                              const QString& refNo, int* newTransId = nullptr);
@@ -135,9 +145,12 @@ private:
     // `showReason`); `logText` replaces `message` in the log where the two differ.
     void Failure(const QString& message, const std::exception& e, bool showReason = true,
                  const QString& logText = {});
+    // Logs and shows why a row's account pair was refused.
+    void Refused(const InvalidAccountPair& refusal);
     void WriteBuffer(TransactBuffer& buffer, bool keepIdentity);
     void AfterDelete();
 
     std::unique_ptr<LedgerContext> m_ownedContext;
     LedgerContext& m_ctx;
+    AccountChart m_chart;
 };

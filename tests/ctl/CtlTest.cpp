@@ -139,12 +139,34 @@ TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
     EXPECT_TRUE(r.err.contains("DateNotInPeriod"));
     EXPECT_EQ(Ctl(c + QStringList{"--date", "31/31/2018", "--amount", "5"}).code, 1);
     EXPECT_EQ(Ctl(c + QStringList{"--date", "02/01/2018", "--amount", "five"}).code, 1);
+    // The store refuses a pair that moves nothing or names no account of the chart.
+    const struct {
+        const char* debit;
+        const char* credit;
+        const char* message;
+    } pairs[] = {
+        {"100", "100", "The debit and the credit account are both 100"},
+        {"999", "100", "Account 999 is not in the chart of accounts."},
+        {"210", "105", "Account 105 is not in the chart of accounts."},
+    };
+    for (const auto& p : pairs) {
+        r = Ctl({"--committee", "123-4567", "txn", "add", "--debit", p.debit, "--credit", p.credit,
+                 "--date", "02/10/2018", "--amount", "5"});
+        EXPECT_EQ(r.code, 1) << p.debit;
+        EXPECT_TRUE(r.err.contains(p.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("InvalidAccounts")) << r.err.toStdString();
+    }
     EXPECT_EQ(Ctl({"--committee", "999-9999", "txn", "list"}).code, 1);
     EXPECT_EQ(Ctl({"no-such-command"}).code, 1);
     EXPECT_EQ(Ctl({"txn", "list"}).code, 1); // no committee
     // Nothing was written by any of the refusals.
     r = Ctl({"--committee", "123-4567", "--json", "txn", "list"});
     EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).array().size(), 0);
+    // A pair of the chart that is no transaction kind stays allowed.
+    EXPECT_EQ(Ctl({"--committee", "123-4567", "txn", "add", "--debit", "221", "--credit", "100",
+                   "--date", "02/10/2018", "--amount", "5"})
+                  .code,
+              0);
 }
 
 TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {

@@ -1,5 +1,6 @@
 #include "LedgerFixture.h"
 #include "ledger/Accounts.h"
+#include "ledger/BulkPoster.h"
 #include "shell/Errors.h"
 
 using LedgerStoreTest = LedgerTest;
@@ -144,4 +145,79 @@ TEST_F(LedgerStoreTest, DeleteTouchesOnlyTheCurrentCommittee) {
     ctx.filerId = QStringLiteral("100-0001");
     EXPECT_TRUE(store.DeleteTransaction(mine));
     EXPECT_EQ(Column(theirs, QStringLiteral("AMOUNT"), QStringLiteral("200-0002")).toDouble(), 5.0);
+}
+
+// A row must move its amount between two different accounts of the chart, whichever way
+// it is written: added, saved from an entry window, re-posted with a new pair, or bulk.
+TEST_F(LedgerStoreTest, EveryWriterRefusesAPairOfEqualOrUnknownAccounts) {
+    struct Case {
+        const char* what;
+        int debit;
+        int credit;
+        const char* message; // empty: the pair is written
+    } cases[] = {
+        {"equal pair", Acct::Bank, Acct::Bank,
+         "The debit and the credit account are both 100; a transaction moves its amount from "
+         "one account to another."},
+        {"unknown debit", 999, Acct::Bank, "Account 999 is not in the chart of accounts."},
+        {"unknown credit", Acct::Individual, 105, "Account 105 is not in the chart of accounts."},
+        {"a chart pair of no kind", Acct::CandidateCommittee, Acct::Bank, ""},
+    };
+    const int existing = Add(Acct::Individual, Acct::Bank, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool refused = *c.message != '\0';
+        const QStringList expected =
+            refused ? QStringList(QString::fromUtf8(c.message)) : QStringList();
+        const int before = RowCount();
+
+        prompter.entries.clear();
+        EXPECT_EQ(
+            store.AddTransaction(7, c.debit, c.credit, QDate(2018, 2, 10), Money(5), 0, {}, {}),
+            refused ? AddResult::InvalidAccounts : AddResult::Added);
+        EXPECT_EQ(prompter.Texts(), expected);
+
+        prompter.entries.clear();
+        TransactBuffer fresh = TransactBuffer::NewRow();
+        fresh.SetTransDate(QDate(2018, 2, 10));
+        fresh.SetAmount(Money(5));
+        fresh.SetNameId(7);
+        EXPECT_EQ(store.SaveEntry(fresh, c.debit, c.credit), !refused);
+        EXPECT_EQ(prompter.Texts(), expected);
+
+        prompter.entries.clear();
+        TransactBuffer edit = *store.Load(existing);
+        edit.SetValue(QStringLiteral("DEBITACCOUNTID"), c.debit);
+        edit.SetValue(QStringLiteral("CREDITACCOUNTID"), c.credit);
+        EXPECT_EQ(store.PostTransaction(edit), !refused);
+        EXPECT_EQ(prompter.Texts(), expected);
+        EXPECT_EQ(Column(existing, QStringLiteral("DEBITACCOUNTID")).toInt(),
+                  refused ? Acct::Individual : c.debit);
+
+        {
+            BulkPoster poster(db, ctx.filerId, ctx.now);
+            LedgerRow row;
+            row.debitAccountId = c.debit;
+            row.creditAccountId = c.credit;
+            row.transDate = QDate(2018, 2, 10);
+            row.amount = Money(5);
+            if (refused) {
+                EXPECT_THROW(poster.Post(row), InvalidAccountPair);
+            } else {
+                poster.Post(row);
+                poster.Commit();
+            }
+        }
+        EXPECT_EQ(RowCount(), before + (refused ? 0 : 3));
+        if (!refused) {
+            // Back to the pair the next case starts from.
+            TransactBuffer back = *store.Load(existing);
+            back.SetValue(QStringLiteral("DEBITACCOUNTID"), Acct::Individual);
+            back.SetValue(QStringLiteral("CREDITACCOUNTID"), Acct::Bank);
+            ASSERT_TRUE(store.PostTransaction(back));
+        }
+    }
+    // Refusals are logged too.
+    EXPECT_TRUE(
+        ctx.logLines.contains(QStringLiteral("Account 999 is not in the chart of accounts.")));
 }
