@@ -25,6 +25,12 @@ DBLedger::DBLedger(QWidget* parent) : QAbstractScrollArea(parent) {
     Relayout();
 }
 
+const QPixmap& DBLedger::SortIcon(int sortState) const {
+    return sortState == DBLedgerCellDefItem::SortAscending    ? m_upArrow
+           : sortState == DBLedgerCellDefItem::SortDescending ? m_downArrow
+                                                              : m_dot;
+}
+
 DBLedger::~DBLedger() = default;
 
 void DBLedger::SetDataSource(QAbstractItemModel* model) {

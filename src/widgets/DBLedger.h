@@ -78,6 +78,9 @@ public:
     void Last();
     void MoveBy(int delta);
 
+    // The mark a sortable heading shows for a cell's sort state (SortNone: a dot).
+    const QPixmap& SortIcon(int sortState) const;
+
     // The font cells and headers are drawn in: the widget's font scaled so that a line of
     // text (ascent plus descent) is RowHeight - 2 pixels high and fits its line.
     QFont CellFont() const;

@@ -96,10 +96,7 @@ void DBLedger::PaintHeader(QPainter& p) {
             p.setPen(pal.color(QPalette::ButtonText));
             p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
             if (cell.ShowSortIcon) {
-                const QPixmap& icon =
-                    cell.m_sortState == DBLedgerCellDefItem::SortAscending    ? m_upArrow
-                    : cell.m_sortState == DBLedgerCellDefItem::SortDescending ? m_downArrow
-                                                                              : m_dot;
+                const QPixmap& icon = SortIcon(cell.m_sortState);
                 const int x = textRect.left() + p.fontMetrics().horizontalAdvance(text) + 5;
                 const int y = r.top() + (r.height() - icon.height()) / 2;
                 p.save();

@@ -104,6 +104,17 @@ TEST_F(DBLedgerTest, DefaultsAndRowHeightBounds) {
     EXPECT_EQ(ledger.RecordHeight(), 21);
 }
 
+// The sort marks come from the program's resources; a build that loses them draws bare
+// headings.
+TEST_F(DBLedgerTest, EverySortStateHasItsMark) {
+    const int states[] = {DBLedgerCellDefItem::SortNone, DBLedgerCellDefItem::SortAscending,
+                          DBLedgerCellDefItem::SortDescending};
+    for (int state : states)
+        EXPECT_FALSE(ledger.SortIcon(state).isNull()) << state;
+    EXPECT_NE(ledger.SortIcon(DBLedgerCellDefItem::SortAscending).toImage(),
+              ledger.SortIcon(DBLedgerCellDefItem::SortDescending).toImage());
+}
+
 TEST_F(DBLedgerTest, TextFitsItsLineAtEveryRowHeight) {
     for (const int height : {10, 15, 22, 30}) {
         ledger.SetRowHeight(height);
