@@ -48,7 +48,8 @@ public:
     // Where the data is, for people: the file, or the server and database (never the
     // password).
     virtual QString Location(const ConnectionParams& params) const = 0;
-    // Copies the connection settings onto the Qt connection before it opens.
+    // Copies the connection settings onto the Qt connection before it opens (and prepares
+    // what the engine would otherwise create with the wrong mode).
     virtual void Configure(QSqlDatabase& db, const ConnectionParams& params) const = 0;
     // Per-connection setup after open (pragmas, isolation level).
     virtual void AfterOpen(Database& db) const = 0;

@@ -10,10 +10,10 @@
 #include "shell/LogFile.h"
 #include "shell/OptData.h"
 #include "shell/Platform.h"
+#include "shell/PrivateFiles.h"
 #include "shell/Prompter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <optional>
 
@@ -49,6 +49,16 @@ QDateTime Dm::Now() const {
     return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
 }
 
+QString Dm::TempFolder() const {
+    const QString problem = PrivateFiles::EnsureOwnFolder(m_tempFolder);
+    if (!problem.isEmpty())
+        throw CivError(QStringLiteral("The temporary folder ") + m_tempFolder +
+                       QStringLiteral(" is not used: ") + problem +
+                       QStringLiteral(". Remove it (or have the system's administrator remove "
+                                      "it) and try again."));
+    return m_tempFolder;
+}
+
 QString Dm::SettingsFileName() const {
     // Every program of the suite shares the main program's settings file.
     return m_dataFolder + QStringLiteral("civdesk.ini");
@@ -72,11 +82,13 @@ void Dm::Create() {
     m_opt = std::make_unique<OptData>(SettingsFileName(), hooks);
     m_debugMode = false;
 
-    if (!QDir().mkpath(m_tempFolder))
-        throw FatalStartupError(QStringLiteral("Cannot create the temporary folder ") +
-                                m_tempFolder);
-    if (!QDir().mkpath(m_dataFolder))
+    if (!PrivateFiles::MakeFolder(m_dataFolder))
         throw FatalStartupError(QStringLiteral("Cannot create the data folder ") + m_dataFolder);
+    // Folders and files an earlier version left readable by everyone. Before the first line
+    // goes to the log, so that line is written to a file already private.
+    QStringList tightened = PrivateFiles::TightenFolder(m_dataFolder);
+    if (QFileInfo(LogFolder()).isDir())
+        tightened += PrivateFiles::TightenFolder(LogFolder());
 
     m_runStart = Now();
 
@@ -87,6 +99,13 @@ void Dm::Create() {
     m_log->SetPath(LogFolder());
     Log(QStringLiteral("AppPath=") + m_dataFolder);
     Log(QStringLiteral("IniFile=") + SettingsFileName());
+    for (const QString& line : tightened)
+        Log(line);
+    try {
+        TempFolder();
+    } catch (const CivError& e) {
+        Log(e.message());
+    }
 
     ConnectionParams params;
     {

@@ -30,7 +30,7 @@ class Dm {
 public:
     struct Options {
         QString dataFolder;    // empty: CIVORA_DATA_DIR, else the common application-data folder
-        QString tempFolder;    // empty: the system temporary folder + "/tesk/"
+        QString tempFolder;    // empty: the user's own (Platform::TempFolder)
         QString programFolder; // empty: the folder of the running executable
         QString exeName;       // empty: the running executable's name ("civdesk", "civctl")
         std::function<QDateTime()> clock; // empty: the system clock
@@ -46,15 +46,21 @@ public:
     Dm(const Dm&) = delete;
     Dm& operator=(const Dm&) = delete;
 
-    // Runs the creation steps in order. Raises FatalStartupError when the folders or the
+    // Runs the creation steps in order. Raises FatalStartupError when the data folder or the
     // database cannot be opened (the program ends); raises DatabaseError when a revision
     // step failed (reported, the program continues with the steps already committed).
+    // The data folder, its log folder and the files directly in them are made owner-only,
+    // each change logged. A temporary folder that cannot be used is logged, not fatal: the
+    // books can still be kept, and whatever needs the folder fails through TempFolder.
     void Create();
 
     // Folders and files of the run.
     QString DataFolder() const { return m_dataFolder; }
     QString SettingsFileName() const;
-    QString TempFolder() const { return m_tempFolder; }
+    // The temporary folder, checked before every use so that nothing is ever written through
+    // a folder someone else made: raises CivError saying why when it belongs to another user,
+    // is a link or cannot be created.
+    QString TempFolder() const;
     QString ProgramFolder() const { return m_programFolder; }
     QString LogFolder() const { return m_dataFolder + QStringLiteral("log/"); }
     QString DatabaseFileName() const { return m_databaseFile; }

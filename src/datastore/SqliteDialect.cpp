@@ -2,6 +2,7 @@
 
 #include "datastore/Database.h"
 #include "shell/Errors.h"
+#include "shell/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,11 @@
 #include <unistd.h>
 
 void SqliteDialect::Configure(QSqlDatabase& db, const ConnectionParams& params) const {
+    // SQLite would create a new file with the process's default mode, readable by every
+    // account; it opens an empty file as a new database, and gives its journal files the
+    // database file's mode. A file that cannot be made here is reported by the open itself.
+    if (!params.database.isEmpty() && params.database != QLatin1String(":memory:"))
+        PrivateFiles::CreateEmpty(params.database);
     db.setDatabaseName(params.database);
     // Waiting for a lock another process holds is better than failing at once.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -113,7 +119,7 @@ void SqliteDialect::LockStartup(Database& db) const {
     if (file.isEmpty() || file == QLatin1String(":memory:"))
         return;
     const QByteArray path = QFile::encodeName(file + QStringLiteral("-startlock"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // A folder that cannot hold the lock file cannot hold the database either, and opening
     // the database says so in the engine's words: go on without the lock.
     if (fd < 0)

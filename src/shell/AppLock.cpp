@@ -1,5 +1,7 @@
 #include "shell/AppLock.h"
 
+#include "shell/PrivateFiles.h"
+
 #include <QLockFile>
 
 namespace {
@@ -30,6 +32,10 @@ bool AppLock::Acquire(const QString& dataFolder) {
     auto lock = MakeLock(dataFolder);
     if (!lock->tryLock(0))
         return false;
+    // QLockFile creates the file with the process's default mode. It holds only the process
+    // id and the host name, inside the owner-only data folder, so making it owner-only once
+    // written is enough to keep the folder's files uniform.
+    PrivateFiles::Tighten(lock->fileName());
     m_lock = std::move(lock);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/IniFile.h"
 
 #include "shell/Errors.h"
+#include "shell/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,10 @@ QByteArray IniFile::Serialise() const {
 }
 
 void IniFile::Store() {
+    // The settings may hold the server password. QSaveFile gives its replacement the mode of
+    // the file it replaces, and a new file the process's default: a first save therefore
+    // starts from an empty owner-only file.
+    const bool created = !QFileInfo::exists(m_fileName) && PrivateFiles::CreateEmpty(m_fileName);
     QSaveFile file(m_fileName);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
@@ -127,6 +132,8 @@ void IniFile::Store() {
         ok = file.write(data) == data.size() && file.commit();
     }
     if (!ok) {
+        if (created)
+            QFile::remove(m_fileName);
         // What is in memory no longer matches the disk: read the file again next time.
         m_loaded = false;
         throw CivError(QStringLiteral("Unable to write to ") + m_fileName);

@@ -7,7 +7,8 @@
 // A Windows-style INI file ("[Section]" headers, key=value lines) that both programs share.
 // Section and key names compare without regard to case; sections, keys and comment lines
 // keep their order. Every change goes to disk at once through a temporary file that replaces
-// the old one, so a reader never sees half a file. Before each operation the file is read
+// the old one, so a reader never sees half a file; a new file is created owner-only, and a
+// replacement keeps the mode of the file it replaces. Before each operation the file is read
 // again when another program (or another IniFile object) changed it since we last looked.
 //
 // Values are stored trimmed, as Windows does; line breaks inside a value would split it into

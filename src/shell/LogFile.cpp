@@ -1,6 +1,7 @@
 #include "shell/LogFile.h"
 
 #include "shell/Platform.h"
+#include "shell/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,11 +84,13 @@ void LogFile::Write(const QString& message) {
             const bool isNew = !file.exists();
             if (isNew) {
                 const QString folder = QFileInfo(path).path();
-                if (!folder.isEmpty() && !QDir(folder).exists() && !QDir().mkpath(folder))
+                if (!folder.isEmpty() && !QDir(folder).exists() &&
+                    !PrivateFiles::MakeFolder(folder))
                     error = QStringLiteral("Cannot create log folder ") + folder;
             }
             if (error.isEmpty()) {
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+                // The log names contributors and amounts: only its owner reads it.
+                if (!PrivateFiles::Open(file, QIODevice::WriteOnly | QIODevice::Append)) {
                     error = QStringLiteral("Cannot open log file ") + path + QStringLiteral(": ") +
                             file.errorString();
                 } else {

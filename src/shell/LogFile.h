@@ -10,7 +10,8 @@
 #include <thread>
 
 // The daily diagnostic log: one plain-text file per calendar day, opened and closed for every
-// line so other programs can read it at any time. A background thread deletes old files once
+// line so other programs of the same user can read it at any time; its files and folder are
+// created owner-only. A background thread deletes old files once
 // the calendar date changes while the program runs.
 //
 // Writing never raises: failures go to OnWriteError when it is set and are dropped otherwise.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -47,7 +48,14 @@ QString DataFolder() {
 }
 
 QString TempFolder() {
-    return QDir::tempPath() + QStringLiteral("/tesk/");
+    // A fixed name in the shared temporary folder could be taken first by another account;
+    // the runtime folder is the user's alone, and otherwise the name is the user's own.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // The base directory specification has a relative value ignored.
+    if (QDir::isAbsolutePath(runtime))
+        return WithSlash(runtime) + QStringLiteral("tesk/");
+    return QDir::tempPath() + QStringLiteral("/tesk-") + QString::number(::geteuid()) +
+           QLatin1Char('/');
 }
 
 QString ProgramFolder() {

@@ -7,10 +7,12 @@ class Prompter;
 // Where the program's files live and how it starts other programs on this system.
 namespace Platform {
 
-// The data folder shared by every user of the machine, with a trailing '/':
-// $CIVORA_DATA_DIR when set, otherwise the generic data location + "/Dravik/Tesk2017/".
+// The data folder, with a trailing '/': $CIVORA_DATA_DIR when set, otherwise the user's
+// generic data location + "/Dravik/Tesk2017/".
 QString DataFolder();
-// The per-user work folder: the system temporary folder + "/tesk/".
+// The user's own work folder, with a trailing '/': $XDG_RUNTIME_DIR + "/tesk/" when that is
+// set, otherwise the system temporary folder + "/tesk-" + the user id. Only its name: it is
+// made and checked by PrivateFiles::EnsureOwnFolder before use.
 QString TempFolder();
 // The folder of the running executable, with a trailing '/'.
 QString ProgramFolder();

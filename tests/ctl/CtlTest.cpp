@@ -1,13 +1,16 @@
+#include "support/FileModes.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
 #include "datastore/Database.h"
 #include "shell/IniFile.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -23,8 +26,10 @@ protected:
     // civctl finds its database through the settings file's "db" section.
     void SetUp() override { db = ConfigureTestSettings(data.File("civdesk.ini")); }
 
-    CtlRun Ctl(QStringList args) {
+    CtlRun Ctl(QStringList args,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
+        p.setProcessEnvironment(env);
         args.prepend(data.Path());
         args.prepend("--data-dir");
         p.start(CIVCTL_PATH, args);
@@ -60,6 +65,45 @@ TEST_F(CtlTest, InfoOnANewFolderCreatesTheDatabaseAtTheCurrentRevision) {
     EXPECT_EQ(o["settingsFile"].toString(), data.File("civdesk.ini"));
     EXPECT_EQ(o["databaseFile"].toString(), TestOnPostgres() ? "" : data.File("teskdb.gdb"));
     EXPECT_FALSE(o["version"].toString().isEmpty());
+}
+
+// The desktop session's runtime folder, here one of the test's own.
+static QProcessEnvironment WithRuntimeFolder(const QString& folder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", QDir::cleanPath(folder));
+    return env;
+}
+
+TEST_F(CtlTest, EveryFolderAndFileOfARunIsOwnerOnly) {
+    const QString run = data.File("run/");
+    ASSERT_TRUE(QDir().mkdir(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const ScopedUmask permissive(0); // civctl inherits it
+    const CtlRun r = Ctl({"info"}, WithRuntimeFolder(run));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(NotOwnerOnly(data.Path()), "");
+    const QStringList tree = Tree(data.Path());
+    EXPECT_TRUE(tree.contains(data.File("run/tesk")));
+    EXPECT_TRUE(tree.contains(data.File("civdesk.ini")));
+    EXPECT_EQ(tree.contains(data.File("teskdb.gdb")), !TestOnPostgres());
+    EXPECT_EQ(tree.filter(QRegularExpression("/log/tesk\\d{8}\\.LOG$")).size(), 1);
+}
+
+TEST_F(CtlTest, ALinkInPlaceOfTheTemporaryFolderIsLoggedAndNothingIsWrittenThroughIt) {
+    const QString run = data.File("run/");
+    const QString target = data.File("target");
+    ASSERT_TRUE(QDir().mkpath(run) && QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, run + "tesk"));
+    const CtlRun r = Ctl({"info"}, WithRuntimeFolder(run));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Tree(target), QStringList{target});
+    QString log;
+    for (const QString& name : QDir(data.File("log")).entryList(QDir::Files)) {
+        QFile f(data.File("log/") + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        log += QString::fromUtf8(f.readAll());
+    }
+    EXPECT_TRUE(log.contains(" The temporary folder " + run + "tesk/ is not used: it is a link."))
+        << log.toStdString();
 }
 
 TEST_F(CtlTest, PeriodsFindListAndSet) {

@@ -1,4 +1,5 @@
 #include "support/FakePrompter.h"
+#include "support/FileModes.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
@@ -11,8 +12,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 class DmTest : public ::testing::Test {
@@ -94,7 +98,10 @@ TEST_F(DmTest, StoredUpdateAddressIsNeverOverwrittenAndStaleKeyIsRemoved) {
 
 TEST_F(DmTest, DatabasePathSettingPlacesTheFile) {
     SKIP_ON_POSTGRES("the data is on the server");
+    const ScopedUmask permissive(0);
+    // A folder the user chose keeps its mode; the new database in it is private all the same.
     QDir().mkpath(data.File("elsewhere"));
+    ASSERT_EQ(::chmod(QFile::encodeName(data.File("elsewhere")).constData(), 0755), 0);
     {
         IniFile ini(data.File("civdesk.ini"));
         ini.WriteString("db", "path", data.File("elsewhere"));
@@ -102,7 +109,8 @@ TEST_F(DmTest, DatabasePathSettingPlacesTheFile) {
     Dm dm(prompter, Options());
     dm.Create();
     EXPECT_EQ(dm.DatabaseFileName(), data.File("elsewhere/teskdb.gdb"));
-    EXPECT_TRUE(QFile::exists(data.File("elsewhere/teskdb.gdb")));
+    EXPECT_EQ(ModeOf(data.File("elsewhere/teskdb.gdb")) & 07777, 0600u);
+    EXPECT_EQ(ModeOf(data.File("elsewhere")) & 07777, 0755u);
 }
 
 TEST_F(DmTest, EmptyDatabasePathMeansTheBareFileName) {
@@ -251,4 +259,116 @@ TEST_F(DmTest, AServerLoginThatOwnsNothingStartsOnADatabaseAnotherSetUp) {
     EXPECT_EQ(dm.DatabaseRevision(), 45);
     EXPECT_EQ(dm.Db().Scalar("SELECT current_user").toString(), clerk.Name());
     EXPECT_EQ(dm.Db().Scalar("SELECT count(*) FROM OFFCODE WHERE OFFICEID >= 5000").toInt(), 85);
+}
+
+TEST_F(DmTest, ANewDataFolderAndEveryFileWrittenThereAreOwnerOnly) {
+    const QString folder = data.File("fresh/data/");
+    if (TestOnPostgres()) {
+        // The settings must name the server first, so the folder exists before the start.
+        ASSERT_TRUE(QDir().mkdir(data.File("fresh"),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        WriteTestSettings(folder + "civdesk.ini", database);
+    }
+    const ScopedUmask permissive(0);
+    Dm::Options o = Options();
+    o.dataFolder = folder;
+    o.tempFolder = data.File("fresh/tmp/");
+    Dm dm(prompter, o);
+    dm.Create();
+
+    EXPECT_EQ(NotOwnerOnly(data.Path()), "");
+    QStringList expected{folder + "civdesk.ini", folder + "log", data.File("fresh/tmp")};
+    if (!TestOnPostgres())
+        expected << folder + "teskdb.gdb" << folder + "teskdb.gdb-wal" << folder + "teskdb.gdb-shm"
+                 << folder + "teskdb.gdb-startlock";
+    const QStringList tree = Tree(data.Path());
+    for (const QString& path : expected)
+        EXPECT_TRUE(tree.contains(path)) << path.toStdString();
+    EXPECT_EQ(tree.filter(QRegularExpression("/log/tesk\\d{8}\\.LOG$")).size(), 1);
+}
+
+TEST_F(DmTest, AFolderOfAnEarlierVersionIsMadeOwnerOnlyAtTheNextStartAndTheLogSaysSo) {
+    {
+        Dm dm(prompter, Options());
+        dm.Create();
+    }
+    // As the earlier version left them: everything readable by every account.
+    QStringList loosened;
+    for (const QString& path : Tree(data.Path())) {
+        const mode_t mode = ModeOf(path);
+        if (!S_ISDIR(mode) && !S_ISREG(mode))
+            continue;
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), S_ISDIR(mode) ? 0755 : 0644), 0);
+        loosened << path;
+    }
+    ASSERT_GE(loosened.size(), 4); // the folder, the settings, the log folder and its file
+
+    {
+        Dm dm(prompter, Options());
+        dm.Create();
+    }
+    EXPECT_EQ(NotOwnerOnly(data.Path()), "");
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(" Access limited to the owner: " + data.Path() + " (was 0755)\r\n"));
+    EXPECT_TRUE(
+        log.contains(" Access limited to the owner: " + data.File("log/") + " (was 0755)\r\n"));
+    for (const QString& path : loosened) {
+        if (S_ISREG(ModeOf(path))) {
+            EXPECT_TRUE(log.contains(" Access limited to the owner: " + path + " (was 0644)\r\n"))
+                << path.toStdString();
+        }
+    }
+    // Once private, later starts have nothing to say.
+    Dm again(prompter, Options());
+    again.Create();
+    EXPECT_EQ(LogText().count("Access limited"), log.count("Access limited"));
+}
+
+TEST_F(DmTest, ATemporaryFolderOfAnotherUserOrALinkIsNeverWrittenThrough) {
+    const QString target = data.File("target/");
+    ASSERT_TRUE(QDir().mkpath(target));
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* reason;
+    } cases[] = {
+        {"link", [&](const QString& f) { return QFile::link(target, QDir::cleanPath(f)); },
+         "it is a link"},
+        {"another user's",
+         [&](const QString& f) { return QDir().mkpath(f) && GiveToAnotherUser(f); },
+         "it belongs to another user"},
+    };
+    QStringList skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dm::Options o = Options();
+        o.tempFolder = data.File(QString("tmp-%1/").arg(c.name).replace(' ', '-'));
+        if (!c.make(o.tempFolder)) {
+            skipped << c.name;
+            continue;
+        }
+        const mode_t before = ModeOf(o.tempFolder);
+        Dm dm(prompter, o);
+        // The books can still be kept: only what needs the folder fails, with the reason.
+        ASSERT_NO_THROW(dm.Create());
+        EXPECT_TRUE(dm.Db().IsOpen());
+        const QString message = "The temporary folder " + o.tempFolder +
+                                " is not used: " + c.reason +
+                                ". Remove it (or have the system's administrator remove it) "
+                                "and try again.";
+        EXPECT_TRUE(LogText().contains(" " + message + "\r\n")) << LogText().toStdString();
+        try {
+            const QString used = dm.TempFolder();
+            ADD_FAILURE() << "the folder was handed out: " << used.toStdString();
+        } catch (const CivError& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(ModeOf(o.tempFolder), before);
+        EXPECT_EQ(Tree(o.tempFolder), QStringList{QDir::cleanPath(o.tempFolder)});
+    }
+    EXPECT_EQ(Tree(target), QStringList{QDir::cleanPath(target)});
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "only root can give a folder to another user: "
+                     << skipped.join(", ").toStdString();
 }

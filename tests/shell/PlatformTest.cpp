@@ -1,14 +1,17 @@
 #include "shell/Platform.h"
 #include "shell/AppLock.h"
 #include "support/FakePrompter.h"
+#include "support/FileModes.h"
 #include "support/TempDataDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(Platform, FoldersEndInASlash) {
     {
@@ -18,9 +21,37 @@ TEST(Platform, FoldersEndInASlash) {
     if (!qEnvironmentVariableIsSet("CIVORA_DATA_DIR")) {
         EXPECT_TRUE(Platform::DataFolder().endsWith("/Dravik/Tesk2017/"));
     }
-    EXPECT_TRUE(Platform::TempFolder().endsWith("/tesk/"));
     EXPECT_EQ(Platform::ProgramFolder(), QCoreApplication::applicationDirPath() + "/");
     EXPECT_EQ(Platform::ExecutableName(), "shell_tests");
+}
+
+TEST(Platform, TheTemporaryFolderIsTheUsersOwn) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QString ofThisUser = QDir::tempPath() + "/tesk-" + QString::number(::geteuid()) + "/";
+    struct Case {
+        const char* runtime; // nullptr: unset
+        QString folder;
+    } cases[] = {
+        {"/run/user/1000", "/run/user/1000/tesk/"},
+        {"/run/user/1000/", "/run/user/1000/tesk/"},
+        {nullptr, ofThisUser},
+        {"", ofThisUser},
+        // The base directory specification has a relative path ignored.
+        {"run/user", ofThisUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runtime ? c.runtime : "(unset)");
+        if (c.runtime)
+            qputenv("XDG_RUNTIME_DIR", c.runtime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(Platform::TempFolder(), c.folder);
+    }
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(Platform, RunProgramReportsWhyAProgramDidNotStart) {
@@ -80,9 +111,10 @@ TEST(AppLock, OneHolderPerDataFolder) {
     TempDataDir data;
     EXPECT_FALSE(AppLock::IsHeld(data.Path()));
     {
+        const ScopedUmask permissive(0);
         AppLock first;
         ASSERT_TRUE(first.Acquire(data.Path()));
-        EXPECT_TRUE(QFile::exists(data.File("TESKAZ.lock")));
+        EXPECT_EQ(ModeOf(data.File("TESKAZ.lock")) & 07777, 0600u);
         EXPECT_TRUE(AppLock::IsHeld(data.Path()));
         AppLock second;
         EXPECT_FALSE(second.Acquire(data.Path()));
