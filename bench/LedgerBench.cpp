@@ -343,7 +343,7 @@ void ledger_bench::Report(bench::Table& table) {
     table.Info("  against the same statements", "BM_AddTransaction",
                "BM_AddTransaction_BareChecked");
     table.Ratio("Accounts list balances", "BM_AccountBalances", "BM_AccountBalances_Bare", 1.2);
-    table.Info("  the bare totals as a floating-point SUM", "BM_AccountBalances_FloatSum");
+    table.Info("  bare, floating-point SUM", "BM_AccountBalances_FloatSum");
     table.Time("BillOutstanding", "BM_BillOutstanding", 1000);
     table.Time("NextId", "BM_NextId", 1000);
     table.Time("SumTransactions (1 period)", "BM_SumTransactions", 1000);
