@@ -287,9 +287,7 @@ void RunInTransaction(Database& db, const std::function<void(const QString&)>& l
         tx.Commit();
     } catch (const std::exception& e) {
         // Logged while the step is still open; leaving this scope rolls it back.
-        const QString text = dynamic_cast<const CivError*>(&e)
-                                 ? static_cast<const CivError&>(e).message()
-                                 : QString::fromUtf8(e.what());
+        const QString text = ErrorMessage(e);
         if (log)
             log(QStringLiteral("Exception during update database. ") + text);
         throw DatabaseError(text);
