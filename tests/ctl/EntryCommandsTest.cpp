@@ -1,38 +1,14 @@
-#include "support/TempDataDir.h"
-#include "support/TestDatabase.h"
+#include "CtlRunner.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <gtest/gtest.h>
 
-namespace {
-struct EntryRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class EntryCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override { ConfigureTestSettings(data.File("civdesk.ini")); }
-
-    EntryRun Ctl(const QStringList& args) {
-        QProcess p;
-        p.start(CIVCTL_PATH, QStringList{"--data-dir", data.Path()} + args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    TempDataDir data;
-};
-} // namespace
+using EntryCommandsTest = CtlRunnerTest;
 
 TEST_F(EntryCommandsTest, KindsListsTheCatalogue) {
-    EntryRun r = Ctl({"kinds", "--json"});
+    CtlResult r = Ctl({"kinds", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonArray kinds = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_EQ(kinds.size(), 40);
@@ -100,12 +76,12 @@ TEST_F(EntryCommandsTest, KindForMapsAStoredPairBackToItsKind) {
         {{"100", "100"}, "none: the general transaction form edits 100 -> 100\n"},
     };
     for (const Case& c : cases) {
-        const EntryRun r = Ctl(QStringList{"kind-for"} + c.args);
+        const CtlResult r = Ctl(QStringList{"kind-for"} + c.args);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, c.out);
     }
 
-    EntryRun r = Ctl({"--json", "kind-for", "500", "100"});
+    CtlResult r = Ctl({"--json", "kind-for", "500", "100"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(o["code"].toInt(), 5);
