@@ -1,4 +1,5 @@
 #include "app/MenuTable.h"
+#include "entry/TransactionKinds.h"
 
 #include <QAction>
 #include <QDir>
@@ -178,6 +179,36 @@ TEST_F(MenuTableTest, TransactionItemsNameTheirKind) {
     for (const auto& [name, kind] : kinds)
         if (QAction* a = Item(name)) {
             EXPECT_EQ(a->property("kind").toInt(), kind) << name;
+        }
+}
+
+// The menu and the catalogue of kinds are two tables: each command the catalogue names must
+// sit at its path under "&Transactions" and open its kind, and no other item opens a kind.
+TEST_F(MenuTableTest, TheCatalogueAndTheMenuAgreeOnEveryEntryCommand) {
+    QAction* transactions = Item("ActivitiesMenu");
+    ASSERT_TRUE(transactions && transactions->menu());
+    QSet<QAction*> reached;
+    for (const KindInfo& k : KindCatalogue::All()) {
+        if (!k.menu)
+            continue;
+        SCOPED_TRACE(k.name);
+        QMenu* menu = transactions->menu();
+        QAction* item = nullptr;
+        for (const QString& caption : k.menu->path) {
+            ASSERT_NE(menu, nullptr) << caption.toStdString();
+            item = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == caption)
+                    item = a;
+            ASSERT_NE(item, nullptr) << caption.toStdString();
+            menu = item->menu();
+        }
+        EXPECT_EQ(item->property("kind").toInt(), k.Code());
+        reached.insert(item);
+    }
+    for (QAction* a : MenuTable::AllActions(bar.actions()))
+        if (!a->isSeparator() && a->property("kind").toInt() >= 0) {
+            EXPECT_TRUE(reached.contains(a)) << a->objectName().toStdString();
         }
 }
 
