@@ -262,8 +262,9 @@ TEST_F(MenuTableTest, HelpContextFallsBackToTheSubmenu) {
 }
 
 TEST(HelpTopics, EveryHelpContextOfTheMenuHasATopic) {
-    const QDir help(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                    QStringLiteral("/../../help"));
+    // The source tree's help folder, named by the build: __FILE__ is relative to the build
+    // folder when ccache rewrites paths, and the tests run elsewhere.
+    const QDir help(QStringLiteral(CIVORA_HELP_DIR));
     ASSERT_TRUE(help.exists(QStringLiteral("index.html"))) << help.absolutePath().toStdString();
     for (const MenuItemDef& d : MenuTable::Items())
         if (d.helpContext) {
