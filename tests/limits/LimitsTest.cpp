@@ -220,3 +220,15 @@ TEST_F(LimitsTest, OverLimitWarningOnlyForCandidateCommitteesAndWhenEnabled) {
     filerId = QStringLiteral("999-9999"); // no such committee
     EXPECT_FALSE(Make(false).OverLimitWarningApplies());
 }
+
+TEST_F(LimitsTest, WithoutALimitRowEveryPositiveTotalIsOverByAllOfIt) {
+    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE = 1"));
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Limits limits = Make();
+    EXPECT_TRUE(limits.CheckIndividualLimit(smith, Currency()).ok);
+    Row(smith, Acct::Individual, Acct::Bank, 25);
+    const LimitCheckResult r = limits.CheckIndividualLimit(smith, Currency());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.limit, Currency());
+    EXPECT_EQ(r.excess, Money(25));
+}
