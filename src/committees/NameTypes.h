@@ -7,6 +7,22 @@
 // The eleven fixed name types (1 Individual .. 11 Labor Organization).
 constexpr int kNameTypeCount = 11;
 
+// NAMETYPE.NAMETYPEID values.
+namespace NameType {
+inline constexpr int None = -1; // no type chosen: the Select Name Type window asks
+inline constexpr int Individual = 1;
+inline constexpr int Pac = 2;
+inline constexpr int Bank = 3;
+inline constexpr int Vendor = 4;
+inline constexpr int CandidateFamily = 5;
+inline constexpr int Other = 6;
+inline constexpr int CandidateCommittee = 7;
+inline constexpr int Party = 8;
+inline constexpr int Partnership = 9;
+inline constexpr int CorporationLlc = 10;
+inline constexpr int LaborOrganization = 11;
+} // namespace NameType
+
 // The type's name; "Name" for -1 (no type chosen); empty for any other number.
 QString NameTypeName(int nameTypeId);
 // The names of types 1 to 11, in type order.

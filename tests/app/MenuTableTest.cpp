@@ -1,4 +1,5 @@
 #include "app/MenuTable.h"
+#include "entry/TransactionKinds.h"
 
 #include <QAction>
 #include <QDir>
@@ -181,6 +182,36 @@ TEST_F(MenuTableTest, TransactionItemsNameTheirKind) {
         }
 }
 
+// The menu and the catalogue of kinds are two tables: each command the catalogue names must
+// sit at its path under "&Transactions" and open its kind, and no other item opens a kind.
+TEST_F(MenuTableTest, TheCatalogueAndTheMenuAgreeOnEveryEntryCommand) {
+    QAction* transactions = Item("ActivitiesMenu");
+    ASSERT_TRUE(transactions && transactions->menu());
+    QSet<QAction*> reached;
+    for (const KindInfo& k : KindCatalogue::All()) {
+        if (!k.menu)
+            continue;
+        SCOPED_TRACE(k.name);
+        QMenu* menu = transactions->menu();
+        QAction* item = nullptr;
+        for (const QString& caption : k.menu->path) {
+            ASSERT_NE(menu, nullptr) << caption.toStdString();
+            item = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == caption)
+                    item = a;
+            ASSERT_NE(item, nullptr) << caption.toStdString();
+            menu = item->menu();
+        }
+        EXPECT_EQ(item->property("kind").toInt(), k.Code());
+        reached.insert(item);
+    }
+    for (QAction* a : MenuTable::AllActions(bar.actions()))
+        if (!a->isSeparator() && a->property("kind").toInt() >= 0) {
+            EXPECT_TRUE(reached.contains(a)) << a->objectName().toStdString();
+        }
+}
+
 // Closing a committee touches only the top two levels; opening one applies the tags at
 // every depth. Items of class 0 keep whatever state they had.
 TEST_F(MenuTableTest, CommitteeStateAtEveryDepth) {
@@ -231,8 +262,9 @@ TEST_F(MenuTableTest, HelpContextFallsBackToTheSubmenu) {
 }
 
 TEST(HelpTopics, EveryHelpContextOfTheMenuHasATopic) {
-    const QDir help(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                    QStringLiteral("/../../help"));
+    // The source tree's help folder, named by the build: __FILE__ is relative to the build
+    // folder when ccache rewrites paths, and the tests run elsewhere.
+    const QDir help(QStringLiteral(CIVORA_HELP_DIR));
     ASSERT_TRUE(help.exists(QStringLiteral("index.html"))) << help.absolutePath().toStdString();
     for (const MenuItemDef& d : MenuTable::Items())
         if (d.helpContext) {

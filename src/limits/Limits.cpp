@@ -1,0 +1,178 @@
+#include "limits/Limits.h"
+
+#include "committees/Committee.h"
+#include "committees/NameTypes.h"
+#include "datastore/Database.h"
+#include "datastore/Dm.h"
+#include "datastore/MoneySum.h"
+#include "ledger/Accounts.h"
+#include "shell/OptData.h"
+
+#include <QSqlQuery>
+
+namespace {
+// The candidate's family may give without limit; the mark sits in the name's USER4.
+const QString kFamilyMark = QStringLiteral("FAM");
+const QString kSuperPacMark = QStringLiteral("SPAC");
+
+constexpr int kCandidateCommittee = 1; // COMMITTEETYPEID
+
+// The account a contribution of the type comes from besides an in-kind one.
+int ContributionAccount(ContributionType type) {
+    return type == ContributionType::Individual ? Acct::Individual : Acct::Pac;
+}
+} // namespace
+
+QString NameCondition(ContributionType type, QVariantList& params) {
+    switch (type) {
+    case ContributionType::Individual:
+        params << NameType::Individual << kFamilyMark;
+        return QStringLiteral("N.NAMETYPEID = ? AND (N.USER4 IS NULL OR N.USER4 <> ?)");
+    case ContributionType::Pac:
+        params << NameType::Pac << kSuperPacMark;
+        return QStringLiteral("N.NAMETYPEID = ? AND (N.USER4 IS NULL OR N.USER4 <> ?)");
+    case ContributionType::SuperPac:
+        // Only the marked committees: an unmarked one is a PAC and is held to the PAC limit
+        // alone, never to both.
+        params << NameType::Pac << kSuperPacMark;
+        return QStringLiteral("N.NAMETYPEID = ? AND N.USER4 = ?");
+    }
+    return QString();
+}
+
+Limits::Limits(Database& db, Prompter& prompter, const QString& filerId, int cycle,
+               bool disableOverlimitWarning)
+    : m_db(db), m_prompter(prompter), m_filerId(filerId), m_cycle(cycle),
+      m_disableOverlimitWarning(disableOverlimitWarning) {}
+
+Limits::Limits(Dm& dm)
+    : Limits(dm.Db(), dm.prompter(), dm.Opt().CurrentFilerId(), dm.Opt().CurrentCycle(),
+             dm.Opt().DisableOverlimitWarning()) {}
+
+const Limits::Committee& Limits::ReadCommittee() {
+    if (m_committeeRead)
+        return m_committee;
+    QSqlQuery q = m_db.Exec(
+        QStringLiteral("SELECT COMMITTEETYPEID, CANDOFFICEID, CECDATE FROM ORGS WHERE FILERID = ?"),
+        {m_filerId});
+    if (q.next()) {
+        m_committee.typeId = q.value(0).toInt();
+        m_committee.candOfficeId = q.value(1).isNull() ? 0 : q.value(1).toInt();
+        m_committee.participating = !q.value(2).isNull();
+    }
+    m_committeeRead = true;
+    return m_committee;
+}
+
+int Limits::OfficeLevelOf(int candOfficeId) {
+    if (candOfficeId >= 2000 && candOfficeId <= 2999)
+        return 1;
+    if (candOfficeId >= 3000 && candOfficeId <= 3999)
+        return 2;
+    if (candOfficeId >= 1000 && candOfficeId <= 1999)
+        return 0;
+    return 3;
+}
+
+int Limits::OfficeLevel() {
+    return OfficeLevelOf(ReadCommittee().candOfficeId);
+}
+
+Currency Limits::LimitFor(int cycle, ContributionType type, int level, bool participating) {
+    // The committees taking part in the clean-elections programme have their own statewide
+    // and legislative limits; local offices have one limit for all.
+    QString column = QStringLiteral("LOCALLIMIT");
+    if (level == 1)
+        column =
+            participating ? QStringLiteral("CCECSTATEWIDELIMIT") : QStringLiteral("STATEWIDELIMIT");
+    else if (level == 2)
+        column = participating ? QStringLiteral("CCECLEGLIMIT") : QStringLiteral("LEGLIMIT");
+    const QVariant value =
+        m_db.Scalar(QStringLiteral("SELECT ") + column +
+                        QStringLiteral(" FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
+                    {cycle, int(type)});
+    return value.isNull() ? Currency() : Currency::FromVariant(value);
+}
+
+QDate Limits::WindowBegin() {
+    if (!m_windowBegin.isValid())
+        m_windowBegin = CommitteeCycleBegin(m_db, m_prompter, m_filerId, m_cycle);
+    return m_windowBegin;
+}
+
+QDate Limits::WindowEnd() {
+    if (!m_windowEnd.isValid())
+        m_windowEnd = CommitteeCycleEnd(m_db, m_cycle).addDays(1);
+    return m_windowEnd;
+}
+
+LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amount) {
+    LimitCheckResult r;
+    r.type = type;
+    const int from = ContributionAccount(type);
+    // Contributions arrive in the bank from the type's account or as in-kind; refunds go
+    // back the other way. One pass sums both, and finds no row at all when the name is not
+    // of the type (the candidate's family, a super PAC under the PAC check).
+    QVariantList params{Acct::Bank,
+                        Acct::Bank,
+                        m_db.DateValue(WindowBegin()),
+                        m_db.DateValue(WindowEnd()),
+                        Acct::Bank,
+                        from,
+                        Acct::InKindReceived,
+                        Acct::Bank,
+                        from,
+                        Acct::InKindReceived,
+                        m_filerId,
+                        nameId};
+    const QString sql =
+        QStringLiteral("SELECT ") +
+        MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? THEN T.AMOUNT ELSE 0 END")) +
+        QStringLiteral(", ") +
+        MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? THEN T.AMOUNT ELSE 0 END")) +
+        QStringLiteral(" FROM NAMELIST N LEFT JOIN TRANSACT T ON T.FILERID = N.FILERID AND "
+                       "T.NAMEID = N.NAMEID AND T.TRANSDATE >= ? AND T.TRANSDATE < ? AND ("
+                       "(T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN (?, ?)) OR "
+                       "(T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN (?, ?))) "
+                       "WHERE N.FILERID = ? AND N.NAMEID = ? AND ") +
+        NameCondition(type, params) + QStringLiteral(" GROUP BY N.NAMEID");
+    QSqlQuery q = m_db.Exec(sql, params);
+    if (!q.next()) {
+        // Not a contributor of this type: the limit does not apply, whatever is entered.
+        r.applies = false;
+        return r;
+    }
+    const Currency contributions = MoneySum::Read(q.value(0));
+    const Currency refunds = MoneySum::Read(q.value(1));
+    q.finish();
+    r.total = contributions - refunds + amount;
+    r.limit = LimitFor(m_cycle, type, OfficeLevel(), ReadCommittee().participating);
+    r.ok = r.limit >= r.total;
+    if (!r.ok)
+        r.excess = r.total - r.limit;
+    return r;
+}
+
+LimitCheckResult Limits::CheckIndividualLimit(int nameId, Currency amount) {
+    return Check(ContributionType::Individual, nameId, amount);
+}
+
+LimitCheckResult Limits::CheckPacLimit(int nameId, Currency amount) {
+    return Check(ContributionType::Pac, nameId, amount);
+}
+
+LimitCheckResult Limits::CheckSuperPacLimit(int nameId, Currency amount) {
+    return Check(ContributionType::SuperPac, nameId, amount);
+}
+
+LimitCheckResult Limits::CheckCommitteeLimit(int nameId, Currency amount) {
+    const QVariant mark =
+        m_db.Scalar(QStringLiteral("SELECT USER4 FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
+                    {m_filerId, nameId});
+    return mark.toString() == kSuperPacMark ? CheckSuperPacLimit(nameId, amount)
+                                            : CheckPacLimit(nameId, amount);
+}
+
+bool Limits::OverLimitWarningApplies() {
+    return !m_disableOverlimitWarning && ReadCommittee().typeId == kCandidateCommittee;
+}

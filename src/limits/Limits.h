@@ -1,0 +1,85 @@
+#pragma once
+
+#include "datastore/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+class Dm;
+class Prompter;
+
+// LIMITS.CONTRIBUTIONTYPE: which statutory limit a contributor's total is held against.
+enum class ContributionType {
+    Individual = 1, // individuals not marked "FAM" (the candidate's family is not capped)
+    Pac = 2,        // political committees not marked "SPAC"
+    SuperPac = 3,   // political committees marked "SPAC"
+};
+
+// One contributor's total in the limit window against its limit. `ok` is false when the
+// total is over the limit; equality is allowed. A name that is not a contributor of the type
+// (the candidate's family, a PAC under the super PAC check) is not held to the limit at all:
+// `applies` is false and `ok` true, whatever amount is being entered.
+struct LimitCheckResult {
+    ContributionType type = ContributionType::Individual;
+    bool applies = true;
+    bool ok = true;
+    Currency total;  // contributions - refunds in the window + the amount to add
+    Currency limit;  // 0 when the cycle has no limit of that type
+    Currency excess; // total - limit when not ok, otherwise 0
+};
+
+// The statutory contribution limits of the current committee in the current cycle. Only a
+// candidate committee is held to them; the checks compute regardless, OverLimitWarningApplies
+// says whether anyone is to be warned.
+class Limits {
+public:
+    Limits(Database& db, Prompter& prompter, const QString& filerId, int cycle,
+           bool disableOverlimitWarning);
+    // The session's committee, cycle and "DisableOverlimitWarning".
+    explicit Limits(Dm& dm);
+
+    // 1 statewide, 2 legislative, 0 local, 3 any other office or none (CANDOFFICEID).
+    int OfficeLevel();
+    static int OfficeLevelOf(int candOfficeId);
+    // The limit of the LIMITS row of `cycle` and `type` in the column of the office level;
+    // 0 when there is no such row or the column is empty.
+    Currency LimitFor(int cycle, ContributionType type, int level, bool participating);
+
+    // `amount` is added to the stored total: what is being entered, or for an edit the
+    // difference between the new and the old amount (negative when it was lowered).
+    LimitCheckResult CheckIndividualLimit(int nameId, Currency amount);
+    LimitCheckResult CheckPacLimit(int nameId, Currency amount);
+    LimitCheckResult CheckSuperPacLimit(int nameId, Currency amount);
+    // The PAC or the super PAC check, by the name's USER4.
+    LimitCheckResult CheckCommitteeLimit(int nameId, Currency amount);
+
+    // True when "DisableOverlimitWarning" is off and the committee is a candidate committee.
+    bool OverLimitWarningApplies();
+
+    // The window totals are summed over: [begin, end).
+    QDate WindowBegin();
+    QDate WindowEnd();
+
+private:
+    struct Committee {
+        int typeId = 0;
+        int candOfficeId = 0; // 0: none
+        bool participating = false;
+    };
+    const Committee& ReadCommittee();
+    LimitCheckResult Check(ContributionType type, int nameId, Currency amount);
+
+    Database& m_db;
+    Prompter& m_prompter;
+    QString m_filerId;
+    int m_cycle = 0;
+    bool m_disableOverlimitWarning = false;
+    bool m_committeeRead = false;
+    Committee m_committee;
+    QDate m_windowBegin, m_windowEnd;
+};
+
+// The name condition of a contribution type as a SQL fragment over NAMELIST aliased N, with
+// its bound values appended to `params`.
+QString NameCondition(ContributionType type, QVariantList& params);

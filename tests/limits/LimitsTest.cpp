@@ -1,0 +1,234 @@
+#include "limits/Limits.h"
+
+#include "committees/NameTypes.h"
+#include "datastore/Database.h"
+#include "datastore/Schema.h"
+#include "ledger/Accounts.h"
+#include "support/FakePrompter.h"
+#include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Currency Money(double v) {
+    return Currency::FromDouble(v);
+}
+
+// A candidate committee for a legislative office (3005) in cycle 2018, whose limit window is
+// the cycle: 11/09/2016 to 12/31/2018. Cycle 2018 limits an individual to 5,000 for a
+// legislative office, a PAC (type 2) to 5,000 and a super PAC (type 3) to 10,000.
+class LimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
+        Schema::CreateNew(db);
+        AddCommittee(filerId, 1);
+        AddCommittee(QStringLiteral("400-0004"), 1);
+    }
+
+    void AddCommittee(const QString& id, int typeId, int office = 3005) {
+        db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, CANDOFFICEID, NAME, "
+                                  "ADDRESS1, CITY, STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, "
+                                  "MODIFIED_USER) VALUES (?, ?, ?, ?, '1 MAIN ST', 'TUCSON', 'AZ', "
+                                  "'85701', 'DOE, JOHN', 'ROE, JANE', ?, 'USER')"),
+                   {id, typeId, office, QStringLiteral("COMMITTEE ") + id, Stamp()});
+    }
+
+    int AddName(int type, const QString& name, const QVariant& user4 = QVariant(),
+                const QString& owner = QString()) {
+        const int id = ++lastNameId;
+        db.Execute(
+            QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, "
+                           "ADDRESS1, CITY, STATE, ZIP, USER4, MODIFIED_DATE, MODIFIED_USER) "
+                           "VALUES (?, ?, ?, ?, ?, '2 ELM ST', 'TUCSON', 'AZ', '85701', ?, "
+                           "?, 'USER')"),
+            {owner.isEmpty() ? filerId : owner, id, Stamp(), type, name,
+             user4.isValid() ? user4 : QVariant(QMetaType(QMetaType::QString)), Stamp()});
+        return id;
+    }
+
+    void Row(int nameId, int debit, int credit, double amount,
+             const QDate& date = QDate(2018, 2, 1), const QString& owner = QString()) {
+        const int id = ++lastTransId;
+        db.Execute(QStringLiteral("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, "
+                                  "TRANSDATE, AMOUNT, NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, "
+                                  "MODIFIED_DATE, MODIFIED_USER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, 'USER')"),
+                   {owner.isEmpty() ? filerId : owner, id, Stamp(), id, db.DateValue(date), amount,
+                    nameId, credit, debit, Stamp()});
+    }
+
+    QVariant Stamp() { return db.DateTimeValue(QDateTime(QDate(2018, 1, 1), QTime(0, 0))); }
+
+    Limits Make(bool disableOverlimitWarning = false) {
+        return Limits(db, prompter, filerId, 2018, disableOverlimitWarning);
+    }
+
+    TempDataDir dir;
+    Database db{QStringLiteral("limits-test")};
+    FakePrompter prompter;
+    QString filerId = QStringLiteral("300-0001");
+    int lastNameId = 0;
+    int lastTransId = 0;
+};
+} // namespace
+
+TEST(OfficeLevel, ByTheRangeOfTheOfficeNumber) {
+    const std::pair<int, int> cases[] = {{2000, 1}, {2999, 1}, {3000, 2}, {3005, 2},
+                                         {3999, 2}, {1000, 0}, {1999, 0}, {999, 3},
+                                         {4000, 3}, {0, 3},    {-1, 3},   {5001, 3}};
+    for (const auto& [office, level] : cases)
+        EXPECT_EQ(Limits::OfficeLevelOf(office), level) << office;
+}
+
+TEST_F(LimitsTest, LimitForTakesTheColumnOfTheLevelAndParticipation) {
+    db.Execute(QStringLiteral("UPDATE LIMITS SET LOCALLIMIT = 1000, STATEWIDELIMIT = 2000, "
+                              "LEGLIMIT = 3000, CCECLEGLIMIT = 4000, CCECSTATEWIDELIMIT = 5000 "
+                              "WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE = 1"));
+    struct Case {
+        int level;
+        bool participating;
+        double limit;
+    } cases[] = {{0, false, 1000}, {0, true, 1000}, {1, false, 2000}, {1, true, 5000},
+                 {2, false, 3000}, {2, true, 4000}, {3, false, 1000}, {3, true, 1000}};
+    Limits limits = Make();
+    for (const Case& c : cases)
+        EXPECT_EQ(limits.LimitFor(2018, ContributionType::Individual, c.level, c.participating),
+                  Money(c.limit))
+            << c.level << " " << c.participating;
+    // No row: no limit, so every positive total is over it.
+    EXPECT_EQ(limits.LimitFor(1990, ContributionType::Individual, 2, false), Currency());
+    EXPECT_EQ(limits.LimitFor(2022, ContributionType::SuperPac, 2, false), Currency());
+}
+
+TEST_F(LimitsTest, IndividualTotalIsContributionsLessRefundsInTheWindow) {
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 4000);
+    Row(smith, Acct::Individual, Acct::Bank, 1500, QDate(2018, 6, 30));
+    // Not counted: before the window, after it, another pair, another committee's name.
+    Row(smith, Acct::Individual, Acct::Bank, 900, QDate(2016, 11, 8));
+    Row(smith, Acct::Individual, Acct::Bank, 900, QDate(2019, 1, 1));
+    Row(smith, Acct::CandidateFamily, Acct::Bank, 900);
+    const int other =
+        AddName(NameType::Individual, QStringLiteral("SMITH, ANN"), {}, QStringLiteral("400-0004"));
+    Row(other, Acct::Individual, Acct::Bank, 900, QDate(2018, 2, 1), QStringLiteral("400-0004"));
+
+    Limits limits = Make();
+    LimitCheckResult r = limits.CheckIndividualLimit(smith, Currency());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.total, Money(5500));
+    EXPECT_EQ(r.limit, Money(5000));
+    EXPECT_EQ(r.excess, Money(500));
+    EXPECT_EQ(r.excess.Message(), QStringLiteral("$500.00"));
+
+    // A refund of 500 brings the total to the limit, which is allowed.
+    Row(smith, Acct::Bank, Acct::Individual, 500);
+    r = limits.CheckIndividualLimit(smith, Currency());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.total, Money(5000));
+    EXPECT_EQ(r.excess, Currency());
+
+    // The amount being entered counts: a new 0.01, or an edit's difference either way.
+    EXPECT_EQ(limits.CheckIndividualLimit(smith, Money(0.01)).excess, Money(0.01));
+    EXPECT_TRUE(limits.CheckIndividualLimit(smith, Money(-50)).ok);
+    EXPECT_EQ(limits.CheckIndividualLimit(smith, Money(-50)).total, Money(4950));
+
+    // In-kind contributions and their refunds count as well.
+    Row(smith, Acct::InKindReceived, Acct::Bank, 250.25);
+    Row(smith, Acct::Bank, Acct::InKindReceived, 0.25);
+    r = limits.CheckIndividualLimit(smith, Currency());
+    EXPECT_EQ(r.total, Money(5250));
+    EXPECT_EQ(r.excess, Money(250));
+}
+
+TEST_F(LimitsTest, TheCandidatesFamilyIsNeverHeldToTheLimit) {
+    const int family = AddName(NameType::Individual, QStringLiteral("DOE, MARY"), "FAM");
+    const int marked = AddName(NameType::Individual, QStringLiteral("DOE, MAX"), "X");
+    for (int id : {family, marked})
+        Row(id, Acct::Individual, Acct::Bank, 6000);
+    Limits limits = Make();
+    // Not even a single gift over the limit, entered now, is warned about.
+    const LimitCheckResult r = limits.CheckIndividualLimit(family, Money(7000));
+    EXPECT_FALSE(r.applies);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.total, Currency());
+    EXPECT_EQ(r.excess, Currency());
+    // Any other mark is no exemption.
+    EXPECT_TRUE(limits.CheckIndividualLimit(marked, Currency()).applies);
+    EXPECT_EQ(limits.CheckIndividualLimit(marked, Currency()).excess, Money(1000));
+}
+
+TEST_F(LimitsTest, CommitteeCheckRoutesByTheSuperPacMark) {
+    struct Case {
+        QVariant user4;
+        ContributionType type;
+        double limit;
+    } cases[] = {{QVariant(), ContributionType::Pac, 5000},
+                 {QStringLiteral(""), ContributionType::Pac, 5000},
+                 {QStringLiteral("OTHER"), ContributionType::Pac, 5000},
+                 {QStringLiteral("SPAC"), ContributionType::SuperPac, 10000}};
+    Limits limits = Make();
+    for (const Case& c : cases) {
+        const int pac =
+            AddName(NameType::Pac, QStringLiteral("PAC ") + c.user4.toString(), c.user4);
+        Row(pac, Acct::Pac, Acct::Bank, 7000);
+        const LimitCheckResult r = limits.CheckCommitteeLimit(pac, Currency());
+        SCOPED_TRACE(c.user4.toString().toStdString());
+        EXPECT_EQ(r.type, c.type);
+        EXPECT_EQ(r.total, Money(7000));
+        EXPECT_EQ(r.limit, Money(c.limit));
+        EXPECT_EQ(r.ok, c.limit >= 7000);
+        // Each committee is held to one limit only: the other check does not see it.
+        const LimitCheckResult other = c.type == ContributionType::Pac
+                                           ? limits.CheckSuperPacLimit(pac, Currency())
+                                           : limits.CheckPacLimit(pac, Currency());
+        EXPECT_FALSE(other.applies);
+        EXPECT_EQ(other.total, Currency());
+    }
+}
+
+// Values travel bound, so a Filer ID with a quote is just a Filer ID.
+TEST_F(LimitsTest, AFilerIdWithAQuoteIsMatchedAsItStands) {
+    filerId = QStringLiteral("30'-0001");
+    AddCommittee(filerId, 1);
+    const int pac = AddName(NameType::Pac, QStringLiteral("O'HARA PAC"), "SPAC");
+    Row(pac, Acct::Pac, Acct::Bank, 12000);
+    const LimitCheckResult r = Make().CheckCommitteeLimit(pac, Currency());
+    EXPECT_EQ(r.type, ContributionType::SuperPac);
+    EXPECT_EQ(r.total, Money(12000));
+    EXPECT_EQ(r.excess, Money(2000));
+}
+
+TEST_F(LimitsTest, ParticipatingCommitteesUseTheirOwnLegislativeLimit) {
+    db.Execute(QStringLiteral("UPDATE LIMITS SET CCECLEGLIMIT = 4000 WHERE CYCLE = 2018 AND "
+                              "CONTRIBUTIONTYPE = 1"));
+    db.Execute(QStringLiteral("UPDATE ORGS SET CECDATE = ? WHERE FILERID = ?"), {Stamp(), filerId});
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 4500);
+    const LimitCheckResult r = Make().CheckIndividualLimit(smith, Currency());
+    EXPECT_EQ(r.limit, Money(4000));
+    EXPECT_EQ(r.excess, Money(500));
+}
+
+TEST_F(LimitsTest, OverLimitWarningOnlyForCandidateCommitteesAndWhenEnabled) {
+    AddCommittee(QStringLiteral("500-0005"), 2);
+    EXPECT_TRUE(Make(false).OverLimitWarningApplies());
+    EXPECT_FALSE(Make(true).OverLimitWarningApplies());
+    filerId = QStringLiteral("500-0005");
+    EXPECT_FALSE(Make(false).OverLimitWarningApplies());
+    filerId = QStringLiteral("999-9999"); // no such committee
+    EXPECT_FALSE(Make(false).OverLimitWarningApplies());
+}
+
+TEST_F(LimitsTest, WithoutALimitRowEveryPositiveTotalIsOverByAllOfIt) {
+    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE = 1"));
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Limits limits = Make();
+    EXPECT_TRUE(limits.CheckIndividualLimit(smith, Currency()).ok);
+    Row(smith, Acct::Individual, Acct::Bank, 25);
+    const LimitCheckResult r = limits.CheckIndividualLimit(smith, Currency());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.limit, Currency());
+    EXPECT_EQ(r.excess, Money(25));
+}
