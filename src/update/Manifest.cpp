@@ -8,7 +8,10 @@ namespace Manifest {
 QStringList FilesValues(const QByteArray& text) {
     QStringList values;
     bool inFiles = false;
-    const QString all = QString::fromUtf8(text);
+    QString all = QString::fromUtf8(text);
+    // Editors on Windows like to start the file with a byte-order mark.
+    if (all.startsWith(QChar(0xFEFF)))
+        all.remove(0, 1);
     for (QString line : all.split(QLatin1Char('\n'))) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))

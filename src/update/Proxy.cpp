@@ -21,10 +21,9 @@ bool FromAddress(const QString& address, int defaultPort, Setting& result) {
     if (colon >= 0) {
         bool ok = false;
         const int given = host.mid(colon + 1).trimmed().toInt(&ok);
-        // An unreadable port is a reading error, and any error means no proxy.
-        if (!ok || given <= 0 || given > 65535)
-            return false;
-        port = given;
+        // The port has always been read as a number when the request is made, 80 when it
+        // is not one.
+        port = ok && given > 0 && given <= 65535 ? given : 80;
         host = host.left(colon).trimmed();
     }
     if (host.isEmpty() || IsLocal(host))

@@ -59,10 +59,14 @@ TEST(Manifest, ReadsOnlyLinesOfSevenItemsWithADateAndTime) {
 }
 
 TEST(Manifest, TakesTheValuesOfTheFilesSectionOnly) {
-    const QByteArray text = "[General]\r\nx=a,b\r\n[files]\r\n; note\r\n1=first\r\n"
-                            "noequals\r\n2 = second \r\n[Other]\r\n3=third\r\n";
-    EXPECT_EQ(Manifest::FilesValues(text),
-              (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    // A byte-order mark before the first header, and a second "FILES" section that continues
+    // the first.
+    const QByteArray text = "\xEF\xBB\xBF[files]\r\n0=zero\r\n[General]\r\nx=a,b\r\n"
+                            "[FILES]\r\n; note\r\n1=first\r\nnoequals\r\n2 = second \r\n"
+                            "[Other]\r\n3=third\r\n";
+    EXPECT_EQ(
+        Manifest::FilesValues(text),
+        (QStringList{QStringLiteral("zero"), QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 TEST(Proxy, ServerTextNamesTheProtocolsProxy) {
@@ -82,7 +86,7 @@ TEST(Proxy, ServerTextNamesTheProtocolsProxy) {
         {"LOCALHOST", "HTTP", false, "", 0},
         {"http=127.0.0.1:3128", "HTTP", false, "", 0},
         {"corp-proxy", "HTTP", true, "corp-proxy", 80},
-        {"corp-proxy:notaport", "HTTP", false, "", 0},
+        {"corp-proxy:notaport", "https", true, "corp-proxy", 80},
         {"", "HTTP", false, "", 0},
     };
     for (const Case& c : cases) {
