@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -395,4 +396,49 @@ bool WebUpdater::Apply() {
         }
     }
     return all;
+}
+
+namespace {
+
+// The reasons the user has always been shown; the process error says which one applies only
+// in part, so the file itself is looked at first.
+QString RunFailureReason(const QString& path, const QProcess& process) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QFileInfo(file.absolutePath()).isDir() ? QStringLiteral("file not found")
+                                                      : QStringLiteral("path not found");
+    if (!file.isFile())
+        return QStringLiteral("bad format");
+    if (!file.isExecutable() || !file.isReadable())
+        return QStringLiteral("Access to the specified file is denied.");
+    const QString error = process.errorString();
+    if (error.contains(QLatin1String("format"), Qt::CaseInsensitive))
+        return QStringLiteral("bad format");
+    if (error.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
+        error.contains(QLatin1String("resource"), Qt::CaseInsensitive))
+        return QStringLiteral("out of resources");
+    return QStringLiteral("general error");
+}
+
+} // namespace
+
+bool WebUpdater::RunFlagged() {
+    for (const WebMod& entry : m_entries) {
+        if (!entry.run)
+            continue;
+        const QString path = entry.InstalledPath();
+        QProcess process;
+        process.setProgram(path);
+        process.setWorkingDirectory(entry.installFolder);
+        Log(QStringLiteral("Running ") + path);
+        if (!process.startDetached()) {
+            const QString text = QStringLiteral("Could not run ") + path +
+                                 QStringLiteral(" : \r\r") + RunFailureReason(path, process);
+            Log(text);
+            m_prompter.Ask(Prompter::Kind::Error, QStringLiteral("Error"), text,
+                           Prompter::Buttons::Ok);
+        }
+        break; // only the first flagged file is run
+    }
+    return true;
 }

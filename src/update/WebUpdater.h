@@ -59,6 +59,10 @@ public:
     bool Download();
     // True when every entry was put in place.
     bool Apply();
+    // Starts the installed file of the first entry whose run flag is set: the new version
+    // when it was applied, otherwise the one that was there. A failure to start is shown;
+    // the result is always true.
+    bool RunFlagged();
 
     QString ExpandFolderMacros(const QString& text) const;
     static QString VersionText(const FileVersion& version) { return version.Text(); }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -275,6 +276,37 @@ TEST_F(WebUpdaterTest, DownloadAndApplyReplaceTheFileKeepingABackupAndItsMode) {
     EXPECT_EQ(ReadFile(InstallDir() + QStringLiteral("help/civhelp.html")), "help");
     EXPECT_FALSE(QFileInfo::exists(InstallDir() + QStringLiteral("help/civhelp.html.bak")));
     EXPECT_TRUE(prompter.entries.empty());
+}
+
+TEST_F(WebUpdaterTest, RunFlaggedStartsOnlyTheFirstFlaggedFile) {
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    const QByteArray script = "#!/bin/sh\necho \"$0\" >> '" + marker.toUtf8() + "'\n";
+    Publish(QStringLiteral("/files/first.sh"), script);
+    Publish(QStringLiteral("/files/second.sh"), script);
+    Publish(QStringLiteral("/files/plain.sh"), script);
+    PublishManifest({Line(QStringLiteral("plain.sh"), QStringLiteral("11.0")),
+                     Line(QStringLiteral("first.sh"), QStringLiteral("11.0"),
+                          QStringLiteral("<INSTALLDIR>"), QStringLiteral("1")),
+                     Line(QStringLiteral("second.sh"), QStringLiteral("11.0"),
+                          QStringLiteral("<INSTALLDIR>"), QStringLiteral("1"))});
+    auto updater = Make();
+    ASSERT_EQ(updater->CheckForUpdates(), 1);
+    ASSERT_TRUE(updater->Download());
+    ASSERT_TRUE(updater->Apply());
+    EXPECT_TRUE(updater->RunFlagged());
+    EXPECT_TRUE(prompter.entries.empty());
+    for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
+        QThread::msleep(50);
+    QThread::msleep(200); // a second program, wrongly started, would have written by now
+    EXPECT_EQ(ReadFile(marker), (InstallDir() + QStringLiteral("first.sh\n")).toUtf8());
+
+    // The flagged file is gone: the user hears why it could not be run.
+    QFile::remove(InstallDir() + QStringLiteral("first.sh"));
+    EXPECT_TRUE(updater->RunFlagged());
+    ASSERT_EQ(prompter.entries.size(), 1u);
+    EXPECT_EQ(prompter.entries[0].caption, QLatin1String("Error"));
+    EXPECT_EQ(prompter.entries[0].text, QStringLiteral("Could not run ") + InstallDir() +
+                                            QStringLiteral("first.sh : \r\rfile not found"));
 }
 
 TEST_F(WebUpdaterTest, ATamperedFileIsNeverPutInPlace) {
