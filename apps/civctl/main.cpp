@@ -150,16 +150,20 @@ CtlCommandRegistrar::CtlCommandRegistrar(const QString& noun, const QString& usa
 
 Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QString& text,
                                   Buttons buttons) {
+    // The core's texts break lines with "\r", which a terminal takes as "back to the start".
+    const QString shown = QString(text)
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                              .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (buttons == Buttons::Ok) {
         QString prefix = kind == Kind::Error     ? QStringLiteral("error: ")
                          : kind == Kind::Warning ? QStringLiteral("warning: ")
                                                  : QString();
-        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) << text
+        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) << shown
               << "\n";
         m_err.flush();
         return Answer::Ok;
     }
-    m_err << text << " ";
+    m_err << shown << " ";
     Answer a;
     if (m_answer.has_value() && *m_answer)
         a = buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;

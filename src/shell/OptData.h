@@ -31,8 +31,8 @@ public:
     // The filing office's web service.
     static inline const QString DefaultFilingURL =
         QStringLiteral("https://efile.filingoffice.example/CampaignFinance");
-    // The update manifest on the vendor's update site. Plain http on purpose: the updater
-    // accepts only http addresses, and the files it fetches are verified by their signatures.
+    // The update manifest on the vendor's update site. Plain http is enough: the manifest and
+    // every file it lists are verified by their signatures before anything is used.
     static inline const QString DefaultUpdateURL =
         QStringLiteral("http://update.dravik.example/software/civupdatepima.ini");
     static inline const QString VendorSiteURL = QStringLiteral("http://www.dravik.example/");

@@ -1,0 +1,76 @@
+#include "Ctl.h"
+
+#include "update/UpdateObserver.h"
+#include "update/WebUpdater.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The module's log lines go to the daily log, as the programs' do.
+class LogObserver : public UpdateObserver {
+public:
+    explicit LogObserver(Dm& dm) : m_dm(dm) {}
+    void Log(const QString& text) override { m_dm.Log(text); }
+
+private:
+    Dm& m_dm;
+};
+
+int UpdateCheck(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    LogObserver observer(ctx.dm);
+    WebUpdater updater(ctx.dm.prompter(), &observer);
+    updater.Initialise(QCoreApplication::applicationFilePath(), ctx.dm.SettingsFileName());
+    const int result = updater.CheckForUpdates();
+
+    QList<QJsonObject> rows;
+    for (const WebMod& entry : updater.Entries()) {
+        QJsonObject o;
+        o[QStringLiteral("FILE")] = entry.fileName;
+        o[QStringLiteral("VERSION")] = entry.version.Text();
+        o[QStringLiteral("DATE")] = entry.dateTime.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+        o[QStringLiteral("URL")] = entry.DownloadUrl();
+        o[QStringLiteral("FOLDER")] = entry.installFolder;
+        o[QStringLiteral("RUN")] = entry.run;
+        rows << o;
+    }
+    if (ctx.json) {
+        QJsonObject o;
+        o[QStringLiteral("RESULT")] = result;
+        o[QStringLiteral("LASTVERSION")] = updater.LastVersion().Text();
+        o[QStringLiteral("UPDATEURL")] = updater.UpdateURL();
+        QJsonArray entries;
+        for (const QJsonObject& row : std::as_const(rows))
+            entries.append(row);
+        o[QStringLiteral("ENTRIES")] = entries;
+        ctx.PrintObject(o);
+    } else if (result == 1) {
+        ctx.out << "Updates available for version " << updater.LastVersion().Text() << ":\n";
+        ctx.PrintRows({QStringLiteral("FILE"), QStringLiteral("VERSION"), QStringLiteral("DATE"),
+                       QStringLiteral("FOLDER"), QStringLiteral("RUN")},
+                      rows);
+    } else if (result == 0) {
+        ctx.out << "Your software is up to date...\n";
+    }
+    // The check tells why it could not be made (on stderr, through the prompter); the log
+    // has the rest.
+    if (result < 0)
+        ctx.err << "The check for updates could not be made; see the log for details.\n";
+    return result < 0 ? 1 : 0;
+}
+
+int UpdateCommand(CtlContext& ctx) {
+    const QString sub = ctx.Positional(0, QStringLiteral("sub-command"));
+    ctx.args.removeFirst();
+    if (sub == QLatin1String("check"))
+        return UpdateCheck(ctx);
+    throw UsageError{QStringLiteral("unknown sub-command ") + sub};
+}
+
+} // namespace
+
+static CtlCommandRegistrar updateCommand(
+    QStringLiteral("update"),
+    QStringLiteral("update check              the update site's newer files (result 1, 0 or -1)"),
+    UpdateCommand, {QStringLiteral("check")});

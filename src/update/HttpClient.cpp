@@ -1,0 +1,102 @@
+#include "update/HttpClient.h"
+
+#include "update/UpdateObserver.h"
+
+#include <QEventLoop>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+HttpClient::HttpClient() {
+    // Only the module's own proxy rules apply, never a proxy Qt would pick by itself.
+    m_manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void HttpClient::SetProxy(const std::optional<Proxy::Setting>& proxy) {
+    if (proxy)
+        m_manager.setProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, proxy->host, quint16(proxy->port)));
+    else
+        m_manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+HttpClient::Result HttpClient::Get(const QUrl& url, QIODevice& sink, UpdateObserver* observer,
+                                   qint64 maxBytes) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", Accept);
+    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
+    request.setTransferTimeout(m_timeout);
+    // A redirect may never downgrade https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    QNetworkReply* reply = m_manager.get(request);
+    QEventLoop loop;
+    qint64 received = 0;
+    bool started = false;
+    bool tooLarge = false;
+    bool writeFailed = false;
+
+    auto announce = [&] {
+        if (started)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status >= 300)
+            return;
+        started = true;
+        if (observer) {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            observer->DownloadStarted(length.isValid() ? length.toLongLong() : -1);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, announce);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        announce();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray chunk = reply->readAll();
+        if (status < 200 || status >= 300)
+            return; // an error page is not the file
+        received += chunk.size();
+        if (maxBytes > 0 && received > maxBytes) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        if (sink.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            reply->abort();
+            return;
+        }
+        if (observer)
+            observer->DownloadProgress(received);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    Result result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (tooLarge) {
+        result.responseText = QStringLiteral("The answer is larger than expected.");
+    } else if (writeFailed) {
+        result.responseText = QStringLiteral("Could not write the file: ") + sink.errorString();
+    } else if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray rest = reply->readAll();
+        if (!rest.isEmpty() && sink.write(rest) != rest.size()) {
+            result.responseText = QStringLiteral("Could not write the file: ") + sink.errorString();
+        } else {
+            received += rest.size();
+            result.ok = true;
+            result.responseText =
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        }
+    } else {
+        const QString reason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        result.responseText = reason.isEmpty() ? reply->errorString() : reason;
+    }
+    if (started && observer)
+        observer->DownloadFinished();
+    delete reply;
+    return result;
+}
