@@ -150,16 +150,21 @@ CtlCommandRegistrar::CtlCommandRegistrar(const QString& noun, const QString& usa
 
 Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QString& text,
                                   Buttons buttons) {
+    // The program's messages break lines with a lone CR, as message boxes do; on a terminal
+    // that would print the second line over the first.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (buttons == Buttons::Ok) {
         QString prefix = kind == Kind::Error     ? QStringLiteral("error: ")
                          : kind == Kind::Warning ? QStringLiteral("warning: ")
                                                  : QString();
-        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) << text
+        m_err << prefix << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) << shown
               << "\n";
         m_err.flush();
         return Answer::Ok;
     }
-    m_err << text << " ";
+    m_err << shown << " ";
     Answer a;
     if (m_answer.has_value() && *m_answer)
         a = buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
