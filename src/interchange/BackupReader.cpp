@@ -324,6 +324,8 @@ bool BackupReader::Restore(const QString& path) {
         }
     }
 
+    if (m_beforeChange)
+        m_beforeChange();
     const QString unchanged = QStringLiteral("\r") + kNothingChanged;
     const QDateTime now = Now();
     m_progress.SetMessage(kProgressText);

@@ -30,6 +30,12 @@ public:
     // Every failure is shown through the prompter and logged; false then.
     bool Restore(const QString& path);
 
+    // Runs once the header has passed, just before the tables are emptied: the program
+    // closes the open committee there.
+    void SetBeforeChange(std::function<void()> beforeChange) {
+        m_beforeChange = std::move(beforeChange);
+    }
+
     // Rows stored by the last successful Restore, in section order (ORGS, NAMELIST,
     // TRANSACT).
     qint64 RowsRead(int section) const { return m_rows[section]; }
@@ -43,5 +49,6 @@ private:
     Progress& m_progress;
     LogFunction m_log;
     Clock m_now;
+    std::function<void()> m_beforeChange;
     qint64 m_rows[3] = {0, 0, 0};
 };
