@@ -11,6 +11,7 @@
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Records what the backup and the restore report along the way.
@@ -19,12 +20,15 @@ public:
     void SetMessage(const QString& text) override { messages << text; }
     void SetProgress(int percent) override {
         percents << percent;
+        if (onProgress)
+            onProgress(percent);
         if (failAt >= 0 && percents.size() > failAt)
             throw CivError(QStringLiteral("No space left on device"));
     }
     QStringList messages;
     QList<int> percents;
     int failAt = -1; // throws at this call of SetProgress (counted from 0)
+    std::function<void(int)> onProgress;
 };
 
 // A database of two committees whose data the restore's repairs leave as it is (no trigger

@@ -89,6 +89,20 @@ TEST_F(BackupTest, WritesTheHeaderEveryColumnInTableOrderAndValuesInTheirForms) 
     EXPECT_EQ(progress.percents.last(), 100);
 }
 
+// Another workstation deletes transactions while the backup is reading the committees: the
+// file still holds them, with the names they belong to, as the database stood at the start.
+TEST_F(BackupTest, TheFileHoldsTheDatabaseAsItStoodWhenTheBackupBegan) {
+    Database other("other-workstation");
+    other.Open(db.Params());
+    progress.onProgress = [&](int percent) {
+        if (percent == 50 && progress.messages.size() == 1)
+            other.Execute("DELETE FROM TRANSACT WHERE FILERID = ?", {"200-0002"});
+    };
+    const QByteArray file = Read(Backup());
+    EXPECT_EQ(other.Scalar("SELECT COUNT(*) FROM TRANSACT").toInt(), 5); // it did delete
+    EXPECT_FALSE(Row(file, "TRANSACT", {"200-0002", "2"}).isEmpty());
+}
+
 TEST_F(BackupTest, TabsAndLineBreaksInsideValuesAreWrittenAsBlanksAndTheRowIsLogged) {
     db.Execute("UPDATE TRANSACT SET TRANSMEMO = ? WHERE FILERID = ? AND TRANSID = 2",
                {QString("two\tparts\r\nand a line"), "200-0002"});
