@@ -3,13 +3,10 @@
 
 #include "interchange/BackupReader.h"
 #include "interchange/BackupWriter.h"
+#include "interchange/InteractiveRestore.h"
 #include "shell/Errors.h"
 
 namespace {
-
-const QString kRestoreQuestion =
-    QStringLiteral("Restoring data will delete all data from your current database. Are you "
-                   "sure you want to continue?");
 
 int BackupCommand(CtlContext& ctx) {
     const QString path = ctx.Positional(0, QStringLiteral("FILE"));
@@ -32,7 +29,7 @@ int BackupCommand(CtlContext& ctx) {
 int RestoreCommand(CtlContext& ctx) {
     const QString path = ctx.Positional(0, QStringLiteral("FILE"));
     ctx.NoMoreArguments(1);
-    if (!ctx.dm.prompter().Confirm(kRestoreQuestion)) {
+    if (!ctx.dm.prompter().Confirm(InteractiveRestore::kQuestion)) {
         ctx.err << "Cancelled.\n";
         return 1;
     }
