@@ -67,7 +67,12 @@ void PostgresDialect::AfterOpen(Database& db) const {
     }
 }
 
-QString PostgresDialect::BeginSql(bool) const {
+QString PostgresDialect::BeginSql(bool writeIntent) const {
+    // A reading transaction (a backup, a copy) must see every table as it stood at one
+    // moment, not each statement at its own, or a name could be missing beside its
+    // transactions.
+    if (!writeIntent)
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     // Writers that must not interleave take an advisory lock inside the transaction
     // (LockCommittee); there is no database-wide write lock to ask for up front.
     return QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED");

@@ -1,0 +1,116 @@
+#include "interchange/BackupFormat.h"
+
+#include "datastore/Schema.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace BackupFormat {
+
+const QStringList& HeaderNames() {
+    static const QStringList names = {kHeaderMarker, kProductKey, kVersionKey,
+                                      QStringLiteral("NAME"), QStringLiteral("DATE")};
+    return names;
+}
+
+QString HeaderTime(const QDateTime& time) {
+    return QLocale::c().toString(time, QStringLiteral("yyyyMMddHH:mm:ss"));
+}
+
+const std::vector<TableDef>& Sections() {
+    static const std::vector<TableDef> sections = [] {
+        const std::vector<TableDef> tables = Schema::Tables();
+        std::vector<TableDef> list;
+        for (const char* name : {"ORGS", "NAMELIST", "TRANSACT"})
+            list.push_back(*Schema::FindTable(tables, QString::fromLatin1(name)));
+        return list;
+    }();
+    return sections;
+}
+
+QString MapColumnName(const QString& name) {
+    static const QHash<QString, QString> renamed = {
+        {QStringLiteral("CANDINCUMBENT"), QStringLiteral("CANDINCUMBANT")},
+        {QStringLiteral("FAX"), QStringLiteral("FAXPHONE")},
+        {QStringLiteral("MEMO"), QStringLiteral("TRANSMEMO")},
+        {QStringLiteral("ENTERED_DATE"), QStringLiteral("TRANSTS")},
+        {QStringLiteral("CANDOFFICE"), QStringLiteral("CANDOFFICEID")},
+        {QStringLiteral("CANDCOUNTY"), QStringLiteral("CANDCOUNTYID")}};
+    const QString upper = name.toUpper();
+    return renamed.value(upper, upper);
+}
+
+QString FormatTimestamp(const QDateTime& value) {
+    const QLocale c = QLocale::c();
+    QString text = c.toString(value.date(), QStringLiteral("MM/dd/yyyy"));
+    if (value.time().msecsSinceStartOfDay() != 0)
+        text += QLatin1Char(' ') + c.toString(value.time(), QStringLiteral("h:mm:ss AP"));
+    return text;
+}
+
+std::optional<QDateTime> ParseTimestamp(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/"
+                       "(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    QTime time(0, 0);
+    if (m.hasCaptured(4)) {
+        int hour = m.captured(4).toInt();
+        const QString half = m.captured(7).toUpper();
+        if (!half.isEmpty()) {
+            if (hour < 1 || hour > 12)
+                return std::nullopt;
+            hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+        }
+        time = QTime(hour, m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        if (!time.isValid())
+            return std::nullopt;
+    }
+    return QDateTime(date, time);
+}
+
+QString FormatDouble(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString TrimField(const QString& field) {
+    qsizetype first = 0, last = field.size();
+    while (first < last && field.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && field.at(last - 1).unicode() <= 0x20)
+        --last;
+    return field.mid(first, last - first);
+}
+
+QStringList SplitLine(const QString& line) {
+    QStringList fields;
+    if (line.isEmpty())
+        return fields;
+    fields = line.split(QLatin1Char('\t'));
+    if (fields.last().isEmpty())
+        fields.removeLast();
+    for (QString& field : fields)
+        field = TrimField(field);
+    return fields;
+}
+
+QString FieldText(const QString& value, bool* changed) {
+    QString text = value;
+    bool any = false;
+    for (QChar& c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+            any = true;
+        }
+    if (changed)
+        *changed = any;
+    return text;
+}
+
+} // namespace BackupFormat

@@ -1,0 +1,53 @@
+#include "interchange/InteractiveRestore.h"
+
+#include "datastore/Dm.h"
+#include "interchange/BackupReader.h"
+#include "shell/OptData.h"
+#include "shell/Prompter.h"
+#include "shell/Workspace.h"
+
+InteractiveRestore::InteractiveRestore(Dm& dm, Workspace& workspace, ChoosePath choosePath)
+    : m_dm(dm), m_workspace(workspace), m_choosePath(std::move(choosePath)) {}
+
+bool InteractiveRestore::Run() {
+    if (!m_dm.prompter().Confirm(kQuestion))
+        return false;
+    QString suggested = m_dm.Opt().BackupFile();
+    if (suggested.isEmpty())
+        suggested = kDefaultFileName;
+    const std::optional<QString> path = m_choosePath(suggested);
+    if (!path || path->isEmpty())
+        return false;
+
+    const QString wasOpen = m_dm.Opt().CurrentFilerId();
+    bool closed = false;
+    bool restored = false;
+    {
+        std::unique_ptr<Progress> status = m_workspace.OpenStatusWindow(BackupReader::kCaption);
+        NullProgress nowhere;
+        BackupReader reader(
+            m_dm.Db(), m_dm.prompter(), status ? *status : static_cast<Progress&>(nowhere), [this](const QString& l) { m_dm.Log(l); },
+            [this] { return m_dm.Now(); });
+        reader.SetBeforeChange([&] {
+            m_workspace.CloseCommittee();
+            closed = true;
+        });
+        restored = reader.Restore(*path);
+    }
+    m_dm.Opt().SetBackupFile(*path);
+    if (!restored) {
+        if (closed && !wasOpen.isEmpty())
+            m_workspace.OpenCommittee(wasOpen);
+        return false;
+    }
+
+    // Every row now carries the modification time of the file, so the limit scan offered at
+    // close must see all of it as changed.
+    m_dm.SetRunStart(QDateTime(QDate(1960, 1, 1), QTime(0, 0)));
+    const QStringList committees =
+        m_dm.Db().TextColumn(QStringLiteral("SELECT FILERID FROM ORGS ORDER BY FILERID"));
+    if (committees.size() == 1)
+        m_workspace.OpenCommittee(committees.first());
+    m_workspace.RefreshViews();
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Dm;
+class Workspace;
+
+// The Restore command without its windows: the open dialog is a function the window
+// supplies; the question, the messages and the status window come from the data module's
+// prompter and the workspace.
+class InteractiveRestore {
+public:
+    static inline const QString kQuestion =
+        QStringLiteral("Restoring data will delete all data from your current database. Are you "
+                       "sure you want to continue?");
+    // What the open dialog shows.
+    static inline const QString kTitle = QStringLiteral("Restore data file");
+    static inline const QString kDefaultFileName = QStringLiteral("tesk2data.qbk");
+    static inline const QString kFilter =
+        QStringLiteral("Civora Backup (*.qbk)|*.QBK|All Files (*.*)|*.*");
+
+    // Shows the open dialog with the suggested path; nothing when the user cancels.
+    using ChoosePath = std::function<std::optional<QString>(const QString& suggested)>;
+
+    InteractiveRestore(Dm& dm, Workspace& workspace, ChoosePath choosePath);
+
+    // True when the data was replaced. Afterwards the only committee is open, or none when
+    // there are several. A restore that failed has changed nothing, so the committee that
+    // was open is opened again.
+    bool Run();
+
+private:
+    Dm& m_dm;
+    Workspace& m_workspace;
+    ChoosePath m_choosePath;
+};

@@ -1,0 +1,237 @@
+#include "interchange/BackupWriter.h"
+#include "interchange/InteractiveBackup.h"
+#include "interchange/InteractiveRestore.h"
+#include "support/FakePrompter.h"
+#include "support/OldRevisionDb.h"
+#include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
+
+#include "datastore/Dm.h"
+#include "shell/OptData.h"
+#include "shell/Workspace.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the restore sees it: the committee it opens and closes, the status
+// window it shows.
+class FakeWorkspace : public Workspace {
+public:
+    explicit FakeWorkspace(Dm& dm) : m_dm(dm) {}
+
+    bool OpenCommittee(const QString& filerId) override {
+        calls << "OpenCommittee " + filerId;
+        m_dm.Opt().SetCurrentFilerId(filerId);
+        return true;
+    }
+    void CloseCommittee() override {
+        calls << "CloseCommittee";
+        m_dm.Opt().SetCurrentFilerId(QString());
+    }
+    void ApplyMenuState() override {}
+    void UpdateCaption() override {}
+    void ShowCurrentPeriod() override {}
+    void RegisterChildWindow(const ChildWindowKind&) override {}
+    void AddChildWindow(QWidget*, const QString&, int, QMenu*) override {}
+    QWidget* FindChildWindow(const QString&, int) const override { return nullptr; }
+    void ActivateChildWindow(QWidget*) override {}
+    bool HasChildWindows() const override { return false; }
+    void SaveOpenWindows() override {}
+    void RestoreOpenWindows() override {}
+    void CloseAllWindows() override {}
+    void RefreshViews() override { calls << "RefreshViews"; }
+    void SetCommand(const QString&, std::function<void()>) override {}
+    void SetEntryCommand(std::function<void(int)>) override {}
+    Hooks& StartupHooks() override { return hooks; }
+    QWidget* MainWindow() override { return nullptr; }
+    void ShowHelp(int) override {}
+    void ShowDatabaseErrors(const DbEngineError&) override {}
+    std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) override {
+        calls << "Status " + caption;
+        return std::make_unique<NullProgress>();
+    }
+    std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
+
+    QStringList calls;
+    Hooks hooks;
+
+private:
+    Dm& m_dm;
+};
+
+// The data module of a run, and a save dialog that answers from a list and remembers what
+// it was shown.
+class InteractiveCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConfigureTestSettings(data.File("civdesk.ini"));
+        Dm::Options o;
+        o.dataFolder = data.Path();
+        o.tempFolder = data.File("tmp/");
+        o.programFolder = data.Path();
+        o.exeName = "civdesk";
+        o.startLogPurge = false;
+        dm = std::make_unique<Dm>(prompter, o);
+        dm->Create();
+        OldRevisionDb::AddCommittee(dm->Db(), "100-0001", 2, 3);
+        workspace = std::make_unique<FakeWorkspace>(*dm);
+    }
+
+    InteractiveBackup::Outcome Run() {
+        InteractiveBackup backup(*dm, progress, [this](const QString& suggested) {
+            suggestions << suggested;
+            std::optional<QString> answer;
+            if (!choices.isEmpty())
+                answer = choices.takeFirst();
+            return answer;
+        });
+        return backup.Run();
+    }
+
+    bool Restore() {
+        FakeWorkspace* w = workspace.get();
+        InteractiveRestore restore(*dm, *w, [this](const QString& suggested) {
+            suggestions << suggested;
+            std::optional<QString> answer;
+            if (!choices.isEmpty())
+                answer = choices.takeFirst();
+            return answer;
+        });
+        return restore.Run();
+    }
+
+    // A backup of the database as it is now.
+    QString BackupNow(const QString& name) {
+        BackupWriter writer(dm->Db(), progress);
+        writer.Write(data.File(name), QDateTime::currentDateTime());
+        return data.File(name);
+    }
+    int Committees() { return dm->Db().Scalar("SELECT COUNT(*) FROM ORGS").toInt(); }
+
+    TempDataDir data;
+    FakePrompter prompter;
+    NullProgress progress;
+    std::unique_ptr<FakeWorkspace> workspace;
+    std::unique_ptr<Dm> dm;
+    QStringList choices;     // what the dialog returns, in turn; then Cancel
+    QStringList suggestions; // what it was shown
+};
+
+TEST_F(InteractiveCommandsTest, CancelWritesNothingAndKeepsTheSetting) {
+    EXPECT_EQ(Run(), InteractiveBackup::Outcome::Cancelled);
+    EXPECT_EQ(suggestions, QStringList{"civdata.qbk"});
+    EXPECT_TRUE(prompter.entries.empty());
+    EXPECT_EQ(dm->Opt().BackupFile(), "");
+}
+
+TEST_F(InteractiveCommandsTest, NoToOverwritingShowsTheDialogAgain) {
+    const QString existing = data.File("old.qbk"), chosen = data.File("new.qbk");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep me");
+    f.close();
+    dm->Opt().SetBackupFile(existing);
+    choices = {existing, chosen};
+    prompter.answers = {Prompter::Answer::No};
+
+    EXPECT_EQ(Run(), InteractiveBackup::Outcome::Written);
+    EXPECT_EQ(suggestions, QStringList({existing, existing}));
+    EXPECT_EQ(prompter.Texts(), QStringList({"File exists.  Do you want to overwrite?",
+                                             BackupWriter::kSuccessMessage}));
+    EXPECT_EQ(prompter.entries[1].kind, Prompter::Kind::Information);
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(dm->Opt().BackupFile(), chosen);
+
+    // Yes replaces it.
+    choices = {existing};
+    prompter.entries.clear();
+    prompter.answers = {Prompter::Answer::Yes};
+    EXPECT_EQ(Run(), InteractiveBackup::Outcome::Written);
+    kept.close();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("!HDR\t"));
+}
+
+TEST_F(InteractiveCommandsTest, AFailedWriteSaysSoAndStillRemembersThePath) {
+    const QString blocked = data.File("civdesk.ini/civdata.qbk"); // a file is no folder
+    choices = {blocked};
+    EXPECT_EQ(Run(), InteractiveBackup::Outcome::Failed);
+    ASSERT_EQ(prompter.entries.size(), 1u);
+    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompter.Texts()[0].startsWith("Error writing backup file. Disk may be full.\r"));
+    EXPECT_GT(prompter.Texts()[0].size(), BackupWriter::kErrorPrefix.size()); // and why
+    EXPECT_EQ(dm->Opt().BackupFile(), blocked);
+}
+
+TEST_F(InteractiveCommandsTest, ARestoreOpensTheOnlyCommitteeOrNone) {
+    const QString one = BackupNow("one.qbk");
+    OldRevisionDb::AddCommittee(dm->Db(), "200-0002", 1, 1);
+    const QString two = BackupNow("two.qbk");
+    dm->Opt().SetCurrentFilerId("200-0002");
+
+    choices = {one};
+    prompter.answers = {Prompter::Answer::Yes};
+    ASSERT_TRUE(Restore()) << prompter.Texts().join('\n').toStdString();
+    EXPECT_EQ(prompter.Texts(), QStringList{InteractiveRestore::kQuestion});
+    EXPECT_EQ(suggestions, QStringList{"tesk2data.qbk"});
+    EXPECT_EQ(workspace->calls, QStringList({"Status Restoring data", "CloseCommittee",
+                                             "OpenCommittee 100-0001", "RefreshViews"}));
+    EXPECT_EQ(Committees(), 1);
+    EXPECT_EQ(dm->Opt().BackupFile(), one);
+    EXPECT_EQ(dm->RunStart(), QDateTime(QDate(1960, 1, 1), QTime(0, 0)));
+
+    workspace->calls.clear();
+    choices = {two};
+    prompter.answers = {Prompter::Answer::Yes};
+    ASSERT_TRUE(Restore());
+    EXPECT_EQ(suggestions.last(), one); // the last file restored
+    EXPECT_EQ(workspace->calls,
+              QStringList({"Status Restoring data", "CloseCommittee", "RefreshViews"}));
+    EXPECT_EQ(Committees(), 2);
+    EXPECT_EQ(dm->Opt().CurrentFilerId(), "");
+}
+
+TEST_F(InteractiveCommandsTest, ARestoreThatDoesNotHappenKeepsTheCommitteeOpen) {
+    const QString good = BackupNow("good.qbk");
+    dm->Opt().SetCurrentFilerId("100-0001");
+
+    // No to the question: no dialog at all.
+    EXPECT_FALSE(Restore());
+    EXPECT_TRUE(suggestions.isEmpty());
+
+    // A file refused by its header: the committee is never closed.
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const QString other = data.File("other.qbk");
+    QFile o(other);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(QByteArray(bytes).replace("CIVORA DESKTOP", "OTHER"));
+    o.close();
+    choices = {other};
+    prompter.answers = {Prompter::Answer::Yes};
+    EXPECT_FALSE(Restore());
+    EXPECT_FALSE(workspace->calls.contains("CloseCommittee"));
+
+    // A file that fails after the header: nothing changed, so the committee opens again.
+    OldRevisionDb::AddCommittee(dm->Db(), "200-0002", 1, 1);
+    o.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    o.write(bytes.replace("\r\nNAMELIST\t100-0001\t2\t", "\r\nNAMELIST\t100-0001\t1\t"));
+    o.close();
+    workspace->calls.clear();
+    choices = {other};
+    prompter.answers = {Prompter::Answer::Yes};
+    EXPECT_FALSE(Restore());
+    EXPECT_EQ(workspace->calls,
+              QStringList({"Status Restoring data", "CloseCommittee", "OpenCommittee 100-0001"}));
+    EXPECT_EQ(Committees(), 2);
+    EXPECT_EQ(dm->Opt().CurrentFilerId(), "100-0001");
+}
+
+} // namespace
