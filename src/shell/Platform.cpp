@@ -51,7 +51,7 @@ QString TempFolder() {
     // A fixed name in the shared temporary folder could be taken first by another account;
     // the runtime folder is the user's alone, and otherwise the name is the user's own.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    // The base directory specification has a relative value ignored.
+    // A relative value is no runtime folder: the desktop standards say to ignore it.
     if (QDir::isAbsolutePath(runtime))
         return WithSlash(runtime) + QStringLiteral("tesk/");
     return QDir::tempPath() + QStringLiteral("/tesk-") + QString::number(::geteuid()) +

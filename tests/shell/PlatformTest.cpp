@@ -37,7 +37,7 @@ TEST(Platform, TheTemporaryFolderIsTheUsersOwn) {
         {"/run/user/1000/", "/run/user/1000/tesk/"},
         {nullptr, ofThisUser},
         {"", ofThisUser},
-        // The base directory specification has a relative path ignored.
+        // A relative runtime folder is ignored, as the desktop standards ask.
         {"run/user", ofThisUser},
     };
     for (const Case& c : cases) {
