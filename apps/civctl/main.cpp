@@ -28,35 +28,6 @@ std::map<QString, CommandEntry>& Commands() {
     return commands;
 }
 
-void WriteJsonString(QTextStream& out, const QString& text) {
-    out << '"';
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out << "\\\"";
-            break;
-        case '\\':
-            out << "\\\\";
-            break;
-        case '\n':
-            out << "\\n";
-            break;
-        case '\r':
-            out << "\\r";
-            break;
-        case '\t':
-            out << "\\t";
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out << QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-            else
-                out << c;
-        }
-    }
-    out << '"';
-}
-
 // QJsonDocument writes 12.5 or 300 for 12.50 and 300.00, and keeps no difference between a
 // whole amount and a count. Money therefore travels through the output objects as its plain
 // text behind a mark no real text carries (a Unicode noncharacter), and is written as a
@@ -79,25 +50,28 @@ QString PlainText(const QJsonValue& value) {
     return value.toVariant().toString();
 }
 
+// One number, string, boolean or null as Qt's JSON writer spells it (escapes included).
+QString JsonScalar(const QJsonValue& value) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1));
+}
+
 void WriteJson(QTextStream& out, const QJsonValue& value, int indent) {
     const QString pad(indent * 4, QLatin1Char(' '));
     const QString inner((indent + 1) * 4, QLatin1Char(' '));
     switch (value.type()) {
+    case QJsonValue::String:
+        if (const auto money = MoneyText(value)) {
+            out << *money;
+            break;
+        }
+        out << JsonScalar(value);
+        break;
     case QJsonValue::Null:
     case QJsonValue::Undefined:
-        out << "null";
-        break;
     case QJsonValue::Bool:
-        out << (value.toBool() ? "true" : "false");
-        break;
     case QJsonValue::Double:
-        out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-        break;
-    case QJsonValue::String:
-        if (const auto money = MoneyText(value))
-            out << *money;
-        else
-            WriteJsonString(out, value.toString());
+        out << JsonScalar(value);
         break;
     case QJsonValue::Array: {
         const QJsonArray a = value.toArray();
@@ -123,9 +97,7 @@ void WriteJson(QTextStream& out, const QJsonValue& value, int indent) {
         out << "{\n";
         qsizetype i = 0;
         for (auto it = o.begin(); it != o.end(); ++it, ++i) {
-            out << inner;
-            WriteJsonString(out, it.key());
-            out << ": ";
+            out << inner << JsonScalar(it.key()) << ": ";
             WriteJson(out, it.value(), indent + 1);
             out << (i + 1 < o.size() ? ",\n" : "\n");
         }
