@@ -18,6 +18,13 @@ struct FilingData {
     int Cycle = 0;
 };
 
+// What the Filing Credentials window asks for. Filing needs both; nothing of them is stored.
+struct FilingCredentials {
+    QString UserName;
+    QString Password;
+    bool Complete() const { return !UserName.isEmpty() && !Password.isEmpty(); }
+};
+
 // The committee as the description file names it.
 struct FilingCommittee {
     QString Name;
