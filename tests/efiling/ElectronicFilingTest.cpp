@@ -5,8 +5,15 @@
 #include "support/FileModes.h"
 
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -349,6 +356,42 @@ TEST_F(ElectronicFilingTest, CredentialsAnswerAChallengeOnlyWhereTheyCannotBeOve
             .arg(office.Port())))
         << status.lines.join(" | ").toStdString();
     EXPECT_EQ(GenReportFlag(), "Y");
+}
+
+TEST_F(ElectronicFilingTest, AnUntrustedCertificateEndsTheFiling) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library";
+    // An office whose certificate nobody vouches for: the kind a machine in the middle shows.
+    QTemporaryDir keys;
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                   "-nodes", "-keyout", keys.filePath("key.pem"), "-out", keys.filePath("cert.pem"),
+                   "-days", "1", "-subj", "/CN=127.0.0.1"});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl cannot make a test certificate";
+    QFile cert(keys.filePath("cert.pem")), key(keys.filePath("key.pem"));
+    ASSERT_TRUE(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(cert.readAll()));
+    tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int attempts = 0;
+    QObject::connect(&server, &QSslServer::startedEncryptionHandshake, [&] { ++attempts; });
+
+    const QString base = QString("https://127.0.0.1:%1/efile").arg(server.serverPort());
+    dm->Opt().SetFilingURL(base);
+    EXPECT_FALSE(File());
+    EXPECT_GE(attempts, 1);
+    // No encrypted connection was ever made, so nothing was sent over one.
+    EXPECT_FALSE(server.hasPendingConnections());
+    ASSERT_GE(status.lines.size(), 3);
+    EXPECT_TRUE(status.lines[status.lines.size() - 3].contains("SSL handshake failed"))
+        << status.lines.join(" | ").toStdString();
+    EXPECT_EQ(status.lines[status.lines.size() - 2],
+              "Error contacting filing web site: " + base + "/VerifyFilerid?Filerid=123-4567");
 }
 
 TEST_F(ElectronicFilingTest, NothingIsWrittenOrSentWithoutAValidEmailOrAReport) {
