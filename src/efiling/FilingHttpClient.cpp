@@ -13,6 +13,9 @@ namespace {
 
 const QByteArray UserAgent = QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)");
 
+const QString kReplyTooLarge =
+    QStringLiteral("The filing office's reply is larger than 1 MB; it was not read.");
+
 QString HttpStatusText(int status, const QString& reason) {
     return QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(reason).trimmed();
 }
@@ -185,8 +188,7 @@ FilingHttpClient::Result FilingHttpClient::Run(const QUrl& url, QIODevice* body)
         result.error = QStringLiteral("Read timed out.");
         break;
     case Stop::TooLarge:
-        result.error = QStringLiteral("The filing office's reply is larger than 1 MB; it was not "
-                                      "read.");
+        result.error = kReplyTooLarge;
         break;
     case Stop::CredentialsInClear:
         result.error =
@@ -203,8 +205,7 @@ FilingHttpClient::Result FilingHttpClient::Run(const QUrl& url, QIODevice* body)
         else {
             received += reply->readAll();
             if (received.size() > MaxReplyBytes) {
-                result.error = QStringLiteral("The filing office's reply is larger than 1 MB; "
-                                              "it was not read.");
+                result.error = kReplyTooLarge;
             } else {
                 result.ok = true;
                 result.body = received;
