@@ -101,7 +101,13 @@ bool ElectronicFiling::BuildFilingPackage() {
     m_descriptionFile.clear();
     m_archiveFile.clear();
 
-    const FilingCommittee committee = ReadCommittee();
+    FilingCommittee committee;
+    try {
+        committee = ReadCommittee();
+    } catch (const std::exception& e) {
+        AddAndLog(ErrorMessage(e));
+        return false;
+    }
     if (!IsValidEmail(committee.Email)) {
         AddAndLog(QStringLiteral("You must specify a valid email address in the Committee "
                                  "Properties before proceeding with electronic filing."));

@@ -38,7 +38,8 @@ public:
     void SetTimeouts(int connectMs, int readMs);
 
     // The "Send Filing >>" command, from the e-mail check to the receipt. True when the filing
-    // was accepted.
+    // was accepted. It raises nothing: every failure ends as status lines (and in the log), so
+    // the window always reaches "Done".
     bool BuildFilingPackage();
     // The two exchanges with the filing office; true when the filing was accepted.
     bool SendFiling(const QString& archivePath);
