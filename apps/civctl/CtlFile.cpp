@@ -175,6 +175,11 @@ int FileCommand(CtlContext& ctx) {
         return 1;
     }
 
+    // JOIN POINT (limit scan): the filing-report run shows the limit-violation scan before it
+    // asks for credentials when a listed period that is not a special report was chosen (and
+    // always for an independent-expenditure committee). civctl prints that scan's findings
+    // here once the scan exists as a core function.
+
     FilingData data;
     data.Custom = run->Custom;
     data.ReportName = run->ReportName;
