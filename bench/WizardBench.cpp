@@ -81,17 +81,18 @@ QString BareSql(const ListCase& c, QVariantList& values) {
         const QString p = sum("C.DEBITACCOUNTID = 100 AND C.CREDITACCOUNTID = 400");
         const QString k = sum("C.DEBITACCOUNTID = 700 AND C.CREDITACCOUNTID = 400");
         values = {f, 400, 700, QStringLiteral("T")};
-        return head + p + QStringLiteral(", ") + k + join + unpaid + group + QStringLiteral(" HAVING ") +
-               amount + QStringLiteral(" - COALESCE(") + p + QStringLiteral(", 0) - COALESCE(") + k +
-               QStringLiteral(", 0) > 0") + order;
+        return head + p + QStringLiteral(", ") + k + join + unpaid + group +
+               QStringLiteral(" HAVING ") + amount + QStringLiteral(" - COALESCE(") + p +
+               QStringLiteral(", 0) - COALESCE(") + k + QStringLiteral(", 0) > 0") + order;
     }
     case WizardKind::ReceiveCredit: {
         const QString p = sum("C.DEBITACCOUNTID = 100 AND C.CREDITACCOUNTID = 400");
         const QString k = sum("C.DEBITACCOUNTID = 700 AND C.CREDITACCOUNTID = 400");
         const QString all = sum("C.CREDITACCOUNTID = 400");
         values = {f, 400, 700, QStringLiteral("T")};
-        return head + p + QStringLiteral(", ") + k + join + unpaid + group + QStringLiteral(" HAVING ") +
-               amount + QStringLiteral(" <> COALESCE(") + all + QStringLiteral(", 0)") + order;
+        return head + p + QStringLiteral(", ") + k + join + unpaid + group +
+               QStringLiteral(" HAVING ") + amount + QStringLiteral(" <> COALESCE(") + all +
+               QStringLiteral(", 0)") + order;
     }
     case WizardKind::LoanCredit:
         values = {f, 300, 100};
@@ -204,9 +205,8 @@ void wizard_bench::Setup(Database& db) {
 void wizard_bench::Register() {
     for (const ListCase& c : Cases()) {
         const std::string name = std::string("BM_Wizard") + c.name;
-        bench::Configure(benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& s) {
-            List(s, c);
-        }));
+        bench::Configure(
+            benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& s) { List(s, c); }));
         bench::Configure(benchmark::RegisterBenchmark((name + "_Bare").c_str(),
                                                       [c](benchmark::State& s) { Bare(s, c); }));
     }

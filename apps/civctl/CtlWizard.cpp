@@ -92,10 +92,10 @@ int Post(CtlContext& ctx, OutstandingItemWizard& w) {
     const auto amount = ctx.Option(QStringLiteral("--amount"));
     const auto memo = ctx.Option(QStringLiteral("--memo"));
     const auto ref = ctx.Option(QStringLiteral("--ref"));
-    const int id = ctx.ParseInt(ctx.Positional(0, w.Kind() == WizardKind::Refund
-                                                      ? QStringLiteral("NAMEID")
-                                                      : QStringLiteral("TRANSID")),
-                                QStringLiteral("ITEM"));
+    const int id =
+        ctx.ParseInt(ctx.Positional(0, w.Kind() == WizardKind::Refund ? QStringLiteral("NAMEID")
+                                                                      : QStringLiteral("TRANSID")),
+                     QStringLiteral("ITEM"));
     ctx.NoMoreArguments(1);
     if (amount && !layout.hasAmount)
         throw UsageError{QStringLiteral("this wizard posts the item's own amount: no --amount")};

@@ -48,23 +48,49 @@ ItemListShape ShapeOf(const OutstandingListQuery& q) {
     return {0, 0, false, {}};
 }
 
+// The sum of the settlements of one pair, in whole ten-thousandths, and its bound values.
+struct SumExpression {
+    QString sql;
+    QVariantList values;
+};
+
+SumExpression ChildSum(const ChildPair& p) {
+    if (p.debit == Acct::Any)
+        return {MoneySum::Of(QStringLiteral("CASE WHEN C.CREDITACCOUNTID = ? THEN C.AMOUNT END")),
+                {p.credit}};
+    return {MoneySum::Of(QStringLiteral(
+                "CASE WHEN C.DEBITACCOUNTID = ? AND C.CREDITACCOUNTID = ? THEN C.AMOUNT END")),
+            {p.debit, p.credit}};
+}
+
+// The rule that keeps an item in its list, over the item's amount and its sums in whole
+// ten-thousandths, so that the engine hands over only the rows listed. Empty: every item.
+QString KeepRule(WizardKind kind) {
+    switch (kind) {
+    case WizardKind::PayBill:
+        return QStringLiteral("%A - COALESCE(%0, 0) - COALESCE(%1, 0) > 0");
+    case WizardKind::ReceiveCredit:
+        return QStringLiteral("%A <> COALESCE(%2, 0)");
+    case WizardKind::PayTransferredDebt:
+        return QStringLiteral("%A - COALESCE(%0, 0) <> 0");
+    case WizardKind::InKindExpenditure:
+        return QStringLiteral("%A > COALESCE(%0, 0)");
+    default:
+        return {};
+    }
+}
+
 OutstandingListSql ItemListSql(const QString& filerId, const OutstandingListQuery& query) {
     const ItemListShape shape = ShapeOf(query);
+    std::vector<SumExpression> sums;
+    for (const ChildPair& p : shape.sums)
+        sums.push_back(ChildSum(p));
     OutstandingListSql out;
     out.sql = QStringLiteral("SELECT T.TRANSID, T.TRANSDATE, T.NAMEID, N.NAME, T.AMOUNT, "
                              "T.TRANSMEMO");
-    for (const ChildPair& p : shape.sums) {
-        if (p.debit == Acct::Any) {
-            out.sql += QStringLiteral(", ") +
-                       MoneySum::Of(QStringLiteral("CASE WHEN C.CREDITACCOUNTID = ? THEN "
-                                                   "C.AMOUNT END"));
-            out.values << p.credit;
-        } else {
-            out.sql += QStringLiteral(", ") +
-                       MoneySum::Of(QStringLiteral("CASE WHEN C.DEBITACCOUNTID = ? AND "
-                                                   "C.CREDITACCOUNTID = ? THEN C.AMOUNT END"));
-            out.values << p.debit << p.credit;
-        }
+    for (const SumExpression& e : sums) {
+        out.sql += QStringLiteral(", ") + e.sql;
+        out.values += e.values;
     }
     // Children are found through the link index; a master is never its own child.
     out.sql += QStringLiteral(
@@ -77,9 +103,29 @@ OutstandingListSql ItemListSql(const QString& filerId, const OutstandingListQuer
         out.sql += QStringLiteral(" AND (T.PAID IS NULL OR T.PAID <> ?)");
         out.values << QStringLiteral("T");
     }
-    // Both engines sort a missing name first, so the order does not depend on the engine.
     out.sql += QStringLiteral(" GROUP BY T.TRANSID, T.TRANSDATE, T.NAMEID, N.NAME, T.AMOUNT, "
-                              "T.TRANSMEMO ORDER BY COALESCE(N.NAME, ''), T.TRANSDATE, T.TRANSID");
+                              "T.TRANSMEMO");
+    if (const QString rule = KeepRule(query.kind); !rule.isEmpty()) {
+        // The placeholders are replaced in the order they stand, and their values follow it.
+        QString having;
+        for (qsizetype i = 0; i < rule.size(); ++i) {
+            if (rule.at(i) != QLatin1Char('%')) {
+                having += rule.at(i);
+                continue;
+            }
+            const QChar which = rule.at(++i);
+            if (which == QLatin1Char('A')) {
+                having += QStringLiteral("CAST(ROUND(T.AMOUNT * 10000) AS BIGINT)");
+            } else {
+                const SumExpression& e = sums[size_t(which.digitValue())];
+                having += e.sql;
+                out.values += e.values;
+            }
+        }
+        out.sql += QStringLiteral(" HAVING ") + having;
+    }
+    // Both engines sort a missing name first, so the order does not depend on the engine.
+    out.sql += QStringLiteral(" ORDER BY COALESCE(N.NAME, ''), T.TRANSDATE, T.TRANSID");
     return out;
 }
 
@@ -96,10 +142,11 @@ OutstandingListSql RefundListSql(Database& db, const QString& filerId,
                   "N.NAMEID = T.NAMEID WHERE T.FILERID = ? AND T.TRANSDATE >= ? AND "
                   "T.TRANSDATE < ? AND ((T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ?) OR "
                   "(T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ?)) GROUP BY T.NAMEID, N.NAME "
-                  "ORDER BY COALESCE(N.NAME, ''), T.NAMEID");
+                  "HAVING COALESCE(") + MoneySum::Of(contribution) +
+              QStringLiteral(", 0) <> 0 ORDER BY COALESCE(N.NAME, ''), T.NAMEID");
     out.values << query.debit << query.credit << query.credit << query.debit << filerId
                << db.DateValue(query.rangeBegin) << db.DateValue(query.rangeEnd) << query.debit
-               << query.credit << query.credit << query.debit;
+               << query.credit << query.credit << query.debit << query.debit << query.credit;
     return out;
 }
 
@@ -151,7 +198,8 @@ std::vector<OutstandingItem> ReadOutstandingItems(Database& db, const QString& f
     if (query.kind == WizardKind::PreviousSurplus)
         return items;
     const OutstandingListSql statement = OutstandingItemsSql(db, filerId, query);
-    QSqlQuery q = db.Exec(statement.sql, statement.values);
+    // Every row is read at once, so it may stream.
+    QSqlQuery q = db.ExecStream(statement.sql, statement.values);
     if (query.kind == WizardKind::Refund) {
         while (q.next()) {
             OutstandingItem item;

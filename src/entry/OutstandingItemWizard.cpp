@@ -173,9 +173,9 @@ bool OutstandingItemWizard::Post(bool next) {
                                                "contribution date"));
             return false;
         }
-        return CheckAdd(int(m_store->AddTransaction(item->nameId, Acct::Bank, Acct::InKindExpended,
-                                                    m_date, item->amount, item->transId, m_memo,
-                                                    noRef, &m_postedId)));
+        return CheckAdd(
+            int(m_store->AddTransaction(item->nameId, Acct::Bank, Acct::InKindExpended, m_date,
+                                        item->amount, item->transId, m_memo, noRef, &m_postedId)));
     }
 
     if (kind == WizardKind::Refund && !m_date.isValid()) {
@@ -206,18 +206,18 @@ bool OutstandingItemWizard::Post(bool next) {
             Refuse(Field::Amount, QStringLiteral("Repayment cannot exceed balance"));
             return false;
         }
-        return CheckAdd(int(m_store->AddTransaction(item->nameId, Acct::LoansMade, Acct::Bank,
-                                                    m_date, m_amount, item->transId, m_memo,
-                                                    noRef, &m_postedId)));
+        return CheckAdd(
+            int(m_store->AddTransaction(item->nameId, Acct::LoansMade, Acct::Bank, m_date, m_amount,
+                                        item->transId, m_memo, noRef, &m_postedId)));
     case WizardKind::LoanCredit:
         // One message for both commands: repayments are checked against nothing else.
         if (m_date < item->date) {
             Refuse(Field::Date, QStringLiteral("Interest cannot come before original date"));
             return false;
         }
-        return CheckAdd(int(m_store->AddTransaction(
-            item->nameId, m_command.postDebit, m_command.postCredit, m_date, m_amount,
-            item->transId, m_memo, noRef, &m_postedId)));
+        return CheckAdd(int(m_store->AddTransaction(item->nameId, m_command.postDebit,
+                                                    m_command.postCredit, m_date, m_amount,
+                                                    item->transId, m_memo, noRef, &m_postedId)));
     case WizardKind::PayBill:
     case WizardKind::PayTransferredDebt: {
         const bool bill = kind == WizardKind::PayBill;
@@ -247,18 +247,18 @@ bool OutstandingItemWizard::Post(bool next) {
             Refuse(Field::Date, QStringLiteral("Refund cannot come before original date"));
             return false;
         }
-        if (!CheckAdd(int(m_store->AddTransaction(item->nameId, Acct::Expenses,
-                                                  Acct::BillsPayable, m_date, m_amount,
-                                                  item->transId, m_memo, noRef, &m_postedId))))
+        if (!CheckAdd(int(m_store->AddTransaction(item->nameId, Acct::Expenses, Acct::BillsPayable,
+                                                  m_date, m_amount, item->transId, m_memo, noRef,
+                                                  &m_postedId))))
             return false;
         // A credit that settles the bill must not leave it flagged unpaid.
         m_store->RefreshBillPaid(m_postedId);
         return true;
     case WizardKind::Refund:
         // The refund is its own master and goes back by the reverse of the listed pair.
-        return CheckAdd(int(m_store->AddTransaction(item->nameId, m_command.credit,
-                                                    m_command.debit, m_date, m_amount, 0, m_memo,
-                                                    noRef, &m_postedId)));
+        return CheckAdd(
+            int(m_store->AddTransaction(item->nameId, m_command.credit, m_command.debit, m_date,
+                                        m_amount, 0, m_memo, noRef, &m_postedId)));
     case WizardKind::InKindExpenditure:
     case WizardKind::PreviousSurplus:
         break;

@@ -24,26 +24,26 @@ class OutstandingItemWizard {
 public:
     enum class Field { None, List, Date, Amount, Memo, CheckNo };
     enum class NextResult {
-        Refused,   // a check failed or nothing was posted; the window stays as it was
-        Continue,  // posted; list re-read, inputs prepared for the next one
-        Closed,    // posted; the list ran empty, the closing message was shown
+        Refused,  // a check failed or nothing was posted; the window stays as it was
+        Continue, // posted; list re-read, inputs prepared for the next one
+        Closed,   // posted; the list ran empty, the closing message was shown
     };
 
     // What the window shows besides the list.
     struct Layout {
-        QString groupCaption;   // caption of the input group ("" for none)
-        QString dateLabel;      // "&Date" or "&Date of Expenditure"
-        bool hasAmount = true;  // false: the item's own amount is posted
-        bool hasMemo = true;    // "&Memo" (70 characters)
+        QString groupCaption;    // caption of the input group ("" for none)
+        QString dateLabel;       // "&Date" or "&Date of Expenditure"
+        bool hasAmount = true;   // false: the item's own amount is posted
+        bool hasMemo = true;     // "&Memo" (70 characters)
         bool hasCheckNo = false; // "Check#" (10 characters)
-        QString processCaption; // the button that posts and closes
-        bool memoLine = false;  // the list shows the item's memo in a second line
+        QString processCaption;  // the button that posts and closes
+        bool memoLine = false;   // the list shows the item's memo in a second line
     };
     static Layout LayoutOf(const WizardCommand& command);
 
     // Opens a status box for as long as the returned object lives.
-    using BusyBox = std::function<std::shared_ptr<void>(const QString& caption,
-                                                        const QString& text)>;
+    using BusyBox =
+        std::function<std::shared_ptr<void>(const QString& caption, const QString& text)>;
 
     // `currentCycle`: the cycle whose range the refund lists sum.
     OutstandingItemWizard(LedgerContext& context, const WizardCommand& command, int currentCycle);

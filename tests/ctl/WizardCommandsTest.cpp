@@ -33,7 +33,9 @@ protected:
         ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
     }
 
-    CtlResult Run(const QStringList& args) { return Ctl(QStringList{"--committee", kFiler} + args); }
+    CtlResult Run(const QStringList& args) {
+        return Ctl(QStringList{"--committee", kFiler} + args);
+    }
 
     void Add(const char* debit, const char* credit, const char* amount, const char* nameId) {
         const CtlResult r = Run({"txn", "add", "--debit", debit, "--credit", credit, "--date",
@@ -62,8 +64,8 @@ TEST_F(WizardCommandsTest, PayBillListsPaysAndRefusesAsTheWindowDoes) {
     QJsonArray items = ListJson({"pay-bill"});
     ASSERT_EQ(items.size(), 1);
     const QJsonObject bill = items[0].toObject();
-    EXPECT_EQ(bill.keys(), (QStringList{"AMOUNT", "BALANCE", "CREDITS", "DATE", "NAME", "PAYMENTS",
-                                        "TRANSID"}));
+    EXPECT_EQ(bill.keys(),
+              (QStringList{"AMOUNT", "BALANCE", "CREDITS", "DATE", "NAME", "PAYMENTS", "TRANSID"}));
     EXPECT_EQ(bill["TRANSID"].toInt(), 1);
     EXPECT_EQ(bill["NAME"].toString(), "ACME SUPPLY");
     EXPECT_EQ(bill["DATE"].toString(), "02/01/2018");

@@ -22,23 +22,26 @@ class WizardTest : public LedgerTest {
 protected:
     void SetUp() override {
         LedgerTest::SetUp();
-        for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
-                 {1, "ACME SUPPLY"}, {2, "BETA PRINTING"}, {3, "CEE SIGNS"}, {4, "DOE, JOHN"},
-                 {5, "ROE, JANE"}, {6, "LENDER BANK"}})
+        for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{{1, "ACME SUPPLY"},
+                                                                               {2, "BETA PRINTING"},
+                                                                               {3, "CEE SIGNS"},
+                                                                               {4, "DOE, JOHN"},
+                                                                               {5, "ROE, JANE"},
+                                                                               {6, "LENDER BANK"}})
             AddName(id, QString::fromLatin1(name));
     }
 
     void AddName(int nameId, const QString& name) {
         const QVariant stamp = db.DateTimeValue(QDateTime(QDate(2017, 1, 1), QTime(0, 0)));
-        db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, "
-                                  "ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, MODIFIED_USER) "
-                                  "VALUES (?, ?, ?, 1, ?, '1 MAIN', 'TUCSON', 'AZ', '85701', ?, "
-                                  "'USER')"),
-                   {ctx.filerId, nameId, stamp, name, stamp});
+        db.Execute(
+            QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, "
+                           "ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, MODIFIED_USER) "
+                           "VALUES (?, ?, ?, 1, ?, '1 MAIN', 'TUCSON', 'AZ', '85701', ?, "
+                           "'USER')"),
+            {ctx.filerId, nameId, stamp, name, stamp});
     }
 
-    int Row(int nameId, int debit, int credit, double amount, int master = 0,
-            QDate date = kFeb1) {
+    int Row(int nameId, int debit, int credit, double amount, int master = 0, QDate date = kFeb1) {
         // Items may be of any date; the period check is the wizards' to test.
         const bool check = ctx.disablePeriodCheck;
         ctx.disablePeriodCheck = true;
@@ -231,7 +234,8 @@ TEST_F(WizardTest, CommitteeLoanRepaymentChecksInOrder) {
     Enter(*w, QDate(2018, 2, 10), 500);
     ASSERT_TRUE(w->Process());
     EXPECT_EQ(Column(w->PostedTransId(), QStringLiteral("MASTERTRANSID")).toInt(), loan);
-    EXPECT_EQ(Column(w->PostedTransId(), QStringLiteral("DEBITACCOUNTID")).toInt(), Acct::LoansMade);
+    EXPECT_EQ(Column(w->PostedTransId(), QStringLiteral("DEBITACCOUNTID")).toInt(),
+              Acct::LoansMade);
     // A fully repaid loan stays listed; a further repayment fails on the balance.
     w = Open("ReceiveLoanRepayment1");
     EXPECT_EQ(Lines(*w), QStringList{"02/10/2018|DOE, JOHN|$500.00|$500.00|$0.00"});
@@ -296,10 +300,10 @@ TEST_F(WizardTest, NextKeepsTheDateEnteredExceptInRefundAndInKindWindows) {
         const char* item;
         QDate date;
     };
-    for (const Case& c : {Case{"PayBill", entered}, Case{"ReceiveCreditfromVendor", entered},
-                          Case{"ReceiveLoanRepayment1", entered},
-                          Case{"CandidateLoanInterest", entered}, Case{"IndividualRefund", today},
-                          Case{"ExpendInKind", today}}) {
+    for (const Case& c :
+         {Case{"PayBill", entered}, Case{"ReceiveCreditfromVendor", entered},
+          Case{"ReceiveLoanRepayment1", entered}, Case{"CandidateLoanInterest", entered},
+          Case{"IndividualRefund", today}, Case{"ExpendInKind", today}}) {
         auto w = Open(c.item);
         Enter(*w, entered, 10);
         ASSERT_EQ(w->Next(), Next::Continue) << c.item << prompter.Texts().join(',').toStdString();

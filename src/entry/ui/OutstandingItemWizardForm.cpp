@@ -85,9 +85,9 @@ void OutstandingItemWizardForm::BuildControls() {
             memoLine << DBLedgerCellDefItem(c.key, c.heading, laVariable, 200);
             break;
         default:
-            line << DBLedgerCellDefItem(c.key, c.heading, laFixed,
-                                        std::max(moneyWidth, cells.horizontalAdvance(c.heading) + 12),
-                                        taRightJustify);
+            line << DBLedgerCellDefItem(
+                c.key, c.heading, laFixed,
+                std::max(moneyWidth, cells.horizontalAdvance(c.heading) + 12), taRightJustify);
         }
     }
     QList<DBLedgerRowDefItem> rowDefs{DBLedgerRowDefItem(QColor(), line)};
@@ -191,8 +191,7 @@ void OutstandingItemWizardForm::BuildControls() {
     connect(m_processButton, &QPushButton::clicked, this,
             &OutstandingItemWizardForm::ProcessButtonClick);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_nextButton, &QPushButton::clicked, this,
-            &OutstandingItemWizardForm::NextButtonClick);
+    connect(m_nextButton, &QPushButton::clicked, this, &OutstandingItemWizardForm::NextButtonClick);
 }
 
 void OutstandingItemWizardForm::keyPressEvent(QKeyEvent* event) {

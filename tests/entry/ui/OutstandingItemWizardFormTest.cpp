@@ -1,5 +1,5 @@
-#include "entry/OutstandingItemWizard.h"
 #include "entry/ui/OutstandingItemWizardForm.h"
+#include "entry/OutstandingItemWizard.h"
 #include "entry/ui/PreviousSurplusWizardForm.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerFixture.h"
@@ -26,18 +26,21 @@ protected:
                                   "MODIFIED_USER) VALUES (?, 7, ?, 1, 'ACME SUPPLY', '1 MAIN', "
                                   "'TUCSON', 'AZ', '85701', ?, 'USER')"),
                    {ctx.filerId, stamp, stamp});
-        const std::pair<int, int> items[] = {
-            {Acct::BillsPayable, Acct::Expenses},       {Acct::BillsPayable, Acct::Expenses},
-            {Acct::TransferredDebts, Acct::PreviousDebtOffset},
-            {Acct::Bank, Acct::LoansMade},              {Acct::CampaignLoans, Acct::Bank},
-            {Acct::NonCampaignLoans, Acct::Bank},       {Acct::InKindReceived, Acct::Bank},
-            {Acct::Bank, Acct::ToCandidateCommittees},  {Acct::Bank, Acct::ToPacs},
-            {Acct::Bank, Acct::ToParties}};
+        const std::pair<int, int> items[] = {{Acct::BillsPayable, Acct::Expenses},
+                                             {Acct::BillsPayable, Acct::Expenses},
+                                             {Acct::TransferredDebts, Acct::PreviousDebtOffset},
+                                             {Acct::Bank, Acct::LoansMade},
+                                             {Acct::CampaignLoans, Acct::Bank},
+                                             {Acct::NonCampaignLoans, Acct::Bank},
+                                             {Acct::InKindReceived, Acct::Bank},
+                                             {Acct::Bank, Acct::ToCandidateCommittees},
+                                             {Acct::Bank, Acct::ToPacs},
+                                             {Acct::Bank, Acct::ToParties}};
         for (const auto& [debit, credit] : items)
             Add(debit, credit, 1234.5);
-        for (int account : {Acct::Individual, Acct::CandidateFamily, Acct::Pac,
-                            Acct::CandidateCommittee, Acct::Party, Acct::Partnership,
-                            Acct::CorporationLlc, Acct::LaborOrganization})
+        for (int account :
+             {Acct::Individual, Acct::CandidateFamily, Acct::Pac, Acct::CandidateCommittee,
+              Acct::Party, Acct::Partnership, Acct::CorporationLlc, Acct::LaborOrganization})
             Add(account, Acct::Bank, 250);
     }
 
