@@ -142,7 +142,8 @@ OutstandingListSql RefundListSql(Database& db, const QString& filerId,
                   "N.NAMEID = T.NAMEID WHERE T.FILERID = ? AND T.TRANSDATE >= ? AND "
                   "T.TRANSDATE < ? AND ((T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ?) OR "
                   "(T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ?)) GROUP BY T.NAMEID, N.NAME "
-                  "HAVING COALESCE(") + MoneySum::Of(contribution) +
+                  "HAVING COALESCE(") +
+              MoneySum::Of(contribution) +
               QStringLiteral(", 0) <> 0 ORDER BY COALESCE(N.NAME, ''), T.NAMEID");
     out.values << query.debit << query.credit << query.credit << query.debit << filerId
                << db.DateValue(query.rangeBegin) << db.DateValue(query.rangeEnd) << query.debit
@@ -184,6 +185,22 @@ bool Settle(WizardKind kind, OutstandingItem& item, const std::vector<Currency>&
     return false;
 }
 
+// The day of a stored timestamp. Text that starts with an ISO date (how SQLite keeps it) is
+// read directly: the general reader parses through a format string, which costs more than
+// the rest of a long list together.
+QDate DateOf(Database& db, const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        const QStringView s(text);
+        if (s.size() >= 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+            const QDate d(s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+            if (d.isValid())
+                return d;
+        }
+    }
+    return db.ReadDateTime(value).date();
+}
+
 } // namespace
 
 OutstandingListSql OutstandingItemsSql(Database& db, const QString& filerId,
@@ -198,8 +215,7 @@ std::vector<OutstandingItem> ReadOutstandingItems(Database& db, const QString& f
     if (query.kind == WizardKind::PreviousSurplus)
         return items;
     const OutstandingListSql statement = OutstandingItemsSql(db, filerId, query);
-    // Every row is read at once, so it may stream.
-    QSqlQuery q = db.ExecStream(statement.sql, statement.values);
+    QSqlQuery q = db.Exec(statement.sql, statement.values);
     if (query.kind == WizardKind::Refund) {
         while (q.next()) {
             OutstandingItem item;
@@ -219,7 +235,7 @@ std::vector<OutstandingItem> ReadOutstandingItems(Database& db, const QString& f
     while (q.next()) {
         OutstandingItem item;
         item.transId = q.value(0).toInt();
-        item.date = db.ReadDateTime(q.value(1)).date();
+        item.date = DateOf(db, q.value(1));
         item.nameId = q.value(2).toInt();
         item.name = q.value(3).toString();
         item.amount = Currency::FromVariant(q.value(4));
