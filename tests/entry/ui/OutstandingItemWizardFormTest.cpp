@@ -106,12 +106,19 @@ TEST_F(WizardFormTest, EnterPressesNextFromTheListAndTheInputs) {
     amount->setText("5");
     QTest::keyClick(form.List(), Qt::Key_Enter);
     EXPECT_EQ(RowCount(), rows + 2);
+    amount->setText("1");
+    QTest::keyClick(form.findChild<QDateEdit*>("DateEdit"), Qt::Key_Return);
+    amount->setText("1");
+    QTest::keyClick(form.findChild<QPushButton*>("ProcessButton"), Qt::Key_Return);
+    // Neither the date nor another button keeps Enter, and the window stays open.
+    EXPECT_EQ(RowCount(), rows + 4);
+    EXPECT_TRUE(form.isVisible());
     // A refused step keeps the inputs and moves the focus to the field concerned.
     amount->setText("99999");
     QTest::keyClick(amount, Qt::Key_Return);
     EXPECT_EQ(prompter.Texts(), QStringList{"Repayment cannot exceed balance"});
     EXPECT_EQ(amount->text(), "99999");
-    EXPECT_EQ(RowCount(), rows + 2);
+    EXPECT_EQ(RowCount(), rows + 4);
 }
 
 TEST_F(WizardFormTest, PayBillTakesTheBalanceOfTheRowSelected) {
