@@ -1,6 +1,7 @@
 #include "committees/ui/CommitteeMenuCommands.h"
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
+#include "entry/ui/OutstandingItemWizardCommands.h"
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         CommitteeMenuCommands committees(dm, prompter, form);
         committees.Install();
         InstallNameWindows(form, dm, prompter);
+        InstallOutstandingItemWizards(form, dm);
         if (form.Startup()) {
             form.show();
             result = app.exec();
