@@ -7,6 +7,7 @@
 #include "shell/Errors.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,13 @@ QString OneLine(const Record& row, const QString& prefix) {
                                    row.Text(prefix + QStringLiteral("ZIP"))));
 }
 
+// Phones are stored as digits only; printed as their input mask shows them.
+QString PhoneText(const QString& stored) {
+    if (stored.size() == 10 && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); }))
+        return QStringLiteral("(%1)%2-%3").arg(stored.left(3), stored.mid(3, 3), stored.mid(6));
+    return stored;
+}
+
 } // namespace
 
 ReportOrg ReadReportOrg(Database& db, const QString& filerId) {
@@ -46,8 +54,8 @@ ReportOrg ReadReportOrg(Database& db, const QString& filerId) {
     org.CommitteeTypeId = row.Value(QStringLiteral("COMMITTEETYPEID")).toInt();
     org.CommitteeTypeDescription = text("COMMITTEETYPEDESCRIPTION");
     org.Name = text("NAME");
-    org.Phone = text("PHONE");
-    org.FaxPhone = text("FAXPHONE");
+    org.Phone = PhoneText(text("PHONE"));
+    org.FaxPhone = PhoneText(text("FAXPHONE"));
     org.Email = text("EMAIL");
     org.Address1 = text("ADDRESS1");
     org.Address = OneLine(row, QString());
@@ -62,15 +70,15 @@ ReportOrg ReadReportOrg(Database& db, const QString& filerId) {
     org.Sponsor = text("SPONSOR");
     org.SponsorRelationship = text("SPONSORRELATIONSHIP");
     org.ChName = text("CHNAME");
-    org.ChPhone = text("CHPHONE");
-    org.ChFaxPhone = text("CHFAXPHONE");
+    org.ChPhone = PhoneText(text("CHPHONE"));
+    org.ChFaxPhone = PhoneText(text("CHFAXPHONE"));
     org.ChEmail = text("CHEMAIL");
     org.ChAddress = OneLine(row, QStringLiteral("CH"));
     org.ChOccupation = text("CHOCCUPATION");
     org.ChEmployer = text("CHEMPLOYER");
     org.TrName = text("TRNAME");
-    org.TrPhone = text("TRPHONE");
-    org.TrFaxPhone = text("TRFAXPHONE");
+    org.TrPhone = PhoneText(text("TRPHONE"));
+    org.TrFaxPhone = PhoneText(text("TRFAXPHONE"));
     org.TrAddress = OneLine(row, QStringLiteral("TR"));
     org.TrOccupation = text("TROCCUPATION");
     org.TrEmployer = text("TREMPLOYER");

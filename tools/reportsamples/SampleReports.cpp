@@ -108,8 +108,8 @@ ReportOrg SampleOrg(int committeeType) {
                                       : QStringLiteral("Candidate Committee");
     o.Name = corp ? QStringLiteral("SONORAN DESERT BUILDERS ASSOCIATION INC")
                   : QStringLiteral("COMMITTEE TO ELECT MARIA ELENA SANCHEZ-RODRIGUEZ FOR SUPERVISOR DISTRICT 3");
-    o.Phone = QStringLiteral("5205550142");
-    o.FaxPhone = QStringLiteral("5205550143");
+    o.Phone = QStringLiteral("(520)555-0142");
+    o.FaxPhone = QStringLiteral("(520)555-0143");
     o.Email = QStringLiteral("treasurer@sanchezforsupervisor.example");
     o.Address1 = QStringLiteral("2250 E BROADWAY BLVD");
     o.Address = QStringLiteral("2250 E BROADWAY BLVD, SUITE 210, TUCSON, AZ  85719-4410");
@@ -117,14 +117,14 @@ ReportOrg SampleOrg(int committeeType) {
     o.MailAddress = QStringLiteral("PO BOX 41877, TUCSON, AZ  85717");
     o.Sponsor = QString();
     o.ChName = QStringLiteral("ROBERT J HALVORSEN");
-    o.ChPhone = QStringLiteral("5205550177");
+    o.ChPhone = QStringLiteral("(520)555-0177");
     o.ChFaxPhone = QString();
     o.ChEmail = QStringLiteral("rhalvorsen@example.org");
     o.ChAddress = QStringLiteral("4410 N CAMPBELL AVE, TUCSON, AZ  85718");
     o.ChOccupation = corp ? QStringLiteral("PRESIDENT") : QStringLiteral("ACCOUNTANT");
     o.ChEmployer = QStringLiteral("HALVORSEN & PARTNERS CPA");
     o.TrName = QStringLiteral("LINDA K WASHINGTON");
-    o.TrPhone = QStringLiteral("5205550190");
+    o.TrPhone = QStringLiteral("(520)555-0190");
     o.TrAddress = QStringLiteral("918 W RIVER RD, TUCSON, AZ  85704");
     o.TrOccupation = QStringLiteral("BOOKKEEPER");
     o.TrEmployer = QStringLiteral("SELF-EMPLOYED");

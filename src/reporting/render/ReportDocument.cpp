@@ -16,6 +16,7 @@ constexpr double kFooterGap = 0.15;
 constexpr double kSmallDrop = 0.025;
 constexpr double kSmallestShrunk = 8;
 constexpr double kSmallestNotice = 6;
+constexpr double kSmallestVersion = 5;
 const FontSpec kFooterSmall{6, true};
 const FontSpec kFooterNotice{8, true};
 
@@ -206,7 +207,11 @@ void ReportDocument::PlaceLayout(Page& page, const Section& section) const {
 }
 
 QString ReportDocument::PageText(int number, int count) const {
-    const QLocale locale = QLocale::system();
+    // Without a configured locale (a service, a container) the system's formats are the C
+    // locale's, which no clerk would read as a date: the US formats stand in for them.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
     return locale.toString(m_printedAt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            locale.toString(m_printedAt.time(), QLocale::ShortFormat) + QStringLiteral(" Page ") +
            QString::number(number) + QLatin1Char('/') + QString::number(count);
@@ -216,23 +221,33 @@ void ReportDocument::PlaceFooterLine(Page& page, double top) const {
     const double left = kFooterLeft;
     const double right = kFooterLeft + kFooterRightEnd;
     const QString pageText = PageText(page.Number, page.Count);
-    const double versionWidth = TextMetrics::Width(m_teskVer, kFooterSmall);
     const double pageWidth = TextMetrics::Width(pageText, kFooterSmall);
     // The notice is centred at its place unless the version text (long on printouts, where it
-    // repeats the notice) reaches it; then it moves right into the free space, and is set
-    // smaller when even that is too narrow for it.
+    // repeats the notice) reaches it; then it moves right into the free space. Where a long
+    // jurisdiction name leaves too little room, the notice and then the version text are set
+    // smaller until all three fit on the line.
+    FontSpec versionFont = kFooterSmall;
+    FontSpec noticeFont = kFooterNotice;
+    auto freeWidth = [&] {
+        return (right - pageWidth - kFooterGap) - (left + TextMetrics::Width(m_teskVer, versionFont) + kFooterGap);
+    };
+    while (TextMetrics::Width(m_filingNotice, noticeFont) > freeWidth()) {
+        if (noticeFont.Size > kSmallestNotice)
+            noticeFont.Size -= 0.5;
+        else if (versionFont.Size > kSmallestVersion)
+            versionFont.Size -= 0.5;
+        else
+            break;
+    }
+    const double versionWidth = TextMetrics::Width(m_teskVer, versionFont);
     const double freeLeft = left + versionWidth + kFooterGap;
     const double freeRight = right - pageWidth - kFooterGap;
-    FontSpec noticeFont = kFooterNotice;
-    while (noticeFont.Size > kSmallestNotice &&
-           TextMetrics::Width(m_filingNotice, noticeFont) > freeRight - freeLeft)
-        noticeFont.Size -= 0.5;
     const double noticeWidth = TextMetrics::Width(m_filingNotice, noticeFont);
     double noticeLeft = left + kFooterNoticeCentre - noticeWidth / 2;
     noticeLeft = std::max(noticeLeft, freeLeft);
     noticeLeft = std::min(noticeLeft, freeRight - noticeWidth);
     // Each text gets exactly its own width, so the three boxes never overlap.
-    page.Items.push_back(TextLine(left, top + kSmallDrop, versionWidth, kFooterSmall, Align::Left, m_teskVer));
+    page.Items.push_back(TextLine(left, top + kSmallDrop, versionWidth, versionFont, Align::Left, m_teskVer));
     page.Items.push_back(TextLine(noticeLeft, top + (kFooterNotice.Size - noticeFont.Size) / 72 * 0.9,
                                   noticeWidth, noticeFont, Align::Center, m_filingNotice));
     page.Items.push_back(

@@ -40,7 +40,7 @@ Layout CoverHead(const QString& line2, const FontSpec& line2Font, const QString&
         Shrunk(LField(0.4, 0.45, 5.6, F20B, Align::Center, QStringLiteral("JurisdictionName"))),
         LText(0.4, 0.74, 5.6, line2Font, Align::Center, line2),
         LText(0.4, 1.06, 5.6, F14, Align::Center, QStringLiteral("CAMPAIGN FINANCE REPORT")),
-        LField(0.47, 1.49, 5.5, F10, Align::Left, QStringLiteral("Name")),
+        Shrunk(LField(0.47, 1.49, 5.5, F10, Align::Left, QStringLiteral("Name"))),
         LField(0.47, 1.66, 5.5, F10, Align::Left, QStringLiteral("AddressML"), 3),
     };
     const QString labels[] = {QStringLiteral("Report Name"), QStringLiteral("Reporting Period"), label3};
@@ -141,7 +141,7 @@ const Layout& DetailedSummaryLayout() {
     static const Layout layout = [] {
         Layout l{
             LText(1.65, 0.41, 3.0, F14B, Align::Center, QStringLiteral("DETAILED SUMMARY PAGE")),
-            LField(0.44, 0.68, 5.5, F10, Align::Left, QStringLiteral("Name")),
+            Shrunk(LField(0.44, 0.68, 5.55, F10, Align::Left, QStringLiteral("Name"))),
             LField(0.44, 0.84, 5.5, F10, Align::Left, QStringLiteral("ReportName")),
             LField(0.44, 1.01, 5.5, F10, Align::Left, QStringLiteral("ReportingPeriod")),
             LRule(0.39, 1.28, 8.09),
@@ -161,7 +161,7 @@ const Layout& ScheduleLayout() {
             LText(5.5, 0.49, 1.68, F12B, Align::Right, QStringLiteral("SCHEDULE")),
             LFrame(7.26, 0.41, 0.77, 0.30),
             Shrunk(LField(7.26, 0.43, 0.77, F16B, Align::Center, QStringLiteral("ScheduleName"))),
-            LField(0.45, 0.75, 5.55, F10, Align::Left, QStringLiteral("Name")),
+            Shrunk(LField(0.45, 0.75, 5.55, F10, Align::Left, QStringLiteral("Name"))),
             LField(0.45, 0.91, 5.55, F10, Align::Left, QStringLiteral("ReportName")),
             LField(0.45, 1.07, 5.55, F10, Align::Left, QStringLiteral("FilingPeriod")),
         };
