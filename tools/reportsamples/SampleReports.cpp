@@ -1,6 +1,7 @@
 #include "SampleReports.h"
 
 #include "reporting/ReportSetup.h"
+#include "shell/OptData.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ ReportRun BaseRun(int type) {
     ReportRun run;
     const ReportOrg org = SampleOrg(type);
     FillReportFiler(run.Filer, org);
-    run.Texts = StandardReportTexts(kDefaultJurisdictionName);
+    run.Texts = StandardReportTexts(OptData::DefaultJurisdictionName);
     std::vector<ScheduleListRow> list;
     FillScheduleList(BuildCatalogue(), list);
     for (const ScheduleListRow& row : list) {

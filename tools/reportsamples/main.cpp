@@ -4,6 +4,7 @@
 
 #include "reporting/render/RenderOutput.h"
 #include "reporting/render/ReportLayouts.h"
+#include "shell/OptData.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -36,13 +37,13 @@ int main(int argc, char** argv) {
         ReportDocument i = BuildFilingDocument(indexp, when);
         WritePdf(i, dir.filePath(QStringLiteral("indexp.pdf")), indexp.Parameters.ReportName);
 
-        const ReportTexts texts = StandardReportTexts(kDefaultJurisdictionName);
+        const ReportTexts texts = StandardReportTexts(OptData::DefaultJurisdictionName);
         ReportDocument s = BuildStatementDocument(SampleOrg(1), texts, when);
         WritePdf(s, dir.filePath(QStringLiteral("statement.pdf")), QStringLiteral("Statement of Organization"));
         ReportDocument r = BuildStatementDocument(SampleOrg(14), texts, when);
         WritePdf(r, dir.filePath(QStringLiteral("registration.pdf")), QStringLiteral("Registration"));
 
-        ReportTexts printout = StandardReportTexts(kDefaultJurisdictionName, true);
+        ReportTexts printout = StandardReportTexts(OptData::DefaultJurisdictionName, true);
         printout.ReportTitle = QStringLiteral("Bank Account");
         const auto registerRows = SampleRegister();
         ReportDocument g = BuildRegisterDocument(registerRows, printout, when);
