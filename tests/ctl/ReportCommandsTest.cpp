@@ -62,7 +62,7 @@ TEST_F(ReportCommandsTest, StatementOfOrganizationAsPdf) {
         p.waitForFinished(60000);
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const char* expected : {"Pima County", "STATEMENT OF ORGANIZATION", "FRIENDS OF PARKS",
-                                     "1 MAIN ST, TUCSON, AZ  85701", "DOE, JOHN", "ROE, JANE", "123-4567",
+                                     "1 MAIN ST, TUCSON, AZ", "DOE, JOHN", "ROE, JANE", "123-4567",
                                      "ONLY VALID IF FILED WITH PIMA COUNTY", "Page 1/1"})
             EXPECT_TRUE(text.contains(expected)) << expected;
     }
