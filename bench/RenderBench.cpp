@@ -24,7 +24,9 @@
 namespace {
 
 // About `rows` schedule rows over A-2 and D-1 (the sample has about a hundred of its own).
-ReportRun Run(int rows) { return SampleFilingRun(rows / 2); }
+ReportRun Run(int rows) {
+    return SampleFilingRun(rows / 2);
+}
 
 double Ours(const ReportRun& run, const QString& path, int* pages) {
     QElapsedTimer t;
@@ -46,7 +48,8 @@ double Bare(const ReportRun& run, const QString& path) {
     t.start();
     QPdfWriter writer(path);
     writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     const double dpi = 1200;
     const QFont fonts[2] = {ReportFont({9, false}), ReportFont({9, true})};
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
         ours = std::min(ours, Ours(run, dir.filePath(QStringLiteral("ours.pdf")), &pages));
         bare = std::min(bare, Bare(run, dir.filePath(QStringLiteral("bare.pdf"))));
     }
-    std::printf("%d rows, %d pages: layout+paint %.3f s, bare QPdfWriter loop %.3f s, ratio %.2f\n", rows, pages,
-                ours, bare, ours / bare);
+    std::printf("%d rows, %d pages: layout+paint %.3f s, bare QPdfWriter loop %.3f s, ratio %.2f\n",
+                rows, pages, ours, bare, ours / bare);
     return ours <= 2 * bare ? 0 : 1;
 }

@@ -39,8 +39,9 @@ int Statement(CtlContext& ctx) {
     const ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName());
     ReportDocument document = BuildStatementDocument(org, texts);
     Write(ctx, document, path,
-          org.CommitteeTypeId == kIndependentExpenditureCommittee ? QStringLiteral("Registration")
-                                                                  : QStringLiteral("Statement of Organization"));
+          org.CommitteeTypeId == kIndependentExpenditureCommittee
+              ? QStringLiteral("Registration")
+              : QStringLiteral("Statement of Organization"));
     ctx.out << path << "\n";
     return 0;
 }

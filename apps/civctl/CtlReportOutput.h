@@ -15,9 +15,9 @@ std::unique_ptr<QCoreApplication> CreateCtlApplication(int& argc, char** argv);
 
 // The "report" sub-commands that write pages; nullopt when `verb` is none of them.
 std::optional<int> ReportOutputCommand(CtlContext& ctx, const QString& verb);
-inline const QString kReportOutputUsage =
-    QStringLiteral("\n  report statement --pdf FILE  the Statement of Organization (or registration) as PDF"
-                   "\n  report accounts --pdf FILE   the accounts list printout as PDF");
+inline const QString kReportOutputUsage = QStringLiteral(
+    "\n  report statement --pdf FILE  the Statement of Organization (or registration) as PDF"
+    "\n  report accounts --pdf FILE   the accounts list printout as PDF");
 
 // Writes the filing report of `run` to `path` with a progress line; throws CivError with
 // "Excection generating report. " and the reason on failure.

@@ -11,16 +11,16 @@
 
 namespace {
 
-const QString kOrgQuery = QStringLiteral(
-    "SELECT T.*, C.COMMITTEETYPEDESCRIPTION, CT.COUNTYNAME, O.OFFICENAME "
-    "FROM ORGS T "
-    "LEFT JOIN COMTYPE C "
-    "ON T.COMMITTEETYPEID=C.COMMITTEETYPEID "
-    "LEFT JOIN OFFCODE O "
-    "ON T.CANDOFFICEID=O.OFFICEID "
-    "LEFT JOIN COUNTIES CT "
-    "ON T.CANDCOUNTYID=CT.COUNTYID "
-    "WHERE FILERID=:FILERID");
+const QString kOrgQuery =
+    QStringLiteral("SELECT T.*, C.COMMITTEETYPEDESCRIPTION, CT.COUNTYNAME, O.OFFICENAME "
+                   "FROM ORGS T "
+                   "LEFT JOIN COMTYPE C "
+                   "ON T.COMMITTEETYPEID=C.COMMITTEETYPEID "
+                   "LEFT JOIN OFFCODE O "
+                   "ON T.CANDOFFICEID=O.OFFICEID "
+                   "LEFT JOIN COUNTIES CT "
+                   "ON T.CANDCOUNTYID=CT.COUNTYID "
+                   "WHERE FILERID=:FILERID");
 
 // The one-line address of a group of columns ("", "MAIL", "CH" ...): empty without line 1.
 QString OneLine(const Record& row, const QString& prefix) {
@@ -35,7 +35,8 @@ QString OneLine(const Record& row, const QString& prefix) {
 
 // Phones are stored as digits only; printed as their input mask shows them.
 QString PhoneText(const QString& stored) {
-    if (stored.size() == 10 && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); }))
+    if (stored.size() == 10 &&
+        std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); }))
         return QStringLiteral("(%1)%2-%3").arg(stored.left(3), stored.mid(3, 3), stored.mid(6));
     return stored;
 }

@@ -15,8 +15,8 @@ struct ReportOrg {
     QString Phone;
     QString FaxPhone;
     QString Email;
-    QString Address1; // kept to tell an empty address block from a filled one
-    QString Address;  // one-line physical address
+    QString Address1;  // kept to tell an empty address block from a filled one
+    QString Address;   // one-line physical address
     QString AddressML; // line 1, line 2, city line on separate lines; empty without line 1
     QString MailAddress;
     QString Sponsor;

@@ -39,9 +39,11 @@ int main(int argc, char** argv) {
 
         const ReportTexts texts = StandardReportTexts(OptData::DefaultJurisdictionName);
         ReportDocument s = BuildStatementDocument(SampleOrg(1), texts, when);
-        WritePdf(s, dir.filePath(QStringLiteral("statement.pdf")), QStringLiteral("Statement of Organization"));
+        WritePdf(s, dir.filePath(QStringLiteral("statement.pdf")),
+                 QStringLiteral("Statement of Organization"));
         ReportDocument r = BuildStatementDocument(SampleOrg(14), texts, when);
-        WritePdf(r, dir.filePath(QStringLiteral("registration.pdf")), QStringLiteral("Registration"));
+        WritePdf(r, dir.filePath(QStringLiteral("registration.pdf")),
+                 QStringLiteral("Registration"));
 
         ReportTexts printout = StandardReportTexts(OptData::DefaultJurisdictionName, true);
         printout.ReportTitle = QStringLiteral("Bank Account");
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
         WritePdf(g, dir.filePath(QStringLiteral("register.pdf")), printout.ReportTitle);
         const auto accounts = SampleAccounts();
         ReportDocument a = BuildAccountsDocument(accounts, printout, when);
-        WritePdf(a, dir.filePath(QStringLiteral("accounts.pdf")), QStringLiteral("Account List Report"));
+        WritePdf(a, dir.filePath(QStringLiteral("accounts.pdf")),
+                 QStringLiteral("Account List Report"));
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "%s\n", ex.what());
         return 1;

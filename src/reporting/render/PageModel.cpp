@@ -23,6 +23,6 @@ std::vector<const PageItem*> Page::Texts() const {
 }
 
 int Page::CountKind(PageItem::Kind kind) const {
-    return static_cast<int>(
-        std::count_if(Items.begin(), Items.end(), [kind](const PageItem& i) { return i.kind == kind; }));
+    return static_cast<int>(std::count_if(Items.begin(), Items.end(),
+                                          [kind](const PageItem& i) { return i.kind == kind; }));
 }

@@ -53,7 +53,8 @@ void PagePainter::Paint(QPainter& painter, const Page& page, double dpiX, double
                 it = fonts.emplace(key, ReportFont(item.font)).first;
             painter.setFont(it->second);
             painter.drawText(px(item.box),
-                             Flags(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                             Flags(item.align) | Qt::AlignTop | Qt::TextSingleLine |
+                                 Qt::TextDontClip,
                              item.text);
             break;
         }

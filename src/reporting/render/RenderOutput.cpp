@@ -18,7 +18,8 @@ namespace {
 constexpr int kPdfResolution = 1200;
 }
 
-bool RenderDocument(ReportDocument& document, QPagedPaintDevice& device, const PageProgress& progress) {
+bool RenderDocument(ReportDocument& document, QPagedPaintDevice& device,
+                    const PageProgress& progress) {
     const int count = document.Paginate();
     QPainter painter;
     if (!painter.begin(&device))
@@ -39,7 +40,8 @@ bool RenderDocument(ReportDocument& document, QPagedPaintDevice& device, const P
     return true;
 }
 
-void WritePdf(ReportDocument& document, const QString& path, const QString& title, const PageProgress& progress) {
+void WritePdf(ReportDocument& document, const QString& path, const QString& title,
+              const PageProgress& progress) {
     // QPdfWriter reports a file it cannot open only by refusing the painter; find out first
     // so the message names the file.
     {
@@ -49,7 +51,8 @@ void WritePdf(ReportDocument& document, const QString& path, const QString& titl
     }
     QPdfWriter writer(path);
     writer.setResolution(kPdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Civora"));
     if (!RenderDocument(document, writer, progress))
@@ -62,7 +65,8 @@ bool RenderPdf(const ReportRun& run, const QString& path, Prompter& prompter) {
         WritePdf(document, path, run.Parameters.ReportName);
     } catch (const std::exception& e) {
         QFile::remove(path);
-        prompter.Error(QStringLiteral("Excection generating report. ") + QString::fromUtf8(e.what()));
+        prompter.Error(QStringLiteral("Excection generating report. ") +
+                       QString::fromUtf8(e.what()));
         return false;
     }
     return QFileInfo::exists(path);

@@ -14,7 +14,8 @@ using PageProgress = std::function<bool(int page)>;
 // Paints every page of `document` (paginated here) onto `device`, one page at a time, the
 // paper's corner at the origin. Throws CivError when the device cannot be painted on.
 // Returns false when `progress` stopped it.
-bool RenderDocument(ReportDocument& document, QPagedPaintDevice& device, const PageProgress& progress = {});
+bool RenderDocument(ReportDocument& document, QPagedPaintDevice& device,
+                    const PageProgress& progress = {});
 
 // Writes `document` as a US Letter PDF at `path`. Throws CivError when it cannot.
 void WritePdf(ReportDocument& document, const QString& path, const QString& title,

@@ -20,7 +20,8 @@ constexpr double kSmallestVersion = 5;
 const FontSpec kFooterSmall{6, true};
 const FontSpec kFooterNotice{8, true};
 
-PageItem TextLine(double x, double y, double w, const FontSpec& font, Align align, const QString& text) {
+PageItem TextLine(double x, double y, double w, const FontSpec& font, Align align,
+                  const QString& text) {
     PageItem item;
     item.kind = PageItem::Kind::Text;
     item.box = QRectF(x, y, w, TextMetrics::LineHeight(font));
@@ -94,7 +95,8 @@ int ReportDocument::Paginate(const std::function<void(int)>& progress) {
         }
         const TableSpec& table = *section.table;
         const double headerHeight = LayoutBand(table, table.header, {}).height;
-        const double footerHeight = table.hasFooter ? LayoutBand(table, table.footer, {}).height : 0;
+        const double footerHeight =
+            table.hasFooter ? LayoutBand(table, table.footer, {}).height : 0;
         const int count = section.rows->Count();
         int row = 0;
         bool footerPlaced = !table.hasFooter;
@@ -136,8 +138,8 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableSpec& table, const Ba
         const FontSpec font{table.fontSize, cell.bold};
         const QString text = cell.column >= 0 ? cells.value(cell.column) : cell.text;
         QStringList lines = TextMetrics::Wrap(text, font, cell.w - 2 * table.padX);
-        const double need =
-            cell.dy + 2 * table.padY + std::max<qsizetype>(lines.size(), 1) * TextMetrics::LineHeight(font);
+        const double need = cell.dy + 2 * table.padY +
+                            std::max<qsizetype>(lines.size(), 1) * TextMetrics::LineHeight(font);
         out.height = std::max(out.height, need);
         placed.push_back({&cell, std::move(lines), font});
     }
@@ -154,8 +156,8 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableSpec& table, const Ba
         if (band.centreVertically)
             y = (out.height - p.lines.size() * lineHeight) / 2;
         for (const QString& line : p.lines) {
-            out.items.push_back(
-                TextLine(cell.x + table.padX, y, cell.w - 2 * table.padX, p.font, cell.align, line));
+            out.items.push_back(TextLine(cell.x + table.padX, y, cell.w - 2 * table.padX, p.font,
+                                         cell.align, line));
             y += lineHeight;
         }
     }
@@ -186,7 +188,8 @@ void ReportDocument::PlaceLayout(Page& page, const Section& section) const {
         if (item.kind != PageItem::Kind::Text) {
             PageItem shape;
             shape.kind = item.kind;
-            shape.box = QRectF(item.x, item.y, item.w, item.kind == PageItem::Kind::Frame ? item.h : 0);
+            shape.box =
+                QRectF(item.x, item.y, item.w, item.kind == PageItem::Kind::Frame ? item.h : 0);
             page.Items.push_back(shape);
             continue;
         }
@@ -229,7 +232,8 @@ void ReportDocument::PlaceFooterLine(Page& page, double top) const {
     FontSpec versionFont = kFooterSmall;
     FontSpec noticeFont = kFooterNotice;
     auto freeWidth = [&] {
-        return (right - pageWidth - kFooterGap) - (left + TextMetrics::Width(m_teskVer, versionFont) + kFooterGap);
+        return (right - pageWidth - kFooterGap) -
+               (left + TextMetrics::Width(m_teskVer, versionFont) + kFooterGap);
     };
     while (TextMetrics::Width(m_filingNotice, noticeFont) > freeWidth()) {
         if (noticeFont.Size > kSmallestNotice)
@@ -247,11 +251,13 @@ void ReportDocument::PlaceFooterLine(Page& page, double top) const {
     noticeLeft = std::max(noticeLeft, freeLeft);
     noticeLeft = std::min(noticeLeft, freeRight - noticeWidth);
     // Each text gets exactly its own width, so the three boxes never overlap.
-    page.Items.push_back(TextLine(left, top + kSmallDrop, versionWidth, versionFont, Align::Left, m_teskVer));
-    page.Items.push_back(TextLine(noticeLeft, top + (kFooterNotice.Size - noticeFont.Size) / 72 * 0.9,
-                                  noticeWidth, noticeFont, Align::Center, m_filingNotice));
     page.Items.push_back(
-        TextLine(right - pageWidth, top + kSmallDrop, pageWidth, kFooterSmall, Align::Right, pageText));
+        TextLine(left, top + kSmallDrop, versionWidth, versionFont, Align::Left, m_teskVer));
+    page.Items.push_back(TextLine(noticeLeft,
+                                  top + (kFooterNotice.Size - noticeFont.Size) / 72 * 0.9,
+                                  noticeWidth, noticeFont, Align::Center, m_filingNotice));
+    page.Items.push_back(TextLine(right - pageWidth, top + kSmallDrop, pageWidth, kFooterSmall,
+                                  Align::Right, pageText));
 }
 
 Page ReportDocument::BuildPage(int index) const {

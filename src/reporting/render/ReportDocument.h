@@ -69,9 +69,9 @@ struct TableSpec {
     double fontSize = 9;
     double padX = 0.04;
     double padY = 0.03;
-    BandSpec header;   // on every page
+    BandSpec header; // on every page
     BandSpec row;
-    BandSpec footer;   // once, after the last row
+    BandSpec footer; // once, after the last row
     bool hasFooter = false;
 };
 

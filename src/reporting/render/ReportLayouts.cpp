@@ -18,14 +18,21 @@ const FontSpec F16B{16, true};
 const FontSpec F20{20, false};
 const FontSpec F20B{20, true};
 
-QString Money(const Currency& c) { return c.Display(); }
-QString DateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+QString Money(const Currency& c) {
+    return c.Display();
+}
+QString DateText(const QDate& d) {
+    return d.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
-void Append(Layout& to, const Layout& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Append(Layout& to, const Layout& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 // The committee's Filer ID in a 2.0 x 0.5 frame, "ID#" in its corner.
 Layout FilerIdBox(double x, double y) {
-    return {LFrame(x, y, 2.0, 0.5), LText(x + 0.05, y + 0.03, 0.6, F10, Align::Left, QStringLiteral("ID#")),
+    return {LFrame(x, y, 2.0, 0.5),
+            LText(x + 0.05, y + 0.03, 0.6, F10, Align::Left, QStringLiteral("ID#")),
             LField(x + 0.05, y + 0.24, 1.85, F14B, Align::Right, QStringLiteral("FilerID"))};
 }
 
@@ -43,7 +50,8 @@ Layout CoverHead(const QString& line2, const FontSpec& line2Font, const QString&
         Shrunk(LField(0.47, 1.49, 5.5, F10, Align::Left, QStringLiteral("Name"))),
         LField(0.47, 1.66, 5.5, F10, Align::Left, QStringLiteral("AddressML"), 3),
     };
-    const QString labels[] = {QStringLiteral("Report Name"), QStringLiteral("Reporting Period"), label3};
+    const QString labels[] = {QStringLiteral("Report Name"), QStringLiteral("Reporting Period"),
+                              label3};
     const QString fields[] = {QStringLiteral("ReportName"), QStringLiteral("ReportingPeriod"),
                               QStringLiteral("FilingPeriod")};
     const double tops[] = {3.39, 3.97, 4.56};
@@ -76,7 +84,8 @@ const std::vector<CoverLine>& CoverLines() {
 
 const Layout& PeriodCoverLayout() {
     static const Layout layout = [] {
-        Layout l = CoverHead(QStringLiteral("POLITICAL COMMITTEE"), F20, QStringLiteral("Filing Period"));
+        Layout l =
+            CoverHead(QStringLiteral("POLITICAL COMMITTEE"), F20, QStringLiteral("Filing Period"));
         l.push_back(LText(0.47, 2.25, 1.2, F10, Align::Left, QStringLiteral("Candidate Name:")));
         l.push_back(LField(1.62, 2.25, 4.3, F10, Align::Left, QStringLiteral("CandName")));
         l.push_back(LText(0.47, 2.42, 1.2, F10, Align::Left, QStringLiteral("Office Sought:")));
@@ -85,39 +94,45 @@ const Layout& PeriodCoverLayout() {
         // The summary box.
         const double top = 5.93;
         l.push_back(LText(0.48, top + 0.05, 4.5, F10B, Align::Left, QStringLiteral("SUMMARY")));
-        l.push_back(LText(5.08, top + 0.05, 1.5, F10B, Align::Center, QStringLiteral("This Period")));
+        l.push_back(
+            LText(5.08, top + 0.05, 1.5, F10B, Align::Center, QStringLiteral("This Period")));
         l.push_back(LText(6.58, top + 0.05, 1.5, F10B, Align::Center, QStringLiteral("To Date")));
         for (int i = 0; i < 7; ++i) {
             const double y = top + 0.25 * (i + 1);
             l.push_back(LText(0.48, y + 0.05, 4.55, F10, Align::Left, CoverLines()[i].label));
             l.push_back(LFrame(5.08, y, 1.5, 0.25));
             l.push_back(LFrame(6.58, y, 1.5, 0.25));
-            l.push_back(LField(5.08, y + 0.05, 1.45, F10, Align::Right, QStringLiteral("Cover%1A").arg(i + 1)));
-            l.push_back(LField(6.58, y + 0.05, 1.45, F10, Align::Right, QStringLiteral("Cover%1B").arg(i + 1)));
+            l.push_back(LField(5.08, y + 0.05, 1.45, F10, Align::Right,
+                               QStringLiteral("Cover%1A").arg(i + 1)));
+            l.push_back(LField(6.58, y + 0.05, 1.45, F10, Align::Right,
+                               QStringLiteral("Cover%1B").arg(i + 1)));
         }
         // The certification.
         l.push_back(LRule(0.41, 8.58, 8.09));
-        LayoutItem statement = LText(0.41, 8.68, 7.68, F10, Align::Left,
-            QStringLiteral("I certify, under penalty of perjury, that I have examined the contents of this "
-                           "campaign finance report and to the best of my knowledge and belief it is true "
-                           "and complete."));
+        LayoutItem statement = LText(
+            0.41, 8.68, 7.68, F10, Align::Left,
+            QStringLiteral(
+                "I certify, under penalty of perjury, that I have examined the contents of this "
+                "campaign finance report and to the best of my knowledge and belief it is true "
+                "and complete."));
         statement.maxLines = 3;
         l.push_back(statement);
         l.push_back(LRule(0.41, 9.54, 5.41));
         l.push_back(LText(0.41, 9.57, 5.0, F8, Align::Left,
                           QStringLiteral("Print Name of Treasurer (or Candidate)")));
         l.push_back(LRule(0.41, 10.21, 5.41));
-        l.push_back(LText(0.41, 10.24, 7.0, F8, Align::Left,
-                          QStringLiteral("Signature of Treasurer or Candidate (if candidate campaign "
-                                         "committee and treasurer unavailable)")));
+        l.push_back(
+            LText(0.41, 10.24, 7.0, F8, Align::Left,
+                  QStringLiteral("Signature of Treasurer or Candidate (if candidate campaign "
+                                 "committee and treasurer unavailable)")));
         return l;
     }();
     return layout;
 }
 
 const Layout& IndExpCoverLayout() {
-    static const Layout layout =
-        CoverHead(QStringLiteral("CORPORATION OR LABOR ORGANIZATION"), F14, QStringLiteral("Filing Date"));
+    static const Layout layout = CoverHead(QStringLiteral("CORPORATION OR LABOR ORGANIZATION"), F14,
+                                           QStringLiteral("Filing Date"));
     return layout;
 }
 
@@ -129,11 +144,14 @@ void SummaryBlock(Layout& l, const QString& heading, double headingTop, double t
     l.push_back(LText(7.09, headingTop, 1.0, F10B, Align::Center, QStringLiteral("To Date")));
     for (int i = 1; i <= count; ++i) {
         const double y = top + 0.25 * (i - 1);
-        l.push_back(LField(0.46, y + 0.05, 5.6, F10, Align::Left, prefix + QStringLiteral("%1T").arg(i)));
+        l.push_back(
+            LField(0.46, y + 0.05, 5.6, F10, Align::Left, prefix + QStringLiteral("%1T").arg(i)));
         l.push_back(LFrame(6.09, y, 1.0, 0.25));
         l.push_back(LFrame(7.09, y, 1.0, 0.25));
-        l.push_back(LField(6.09, y + 0.05, 0.95, F10, Align::Right, prefix + QStringLiteral("%1A").arg(i)));
-        l.push_back(LField(7.09, y + 0.05, 0.95, F10, Align::Right, prefix + QStringLiteral("%1B").arg(i)));
+        l.push_back(
+            LField(6.09, y + 0.05, 0.95, F10, Align::Right, prefix + QStringLiteral("%1A").arg(i)));
+        l.push_back(
+            LField(7.09, y + 0.05, 0.95, F10, Align::Right, prefix + QStringLiteral("%1B").arg(i)));
     }
 }
 
@@ -183,11 +201,12 @@ std::shared_ptr<const TableSpec> ScheduleTable(int numColumns, const QString& co
     QStringList captions;
     std::vector<Align> aligns;
     if (numColumns == 5) {
-        captions = {QStringLiteral("Prior Bal"), QStringLiteral("This Period"), QStringLiteral("Pay/Credit"),
-                    QStringLiteral("Balance")};
+        captions = {QStringLiteral("Prior Bal"), QStringLiteral("This Period"),
+                    QStringLiteral("Pay/Credit"), QStringLiteral("Balance")};
         aligns.assign(4, Align::Right);
     } else if (numColumns == 4) {
-        captions = {QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("New Balance")};
+        captions = {QStringLiteral("Date"), QStringLiteral("Amount"),
+                    QStringLiteral("New Balance")};
         aligns = {Align::Center, Align::Right, Align::Right};
     } else {
         captions = {QStringLiteral("Date"), QStringLiteral("Amount")};
@@ -221,8 +240,10 @@ std::shared_ptr<const TableSpec> ScheduleTable(int numColumns, const QString& co
     // column (Amount; Balance on F-3).
     const int totalColumn = numColumns == 5 ? 4 : 2;
     const double totalX = left + descWidth + (totalColumn - 1);
-    t->footer.cells.push_back(cell(totalX - 1.0, 1.0, Align::Right, -1, QStringLiteral("Total"), true));
-    t->footer.cells.push_back(cell(totalX, 1.0, Align::Right, -1, QStringLiteral("SumTotal"), true));
+    t->footer.cells.push_back(
+        cell(totalX - 1.0, 1.0, Align::Right, -1, QStringLiteral("Total"), true));
+    t->footer.cells.push_back(
+        cell(totalX, 1.0, Align::Right, -1, QStringLiteral("SumTotal"), true));
     return t;
 }
 
@@ -248,7 +269,8 @@ public:
     int Count() const override { return static_cast<int>(m_data.F3Rows.size()); }
     QStringList Cells(int row) const override {
         const F3Row& r = m_data.F3Rows[static_cast<size_t>(row)];
-        return {r.AddressML, Money(r.PriorBalance), Money(r.ThisPeriod), Money(r.Payments), Money(r.Balance)};
+        return {r.AddressML, Money(r.PriorBalance), Money(r.ThisPeriod), Money(r.Payments),
+                Money(r.Balance)};
     }
 
 private:
@@ -278,9 +300,11 @@ void AddPeriodReport(ReportDocument& doc, const ReportRun& run) {
     for (int i = 0; i < 7; ++i) {
         const CoverLine& line = CoverLines()[static_cast<size_t>(i)];
         if (line.a)
-            cover.fields.insert(QStringLiteral("Cover%1A").arg(i + 1), Money(s.Cover[static_cast<size_t>(i)].A));
+            cover.fields.insert(QStringLiteral("Cover%1A").arg(i + 1),
+                                Money(s.Cover[static_cast<size_t>(i)].A));
         if (line.b)
-            cover.fields.insert(QStringLiteral("Cover%1B").arg(i + 1), Money(s.Cover[static_cast<size_t>(i)].B));
+            cover.fields.insert(QStringLiteral("Cover%1B").arg(i + 1),
+                                Money(s.Cover[static_cast<size_t>(i)].B));
     }
     doc.Add(std::move(cover));
 
@@ -305,7 +329,8 @@ void AddIndExpReport(ReportDocument& doc, const ReportRun& run) {
     Section cover;
     cover.items = IndExpCoverLayout();
     cover.fields = RunFields(run);
-    const QString title = run.Texts.ReportTitle.isEmpty() ? run.Parameters.ReportName : run.Texts.ReportTitle;
+    const QString title =
+        run.Texts.ReportTitle.isEmpty() ? run.Parameters.ReportName : run.Texts.ReportTitle;
     cover.fields.insert(QStringLiteral("ReportName"), title);
     doc.Add(std::move(cover));
 }
@@ -330,7 +355,8 @@ void AddSchedule(ReportDocument& doc, const ReportRun& run, const ScheduleData& 
 }
 
 // Texts of the statements: label (6 pt) over value (10 pt), framed.
-void Cell(Layout& l, double x, double y, double w, double h, const QString& label, const QString& field) {
+void Cell(Layout& l, double x, double y, double w, double h, const QString& label,
+          const QString& field) {
     l.push_back(LFrame(x, y, w, h));
     l.push_back(LText(x + 0.04, y + 0.015, w - 0.08, F6, Align::Left, label));
     l.push_back(LField(x + 0.04, y + 0.095, w - 0.08, F10, Align::Left, field));
@@ -340,7 +366,8 @@ constexpr double kFormLeft = 0.40;
 constexpr double kFormWidth = 7.70;
 
 // Up to three cells side by side across the form; widths in parts of the form's width.
-void Row(Layout& l, double y, double h, const std::vector<std::tuple<double, QString, QString>>& cells) {
+void Row(Layout& l, double y, double h,
+         const std::vector<std::tuple<double, QString, QString>>& cells) {
     double x = kFormLeft;
     for (const auto& [share, label, field] : cells) {
         const double w = kFormWidth * share;
@@ -360,8 +387,8 @@ Layout StatementHead(const QString& title1, const QString& title2) {
         LText(0.4, 0.92, 5.6, F12B, Align::Center, title2),
     };
     Append(l, FilerIdBox(6.10, 0.99));
-    const QString checks[] = {QStringLiteral("Initial Registration"), QStringLiteral("Out of State"),
-                              QStringLiteral("Amended Statement")};
+    const QString checks[] = {QStringLiteral("Initial Registration"),
+                              QStringLiteral("Out of State"), QStringLiteral("Amended Statement")};
     for (int i = 0; i < 3; ++i) {
         const double x = 0.45 + 1.75 * i;
         l.push_back(LFrame(x, 1.25, 0.15, 0.15));
@@ -370,21 +397,25 @@ Layout StatementHead(const QString& title1, const QString& title2) {
     const double h = (3.04 - 1.51) / 5;
     Row(l, 1.51, h,
         {{1.0,
-          QStringLiteral("NAME OF POLITICAL COMMITTEE (For ballot measure committee, name shall include "
-                         "official petition serial number)"),
+          QStringLiteral(
+              "NAME OF POLITICAL COMMITTEE (For ballot measure committee, name shall include "
+              "official petition serial number)"),
           QStringLiteral("Name")}});
     Row(l, 1.51 + h, h, {{1.0, QStringLiteral("ADDRESS"), QStringLiteral("Address")}});
-    Row(l, 1.51 + 2 * h, h, {{1.0, QStringLiteral("MAILING ADDRESS"), QStringLiteral("MailAddress")}});
+    Row(l, 1.51 + 2 * h, h,
+        {{1.0, QStringLiteral("MAILING ADDRESS"), QStringLiteral("MailAddress")}});
     Row(l, 1.51 + 3 * h, h,
         {{0.25, QStringLiteral("COMMITTEE TELEPHONE"), QStringLiteral("Phone")},
          {0.25, QStringLiteral("COMMITTEE FAX"), QStringLiteral("FaxPhone")},
          {0.50, QStringLiteral("COMMITTEE EMAIL"), QStringLiteral("Email")}});
-    Row(l, 1.51 + 4 * h, h, {{1.0, QStringLiteral("COMMITTEE TYPE"), QStringLiteral("CommitteeType")}});
+    Row(l, 1.51 + 4 * h, h,
+        {{1.0, QStringLiteral("COMMITTEE TYPE"), QStringLiteral("CommitteeType")}});
     return l;
 }
 
 // Name, phone and fax; address; occupation and employer: the chairman's and treasurer's blocks.
-void PersonBlock(Layout& l, double top, double bottom, const QString& heading, const QString& prefix) {
+void PersonBlock(Layout& l, double top, double bottom, const QString& heading,
+                 const QString& prefix) {
     Heading(l, top, heading);
     const double y = top + 0.15;
     const double h = (bottom - y) / 3;
@@ -406,32 +437,40 @@ LayoutItem Paragraph(double y, const FontSpec& font, const QString& text) {
 
 void SignatureLine(Layout& l, double y, const QString& signer) {
     const QString line(34, QLatin1Char('_'));
-    l.push_back(LText(kFormLeft, y, 2.9, F8, Align::Left, QStringLiteral("DATE: Date: ") + line.left(26)));
+    l.push_back(
+        LText(kFormLeft, y, 2.9, F8, Align::Left, QStringLiteral("DATE: Date: ") + line.left(26)));
     l.push_back(LText(3.40, y, 4.70, F8, Align::Left, signer + line + line.left(10)));
 }
 
 const Layout& StatementLayout() {
     static const Layout layout = [] {
-        Layout l = StatementHead(QStringLiteral("POLITICAL COMMITTEE"), QStringLiteral("STATEMENT OF ORGANIZATION"));
+        Layout l = StatementHead(QStringLiteral("POLITICAL COMMITTEE"),
+                                 QStringLiteral("STATEMENT OF ORGANIZATION"));
         const double h = (3.73 - 3.25) / 2;
-        Row(l, 3.25, h, {{1.0, QStringLiteral("NAME OF SPONSORING ORGANIZATION"), QStringLiteral("Sponsor")}});
+        Row(l, 3.25, h,
+            {{1.0, QStringLiteral("NAME OF SPONSORING ORGANIZATION"), QStringLiteral("Sponsor")}});
         Row(l, 3.25 + h, h,
-            {{1.0, QStringLiteral("RELATIONSHIP TO POLITICAL COMMITTEE"), QStringLiteral("SponsorRelationship")}});
+            {{1.0, QStringLiteral("RELATIONSHIP TO POLITICAL COMMITTEE"),
+              QStringLiteral("SponsorRelationship")}});
         PersonBlock(l, 3.97, 4.92, QStringLiteral("COMMITTEE CHAIRMAN INFO"), QStringLiteral("Ch"));
         PersonBlock(l, 5.15, 6.11, QStringLiteral("TREASURER INFO"), QStringLiteral("Tr"));
         l.push_back(LFrame(kFormLeft, 6.30, kFormWidth, 0.45));
-        LayoutItem notice = Paragraph(6.34, F6,
-            QStringLiteral("BEFORE A POLITICAL COMMITTEE ACCEPTS A CONTRIBUTION OR MAKES AN EXPENDITURE IT SHALL "
-                           "DESIGNATE AT LEAST ONE ACCOUNT AT A QUALIFIED FINANCIAL INSTITUTION, A.R.S. "
-                           "16-902(C).   LIST THE NAMES OF ALL FINANCIAL INSTITUTIONS WITH WHICH THE COMMITTEE "
-                           "MAINTAINS ACCOUNTS OR SAFETY DEPOSIT BOXES."));
+        LayoutItem notice = Paragraph(
+            6.34, F6,
+            QStringLiteral(
+                "BEFORE A POLITICAL COMMITTEE ACCEPTS A CONTRIBUTION OR MAKES AN EXPENDITURE IT "
+                "SHALL "
+                "DESIGNATE AT LEAST ONE ACCOUNT AT A QUALIFIED FINANCIAL INSTITUTION, A.R.S. "
+                "16-902(C).   LIST THE NAMES OF ALL FINANCIAL INSTITUTIONS WITH WHICH THE "
+                "COMMITTEE "
+                "MAINTAINS ACCOUNTS OR SAFETY DEPOSIT BOXES."));
         notice.x += 0.04;
         notice.w -= 0.08;
         l.push_back(notice);
         const double fx[] = {0.58, 3.55, 6.51};
         for (int i = 0; i < 3; ++i)
-            l.push_back(LField(fx[i], 6.52, (i < 2 ? fx[i + 1] : 8.05) - fx[i] - 0.05, F10, Align::Left,
-                               QStringLiteral("FinancialInstitution%1").arg(i + 1)));
+            l.push_back(LField(fx[i], 6.52, (i < 2 ? fx[i + 1] : 8.05) - fx[i] - 0.05, F10,
+                               Align::Left, QStringLiteral("FinancialInstitution%1").arg(i + 1)));
         Heading(l, 7.00, QStringLiteral("CANDIDATE INFO"));
         const double ch = (7.93 - 7.15) / 3;
         Row(l, 7.15, ch,
@@ -441,18 +480,23 @@ const Layout& StatementLayout() {
             {{0.5, QStringLiteral("COUNTY"), QStringLiteral("CountyName")},
              {0.3, QStringLiteral("PARTY"), QStringLiteral("CandParty")},
              {0.2, QStringLiteral("YEAR"), QStringLiteral("CandYear")}});
-        Row(l, 7.15 + 2 * ch, ch, {{1.0, QStringLiteral("ADDRESS"), QStringLiteral("CandAddress")}});
-        l.push_back(Paragraph(8.34, F8,
-            QStringLiteral("DESIGNATING INDIVIDUAL OR CANDIDATE'S STATEMENT:  I authorize the above named "
-                           "political committee as my political committee to receive contributions and make "
-                           "expenditures on my behalf. And we, the undersigned, have read all applicable laws "
-                           "relating to campaign finance and reporting.")));
+        Row(l, 7.15 + 2 * ch, ch,
+            {{1.0, QStringLiteral("ADDRESS"), QStringLiteral("CandAddress")}});
+        l.push_back(Paragraph(
+            8.34, F8,
+            QStringLiteral(
+                "DESIGNATING INDIVIDUAL OR CANDIDATE'S STATEMENT:  I authorize the above named "
+                "political committee as my political committee to receive contributions and make "
+                "expenditures on my behalf. And we, the undersigned, have read all applicable laws "
+                "relating to campaign finance and reporting.")));
         SignatureLine(l, 8.93, QStringLiteral("D/I's or Candidate's Signature : "));
-        l.push_back(Paragraph(9.37, F8,
-            QStringLiteral("CHAIRMAN'S AND TREASURER'S STATEMENT:  We, the undersigned, have examined the "
-                           "information contained in this statement of organization and, to the best of our "
-                           "knowledge and belief, it is true, correct and complete. And we, the undersigned, "
-                           "have read all applicable laws relating to campaign finance and reporting.")));
+        l.push_back(Paragraph(
+            9.37, F8,
+            QStringLiteral(
+                "CHAIRMAN'S AND TREASURER'S STATEMENT:  We, the undersigned, have examined the "
+                "information contained in this statement of organization and, to the best of our "
+                "knowledge and belief, it is true, correct and complete. And we, the undersigned, "
+                "have read all applicable laws relating to campaign finance and reporting.")));
         SignatureLine(l, 9.93, QStringLiteral("Chairman's Signature : "));
         SignatureLine(l, 10.23, QStringLiteral("Treasurer's Signature : "));
         return l;
@@ -462,8 +506,9 @@ const Layout& StatementLayout() {
 
 const Layout& RegistrationLayout() {
     static const Layout layout = [] {
-        Layout l = StatementHead(QStringLiteral("Corporation, Limited Liability Company or Labor Organization"),
-                                 QStringLiteral("REGISTRATION"));
+        Layout l = StatementHead(
+            QStringLiteral("Corporation, Limited Liability Company or Labor Organization"),
+            QStringLiteral("REGISTRATION"));
         Heading(l, 3.25, QStringLiteral("AUTHORIZING PERSON INFORMATION"));
         const double h = (3.04 - 1.51) / 5;
         Row(l, 3.40, h,
@@ -520,8 +565,9 @@ public:
     int Count() const override { return static_cast<int>(m_rows.size()); }
     QStringList Cells(int row) const override {
         const RegisterPrintRow& r = m_rows[static_cast<size_t>(row)];
-        return {DateText(r.TransDate), r.Name, r.CreditAmount, r.DebitAmount, r.Balance,
-                r.RefNo, r.AccountName, r.TransMemo};
+        return {DateText(r.TransDate), r.Name,     r.CreditAmount,
+                r.DebitAmount,         r.Balance,  r.RefNo,
+                r.AccountName,         r.TransMemo};
     }
 
 private:
@@ -534,8 +580,8 @@ public:
     int Count() const override { return static_cast<int>(m_rows.size()); }
     QStringList Cells(int row) const override {
         const AccountPrintRow& r = m_rows[static_cast<size_t>(row)];
-        return {QStringLiteral("%1").arg(r.AccountId, 3, 10, QLatin1Char('0')), r.AccountName, r.AccountType,
-                r.Balance};
+        return {QStringLiteral("%1").arg(r.AccountId, 3, 10, QLatin1Char('0')), r.AccountName,
+                r.AccountType, r.Balance};
     }
 
 private:
@@ -577,10 +623,14 @@ std::shared_ptr<const TableSpec> RegisterTable() {
         t->header.ruleBelow = true;
         t->header.minHeight = 2 * line2 + 0.06;
         t->row.cells = {
-            Plain(0.43, 0.78, Align::Left, 0),         Plain(1.25, 4.60, Align::Left, 1),
-            Plain(5.84, 0.80, Align::Right, 2),        Plain(6.55, 0.80, Align::Right, 3),
-            Plain(7.26, 0.80, Align::Right, 4),        Plain(0.43, 0.78, Align::Left, 5, {}, line2),
-            Plain(1.25, 3.20, Align::Left, 6, {}, line2), Plain(4.49, 3.57, Align::Left, 7, {}, line2),
+            Plain(0.43, 0.78, Align::Left, 0),
+            Plain(1.25, 4.60, Align::Left, 1),
+            Plain(5.84, 0.80, Align::Right, 2),
+            Plain(6.55, 0.80, Align::Right, 3),
+            Plain(7.26, 0.80, Align::Right, 4),
+            Plain(0.43, 0.78, Align::Left, 5, {}, line2),
+            Plain(1.25, 3.20, Align::Left, 6, {}, line2),
+            Plain(4.49, 3.57, Align::Left, 7, {}, line2),
         };
         t->row.minHeight = 2 * line2 + 0.06;
         return t;
@@ -636,20 +686,23 @@ ReportDocument BuildFilingDocument(const ReportRun& run, const QDateTime& printe
     return doc;
 }
 
-ReportDocument BuildStatementDocument(const ReportOrg& org, const ReportTexts& texts, const QDateTime& printedAt) {
+ReportDocument BuildStatementDocument(const ReportOrg& org, const ReportTexts& texts,
+                                      const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
-    section.items = org.CommitteeTypeId == kIndependentExpenditureCommittee ? RegistrationLayout() : StatementLayout();
+    section.items = org.CommitteeTypeId == kIndependentExpenditureCommittee ? RegistrationLayout()
+                                                                            : StatementLayout();
     section.fields = OrgFields(org, texts);
     doc.Add(std::move(section));
     return doc;
 }
 
-ReportDocument BuildRegisterDocument(const std::vector<RegisterPrintRow>& rows, const ReportTexts& texts,
-                                     const QDateTime& printedAt) {
+ReportDocument BuildRegisterDocument(const std::vector<RegisterPrintRow>& rows,
+                                     const ReportTexts& texts, const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
-    section.items = {Shrunk(LField(1.5, 0.42, 5.5, F14, Align::Center, QStringLiteral("ReportTitle")))};
+    section.items = {
+        Shrunk(LField(1.5, 0.42, 5.5, F14, Align::Center, QStringLiteral("ReportTitle")))};
     section.fields.insert(QStringLiteral("ReportTitle"), texts.ReportTitle);
     section.table = RegisterTable();
     section.rows = std::make_shared<RegisterRows>(rows);
@@ -657,11 +710,12 @@ ReportDocument BuildRegisterDocument(const std::vector<RegisterPrintRow>& rows, 
     return doc;
 }
 
-ReportDocument BuildAccountsDocument(const std::vector<AccountPrintRow>& rows, const ReportTexts& texts,
-                                     const QDateTime& printedAt) {
+ReportDocument BuildAccountsDocument(const std::vector<AccountPrintRow>& rows,
+                                     const ReportTexts& texts, const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
-    section.items = {LText(3.25, 0.42, 4.0, F14B, Align::Left, QStringLiteral("Account List Report"))};
+    section.items = {
+        LText(3.25, 0.42, 4.0, F14B, Align::Left, QStringLiteral("Account List Report"))};
     section.table = AccountsTable();
     section.rows = std::make_shared<AccountRows>(rows);
     doc.Add(std::move(section));

@@ -23,7 +23,8 @@ namespace {
 constexpr double kScreenDpi = 96; // zoom 100 %: an inch of paper is 96 pixels
 }
 
-ReportPreview::ReportPreview(ReportDocument& document, QWidget* parent) : QDialog(parent), m_document(document) {
+ReportPreview::ReportPreview(ReportDocument& document, QWidget* parent)
+    : QDialog(parent), m_document(document) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(ReportEngineText::PreviewCaption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -51,7 +52,8 @@ ReportPreview::ReportPreview(ReportDocument& document, QWidget* parent) : QDialo
     m_zoomBox->setCurrentIndex(2);
 
     auto* bar = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next, last, m_zoomBox, print})
+    for (QWidget* w : std::initializer_list<QWidget*>{first, prev, m_pageBox, m_pageCount, next,
+                                                      last, m_zoomBox, print})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(close);

@@ -19,9 +19,10 @@ namespace {
 const QString kFailure = QStringLiteral("Excection generating report. ");
 }
 
-bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWindow, Prompter& prompter) {
-    ReportSetupDialog setup(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(), prompter,
-                            mainWindow);
+bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWindow,
+               Prompter& prompter) {
+    ReportSetupDialog setup(QPrinterInfo::availablePrinterNames(),
+                            QPrinterInfo::defaultPrinterName(), prompter, mainWindow);
     if (setup.exec() != QDialog::Accepted)
         return false;
     const ReportSetupChoice choice = setup.Choice();
@@ -47,12 +48,14 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
             printer.setPageSize(QPageSize(QPageSize::Letter));
             ReportStatus status(ReportEngineText::Printing, mainWindow);
             status.show();
-            return RenderDocument(document, printer, [&status](int page) { return status.Page(page); });
+            return RenderDocument(document, printer,
+                                  [&status](int page) { return status.Page(page); });
         }
         case ReportDestination::File: {
             ReportStatus status(ReportEngineText::Generating, mainWindow);
             status.show();
-            WritePdf(document, choice.FileName, title, [&status](int page) { return status.Page(page); });
+            WritePdf(document, choice.FileName, title,
+                     [&status](int page) { return status.Page(page); });
             return true;
         }
         }
@@ -62,13 +65,15 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
     return false;
 }
 
-void PrintStatementOfOrganization(Database& db, const QString& filerId, const QString& jurisdictionName,
-                                  QWidget* mainWindow, Prompter& prompter) {
+void PrintStatementOfOrganization(Database& db, const QString& filerId,
+                                  const QString& jurisdictionName, QWidget* mainWindow,
+                                  Prompter& prompter) {
     const ReportOrg org = ReadReportOrg(db, filerId);
     ReportDocument document = BuildStatementDocument(org, StandardReportTexts(jurisdictionName));
     RunReport(document,
-              org.CommitteeTypeId == kIndependentExpenditureCommittee ? QStringLiteral("Registration")
-                                                                      : QStringLiteral("Statement of Organization"),
+              org.CommitteeTypeId == kIndependentExpenditureCommittee
+                  ? QStringLiteral("Registration")
+                  : QStringLiteral("Statement of Organization"),
               mainWindow, prompter);
 }
 
@@ -87,6 +92,7 @@ bool PrintRegister(const std::vector<RegisterPrintRow>& rows, const QString& cap
 
 bool PrintAccounts(const std::vector<AccountPrintRow>& rows, const QString& jurisdictionName,
                    QWidget* mainWindow, Prompter& prompter) {
-    ReportDocument document = BuildAccountsDocument(rows, StandardReportTexts(jurisdictionName, true));
+    ReportDocument document =
+        BuildAccountsDocument(rows, StandardReportTexts(jurisdictionName, true));
     return RunReport(document, QStringLiteral("Account List Report"), mainWindow, prompter);
 }

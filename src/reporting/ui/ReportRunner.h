@@ -16,12 +16,14 @@ class ReportDocument;
 // (over `mainWindow`, with its position and size), the printer or a PDF file, with the
 // "Report status" window while pages are made. False when cancelled or failed; failures
 // are shown as "Excection generating report. " and the reason.
-bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWindow, Prompter& prompter);
+bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWindow,
+               Prompter& prompter);
 
 // Reports › "&Statement of Organization": the statement, or the registration of an
 // independent-expenditure committee, through the engine. No update or printer check.
-void PrintStatementOfOrganization(Database& db, const QString& filerId, const QString& jurisdictionName,
-                                  QWidget* mainWindow, Prompter& prompter);
+void PrintStatementOfOrganization(Database& db, const QString& filerId,
+                                  const QString& jurisdictionName, QWidget* mainWindow,
+                                  Prompter& prompter);
 
 // The filing report of a run (its texts set by the caller) through the engine.
 bool PrintFilingReport(const ReportRun& run, QWidget* mainWindow, Prompter& prompter);

@@ -77,9 +77,10 @@ void ReportSetupDialog::UpdateEnabled() {
 }
 
 void ReportSetupDialog::Browse() {
-    const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Report As"), m_fileName->text(),
-        ReportEngineText::PdfFormat + QStringLiteral(" (") + ReportEngineText::PdfExtension + QLatin1Char(')'));
+    const QString name =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Report As"), m_fileName->text(),
+                                     ReportEngineText::PdfFormat + QStringLiteral(" (") +
+                                         ReportEngineText::PdfExtension + QLatin1Char(')'));
     if (!name.isEmpty()) {
         m_fileName->setText(name);
         m_file->setChecked(true);

@@ -14,8 +14,8 @@ class ReportSetupDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ReportSetupDialog(const QStringList& printers, const QString& defaultPrinter, Prompter& prompter,
-                      QWidget* parent = nullptr);
+    ReportSetupDialog(const QStringList& printers, const QString& defaultPrinter,
+                      Prompter& prompter, QWidget* parent = nullptr);
     ReportSetupChoice Choice() const;
 
     void accept() override;

@@ -8,8 +8,8 @@ enum class ReportDestination { Preview, Printer, File };
 
 struct ReportSetupChoice {
     ReportDestination Destination = ReportDestination::Preview; // preselected
-    QString Printer;  // empty: the system's default
-    QString FileName; // file output: a PDF file
+    QString Printer;                                            // empty: the system's default
+    QString FileName;                                           // file output: a PDF file
 };
 
 // The texts of the report engine.
@@ -22,8 +22,8 @@ inline const QString Printing = QStringLiteral("Printing page %p");
 inline const QString PrintJobTitle = QStringLiteral("Tesk Report");
 inline const QString PdfFormat = QStringLiteral("Adobe Acrobat (PDF)");
 inline const QString PdfExtension = QStringLiteral("*.pdf");
-inline const QString NoPrinters =
-    QStringLiteral("No Printers intalled.  Setup at least one printer in Windows and select a default.");
+inline const QString NoPrinters = QStringLiteral(
+    "No Printers intalled.  Setup at least one printer in Windows and select a default.");
 } // namespace ReportEngineText
 
 // The checks of the setup dialog's OK. Only paper needs a printer: preview and PDF work on

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReportStatus::ReportStatus(const QString& pattern, QWidget* parent) : QDialog(parent), m_pattern(pattern) {
+ReportStatus::ReportStatus(const QString& pattern, QWidget* parent)
+    : QDialog(parent), m_pattern(pattern) {
     setObjectName(QStringLiteral("ReportStatus"));
     setWindowTitle(ReportEngineText::StatusCaption);
     m_text = new QLabel(StatusText(pattern, 1), this);

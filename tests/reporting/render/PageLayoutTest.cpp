@@ -15,7 +15,9 @@ std::vector<Page> Pages(ReportDocument doc) {
     return pages;
 }
 
-std::vector<Page> FilingPages(const ReportRun& run) { return Pages(BuildFilingDocument(run, FixedPrintTime())); }
+std::vector<Page> FilingPages(const ReportRun& run) {
+    return Pages(BuildFilingDocument(run, FixedPrintTime()));
+}
 
 struct Expect {
     QString text;
@@ -48,8 +50,9 @@ const PageItem* LastText(const Page& page, const QString& text) {
 
 bool HasFrame(const Page& page, double x, double y, double w, double h) {
     for (const PageItem& i : page.Items)
-        if (i.kind == PageItem::Kind::Frame && qAbs(i.box.left() - x) < 0.005 && qAbs(i.box.top() - y) < 0.005 &&
-            qAbs(i.box.width() - w) < 0.005 && qAbs(i.box.height() - h) < 0.005)
+        if (i.kind == PageItem::Kind::Frame && qAbs(i.box.left() - x) < 0.005 &&
+            qAbs(i.box.top() - y) < 0.005 && qAbs(i.box.width() - w) < 0.005 &&
+            qAbs(i.box.height() - h) < 0.005)
             return true;
     return false;
 }
@@ -58,8 +61,8 @@ bool HasFrame(const Page& page, double x, double y, double w, double h) {
 QStringList TextsIn(const Page& page, double x, double y, double w, double h) {
     QStringList out;
     for (const PageItem* i : page.Texts())
-        if (i->box.left() >= x - 1e-6 && i->box.right() <= x + w + 1e-6 && i->box.top() >= y - 1e-6 &&
-            i->box.top() < y + h)
+        if (i->box.left() >= x - 1e-6 && i->box.right() <= x + w + 1e-6 &&
+            i->box.top() >= y - 1e-6 && i->box.top() < y + h)
             out << i->text;
     return out;
 }
@@ -68,27 +71,28 @@ TEST(PeriodReportTest, CoverPrintsHeadCommitteePeriodAndSummaryBox) {
     const std::vector<Page> pages = FilingPages(EmptyRun());
     ASSERT_EQ(pages.size(), 2u); // every schedule empty: the two summary pages only
     const Page& cover = pages[0];
-    ExpectTexts(cover, {
-                           {QStringLiteral("Pima County"), 0.4, 0.45, 20, true},
-                           {QStringLiteral("POLITICAL COMMITTEE"), 0.4, 0.74, 20, false},
-                           {QStringLiteral("CAMPAIGN FINANCE REPORT"), 0.4, 1.06, 14, false},
-                           {QStringLiteral("FRIENDS OF JANE DOE"), 0.47, 1.49, 10, false},
-                           {QStringLiteral("100 MAIN ST"), 0.47, 1.66, 10, false},
-                           {QStringLiteral("Candidate Name:"), 0.47, 2.25, 10, false},
-                           {QStringLiteral("JANE DOE"), 1.62, 2.25, 10, false},
-                           {QStringLiteral("COUNTY SUPERVISOR"), 1.62, 2.42, 10, false},
-                           {QStringLiteral("ID#"), 6.15, 2.13, 10, false},
-                           {QStringLiteral("123-4567"), 6.15, 2.34, 14, true},
-                           {QStringLiteral("Report Name"), 0.72, 3.39, 12, true},
-                           {QStringLiteral("2nd Quarter 2026"), 0.72, 3.56, 16, true},
-                           {QStringLiteral("April 1,2026 to June 30,2026"), 0.72, 4.14, 16, true},
-                           {QStringLiteral("Filing Period"), 0.72, 4.56, 12, true},
-                           {QStringLiteral("July 1,2026 to July 15,2026"), 0.72, 4.73, 16, true},
-                           {QStringLiteral("SUMMARY"), 0.48, 5.98, 10, true},
-                           {QStringLiteral("5a. Surplus from previous Campaign"), 0.48, 6.23, 10, false},
-                           {QStringLiteral("7. Equity at Close of Report Period"), 0.48, 7.73, 10, false},
-                           {QStringLiteral("Print Name of Treasurer (or Candidate)"), 0.41, 9.57, 8, false},
-                       });
+    ExpectTexts(
+        cover, {
+                   {QStringLiteral("Pima County"), 0.4, 0.45, 20, true},
+                   {QStringLiteral("POLITICAL COMMITTEE"), 0.4, 0.74, 20, false},
+                   {QStringLiteral("CAMPAIGN FINANCE REPORT"), 0.4, 1.06, 14, false},
+                   {QStringLiteral("FRIENDS OF JANE DOE"), 0.47, 1.49, 10, false},
+                   {QStringLiteral("100 MAIN ST"), 0.47, 1.66, 10, false},
+                   {QStringLiteral("Candidate Name:"), 0.47, 2.25, 10, false},
+                   {QStringLiteral("JANE DOE"), 1.62, 2.25, 10, false},
+                   {QStringLiteral("COUNTY SUPERVISOR"), 1.62, 2.42, 10, false},
+                   {QStringLiteral("ID#"), 6.15, 2.13, 10, false},
+                   {QStringLiteral("123-4567"), 6.15, 2.34, 14, true},
+                   {QStringLiteral("Report Name"), 0.72, 3.39, 12, true},
+                   {QStringLiteral("2nd Quarter 2026"), 0.72, 3.56, 16, true},
+                   {QStringLiteral("April 1,2026 to June 30,2026"), 0.72, 4.14, 16, true},
+                   {QStringLiteral("Filing Period"), 0.72, 4.56, 12, true},
+                   {QStringLiteral("July 1,2026 to July 15,2026"), 0.72, 4.73, 16, true},
+                   {QStringLiteral("SUMMARY"), 0.48, 5.98, 10, true},
+                   {QStringLiteral("5a. Surplus from previous Campaign"), 0.48, 6.23, 10, false},
+                   {QStringLiteral("7. Equity at Close of Report Period"), 0.48, 7.73, 10, false},
+                   {QStringLiteral("Print Name of Treasurer (or Candidate)"), 0.41, 9.57, 8, false},
+               });
     EXPECT_EQ(cover.FindText(QStringLiteral("Pima County"))->align, Align::Center);
     EXPECT_EQ(cover.FindText(QStringLiteral("123-4567"))->align, Align::Right);
     // The address block keeps its three lines, one under the other.
@@ -114,13 +118,16 @@ TEST(PeriodReportTest, CoverPrintsHeadCommitteePeriodAndSummaryBox) {
         const double y = 5.93 + 0.25 * line.row;
         EXPECT_TRUE(HasFrame(cover, 5.08, y, 1.5, 0.25));
         EXPECT_TRUE(HasFrame(cover, 6.58, y, 1.5, 0.25));
-        EXPECT_EQ(TextsIn(cover, 5.08, y, 1.5, 0.25), line.a.isEmpty() ? QStringList() : QStringList{line.a});
-        EXPECT_EQ(TextsIn(cover, 6.58, y, 1.5, 0.25), line.b.isEmpty() ? QStringList() : QStringList{line.b});
+        EXPECT_EQ(TextsIn(cover, 5.08, y, 1.5, 0.25),
+                  line.a.isEmpty() ? QStringList() : QStringList{line.a});
+        EXPECT_EQ(TextsIn(cover, 6.58, y, 1.5, 0.25),
+                  line.b.isEmpty() ? QStringList() : QStringList{line.b});
     }
     // The certification wraps inside the page and ends above the signature rule.
     const auto certification = TextsIn(cover, 0.41, 8.6, 7.7, 0.9);
     ASSERT_GE(certification.size(), 2);
-    EXPECT_TRUE(certification.first().startsWith(QStringLiteral("I certify, under penalty of perjury")));
+    EXPECT_TRUE(
+        certification.first().startsWith(QStringLiteral("I certify, under penalty of perjury")));
     EXPECT_TRUE(certification.last().endsWith(QStringLiteral("true and complete.")));
 }
 
@@ -172,14 +179,22 @@ TEST(ScheduleReportTest, TablesOfThreeFourAndFiveColumns) {
         QString totalUnder;   // caption of the column "Total" stands in
     };
     const std::vector<Case> cases{
-        {QStringLiteral("D-1"), 5.70, {QStringLiteral("Date"), QStringLiteral("Amount")},
-         {QStringLiteral("04/02/2026"), QStringLiteral("$10.00")}, QStringLiteral("Date")},
-        {QStringLiteral("A-2"), 4.70, {QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("New Balance")},
-         {QStringLiteral("04/02/2026"), QStringLiteral("$10.00"), QStringLiteral("$15.00")}, QStringLiteral("Date")},
-        {QStringLiteral("F-3"), 3.70,
+        {QStringLiteral("D-1"),
+         5.70,
+         {QStringLiteral("Date"), QStringLiteral("Amount")},
+         {QStringLiteral("04/02/2026"), QStringLiteral("$10.00")},
+         QStringLiteral("Date")},
+        {QStringLiteral("A-2"),
+         4.70,
+         {QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("New Balance")},
+         {QStringLiteral("04/02/2026"), QStringLiteral("$10.00"), QStringLiteral("$15.00")},
+         QStringLiteral("Date")},
+        {QStringLiteral("F-3"),
+         3.70,
          {QStringLiteral("Prior Bal"), QStringLiteral("This Period"), QStringLiteral("Pay/Credit"),
           QStringLiteral("Balance")},
-         {QStringLiteral("$0.00"), QStringLiteral("$500.00"), QStringLiteral("$125.00"), QStringLiteral("$375.00")},
+         {QStringLiteral("$0.00"), QStringLiteral("$500.00"), QStringLiteral("$125.00"),
+          QStringLiteral("$375.00")},
          QStringLiteral("Pay/Credit")},
     };
     for (const Case& c : cases) {
@@ -187,7 +202,8 @@ TEST(ScheduleReportTest, TablesOfThreeFourAndFiveColumns) {
         ReportRun run = EmptyRun();
         ScheduleData& s = ScheduleOf(run, c.schedule);
         if (c.schedule == QLatin1String("F-3"))
-            AddDebt(s, QStringLiteral("ACME PRINTING"), Currency::FromUnits(5000000), Currency::FromUnits(1250000));
+            AddDebt(s, QStringLiteral("ACME PRINTING"), Currency::FromUnits(5000000),
+                    Currency::FromUnits(1250000));
         else
             AddRows(s, 1);
         const std::vector<Page> pages = FilingPages(run);
@@ -202,14 +218,16 @@ TEST(ScheduleReportTest, TablesOfThreeFourAndFiveColumns) {
         EXPECT_TRUE(HasFrame(page, 7.26, 0.41, 0.77, 0.30));
         EXPECT_TRUE(HasFrame(page, 6.08, 0.73, 2.0, 0.5));
         // Header: the description caption over its column, then one 1.00 column per caption.
-        EXPECT_EQ(TextsIn(page, 0.40, 1.28, c.descWidth, 0.25), QStringList{s.Schedule.ColumnADesc});
+        EXPECT_EQ(TextsIn(page, 0.40, 1.28, c.descWidth, 0.25),
+                  QStringList{s.Schedule.ColumnADesc});
         for (int i = 0; i < c.captions.size(); ++i) {
             const double x = 0.40 + c.descWidth + i;
             EXPECT_TRUE(HasFrame(page, x, 1.28, 1.0, 0.25)) << i;
             EXPECT_EQ(TextsIn(page, x, 1.28, 1.0, 0.25), QStringList{c.captions[i]});
             EXPECT_EQ(TextsIn(page, x, 1.53, 1.0, 0.30), QStringList{c.firstRow[i]});
         }
-        const double grown = 3 * TextMetrics::LineHeight({9, false}) + 2 * 0.03; // three lines of description
+        const double grown =
+            3 * TextMetrics::LineHeight({9, false}) + 2 * 0.03; // three lines of description
         EXPECT_TRUE(HasFrame(page, 0.40, 1.53, c.descWidth, grown));
         EXPECT_EQ(TextsIn(page, 0.40, 1.53, c.descWidth, 0.45).size(), 3);
         // Footer: "Total" under one column, the schedule's total under the next.
@@ -230,10 +248,12 @@ TEST(ScheduleReportTest, LongDescriptionGrowsItsRowAndWrapsInsideTheCell) {
     ReportRun run = EmptyRun();
     ScheduleData& s = ScheduleOf(run, QStringLiteral("D-1"));
     AddRows(s, 2);
-    s.Rows[0].AddressML = QStringLiteral(
-        "OFFICE SUPPLY WAREHOUSE INCORPORATED OF SOUTHERN ARIZONA AND THE GREATER TUCSON METROPOLITAN AREA\n"
-        "12345 EAST VERY LONG BOULEVARD NAME SUITE 1000\nTUCSON, AZ  85701\n"
-        "PRINTER PAPER, TONER CARTRIDGES, ENVELOPES, STAMPS AND ASSORTED OFFICE SUPPLIES FOR THE CAMPAIGN");
+    s.Rows[0].AddressML =
+        QStringLiteral("OFFICE SUPPLY WAREHOUSE INCORPORATED OF SOUTHERN ARIZONA AND THE GREATER "
+                       "TUCSON METROPOLITAN AREA\n"
+                       "12345 EAST VERY LONG BOULEVARD NAME SUITE 1000\nTUCSON, AZ  85701\n"
+                       "PRINTER PAPER, TONER CARTRIDGES, ENVELOPES, STAMPS AND ASSORTED OFFICE "
+                       "SUPPLIES FOR THE CAMPAIGN");
     const Page page = FilingPages(run)[2];
     const double rowTop = 1.28 + 0.25;
     const QStringList lines = TextsIn(page, 0.40, rowTop, 5.70, 5.0);
@@ -245,7 +265,8 @@ TEST(ScheduleReportTest, LongDescriptionGrowsItsRowAndWrapsInsideTheCell) {
             continue;
         if (item->box.left() < 6.0) {
             EXPECT_GE(item->box.left(), 0.40);
-            EXPECT_LE(TextMetrics::Width(item->text, item->font), 5.70 - 0.08 + 1e-6) << item->text.toStdString();
+            EXPECT_LE(TextMetrics::Width(item->text, item->font), 5.70 - 0.08 + 1e-6)
+                << item->text.toStdString();
         }
         if (item->text == QLatin1String("DONOR 2"))
             bottom = item->box.top();
@@ -259,7 +280,8 @@ TEST(ScheduleReportTest, LongDescriptionGrowsItsRowAndWrapsInsideTheCell) {
     EXPECT_GT(bottom, last->box.bottom());
     double frameHeight = 0;
     for (const PageItem& i : page.Items)
-        if (i.kind == PageItem::Kind::Frame && qAbs(i.box.top() - rowTop) < 1e-6 && qAbs(i.box.left() - 0.40) < 1e-6)
+        if (i.kind == PageItem::Kind::Frame && qAbs(i.box.top() - rowTop) < 1e-6 &&
+            qAbs(i.box.left() - 0.40) < 1e-6)
             frameHeight = i.box.height();
     EXPECT_GT(frameHeight, 0.30 * 2);
     EXPECT_NEAR(bottom, rowTop + frameHeight + 0.03, 1e-6);
@@ -287,8 +309,9 @@ TEST(ScheduleReportTest, SchedulePagesRepeatTheHeaderAndTotalOnce) {
         EXPECT_TRUE(pageText);
         if (p < 2)
             continue;
-        EXPECT_EQ(TextsIn(page, 0.40, 1.28, 4.70, 0.25),
-                  QStringList{QStringLiteral("Name, Address, Occupation and Employer of Contributor")});
+        EXPECT_EQ(
+            TextsIn(page, 0.40, 1.28, 4.70, 0.25),
+            QStringList{QStringLiteral("Name, Address, Occupation and Employer of Contributor")});
         EXPECT_NE(page.FindText(QStringLiteral("New Balance")), nullptr);
         for (const PageItem* t : texts) {
             if (t->text.startsWith(QStringLiteral("DONOR ")))
@@ -320,9 +343,10 @@ TEST(PrintReportsTest, IndependentExpenditureCoverAndD1OnlyWithRows) {
         const std::vector<Page> pages = FilingPages(run);
         ASSERT_EQ(pages.size(), withRows ? 2u : 1u);
         const Page& cover = pages[0];
-        ExpectTexts(cover, {{QStringLiteral("CORPORATION OR LABOR ORGANIZATION"), 0.4, 0.74, 14, false},
-                            {QStringLiteral("Filing Date"), 0.72, 4.56, 12, true},
-                            {QStringLiteral("Independent Expenditure Report"), 0.72, 3.56, 16, true}});
+        ExpectTexts(cover,
+                    {{QStringLiteral("CORPORATION OR LABOR ORGANIZATION"), 0.4, 0.74, 14, false},
+                     {QStringLiteral("Filing Date"), 0.72, 4.56, 12, true},
+                     {QStringLiteral("Independent Expenditure Report"), 0.72, 3.56, 16, true}});
         EXPECT_EQ(cover.FindText(QStringLiteral("POLITICAL COMMITTEE")), nullptr);
         EXPECT_EQ(cover.FindText(QStringLiteral("Candidate Name:")), nullptr);
         EXPECT_EQ(cover.FindText(QStringLiteral("SUMMARY")), nullptr);
@@ -338,7 +362,8 @@ TEST(PrintReportsTest, IndependentExpenditureCoverAndD1OnlyWithRows) {
 TEST(PrintReportsTest, OnlyF3PrintsSummaryAndTheDebtsWithTheirFullAmountTotal) {
     ReportRun run = EmptyRun();
     ScheduleData& f3 = ScheduleOf(run, QStringLiteral("F-3"));
-    AddDebt(f3, QStringLiteral("ACME PRINTING"), Currency::FromUnits(5000000), Currency::FromUnits(1250000));
+    AddDebt(f3, QStringLiteral("ACME PRINTING"), Currency::FromUnits(5000000),
+            Currency::FromUnits(1250000));
     AddDebt(f3, QStringLiteral("SIGN SHOP"), Currency::FromUnits(2000000), Currency());
     const std::vector<Page> pages = FilingPages(run);
     ASSERT_EQ(pages.size(), 3u);
@@ -361,15 +386,18 @@ TEST(FooterTest, FooterTextsSitOnOneLineWithoutOverlapping) {
             if (t->box.top() > 10.55)
                 footer.push_back(t);
         ASSERT_EQ(footer.size(), 3u);
-        std::sort(footer.begin(), footer.end(),
-                  [](const PageItem* a, const PageItem* b) { return a->box.left() < b->box.left(); });
+        std::sort(footer.begin(), footer.end(), [](const PageItem* a, const PageItem* b) {
+            return a->box.left() < b->box.left();
+        });
         EXPECT_EQ(footer[0]->text, texts.TeskVer);
-        EXPECT_EQ(printout, texts.TeskVer.endsWith(QStringLiteral(") ONLY VALID IF FILED WITH SANTA CRUZ COUNTY")));
+        EXPECT_EQ(printout, texts.TeskVer.endsWith(
+                                QStringLiteral(") ONLY VALID IF FILED WITH SANTA CRUZ COUNTY")));
         EXPECT_EQ(footer[1]->text, QStringLiteral("ONLY VALID IF FILED WITH SANTA CRUZ COUNTY"));
         EXPECT_TRUE(footer[2]->text.endsWith(QStringLiteral(" Page 1/1")));
         EXPECT_NEAR(footer[2]->box.right(), 0.40 + 7.64, 1e-6);
         for (size_t i = 0; i + 1 < footer.size(); ++i) {
-            const double used = footer[i]->box.left() + TextMetrics::Width(footer[i]->text, footer[i]->font);
+            const double used =
+                footer[i]->box.left() + TextMetrics::Width(footer[i]->text, footer[i]->font);
             EXPECT_LT(used, footer[i + 1]->box.left()) << i;
         }
     }
@@ -395,7 +423,8 @@ TEST(PrintoutTest, RegisterRepeatsItsTwoLineHeaderAndKeepsEachRowTogether) {
     QStringList payees;
     for (const Page& page : pages) {
         ExpectTexts(page, {{QStringLiteral("Date"), 0.43, 0.82, 8, true},
-                           {QStringLiteral("Memo"), 4.49, 0.82 + TextMetrics::LineHeight({8, true}), 8, true}});
+                           {QStringLiteral("Memo"), 4.49, 0.82 + TextMetrics::LineHeight({8, true}),
+                            8, true}});
         EXPECT_NE(page.FindText(QStringLiteral("Operating Account")), nullptr);
         for (const PageItem* t : page.Texts()) {
             if (!t->text.startsWith(QStringLiteral("PAYEE ")))
@@ -414,11 +443,12 @@ TEST(PrintoutTest, RegisterRepeatsItsTwoLineHeaderAndKeepsEachRowTogether) {
 }
 
 TEST(PrintoutTest, AccountsListOneRowPerAccount) {
-    std::vector<AccountPrintRow> rows{{100, QStringLiteral("Operating Account"), QStringLiteral("Asset"),
-                                       QStringLiteral("$1,234.56")},
-                                      {210, QStringLiteral("Contributions"), QStringLiteral("Income"), QString()}};
-    const std::vector<Page> pages =
-        Pages(BuildAccountsDocument(rows, StandardReportTexts(QStringLiteral("Pima County"), true), FixedPrintTime()));
+    std::vector<AccountPrintRow> rows{
+        {100, QStringLiteral("Operating Account"), QStringLiteral("Asset"),
+         QStringLiteral("$1,234.56")},
+        {210, QStringLiteral("Contributions"), QStringLiteral("Income"), QString()}};
+    const std::vector<Page> pages = Pages(BuildAccountsDocument(
+        rows, StandardReportTexts(QStringLiteral("Pima County"), true), FixedPrintTime()));
     ASSERT_EQ(pages.size(), 1u);
     const Page& page = pages[0];
     ExpectTexts(page, {{QStringLiteral("Account List Report"), 3.25, 0.42, 14, true},

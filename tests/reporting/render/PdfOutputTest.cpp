@@ -35,12 +35,14 @@ TEST_F(PdfOutputTest, SmallReportReadsBackAsText) {
     ASSERT_TRUE(RenderPdf(run, path, prompter));
     EXPECT_TRUE(prompter.entries.empty());
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     for (const QString& expected :
-         {QStringLiteral("Pima County"), QStringLiteral("POLITICAL COMMITTEE"), QStringLiteral("123-4567"),
-          QStringLiteral("2nd Quarter 2026"), QStringLiteral("5c. Total Receipts"), QStringLiteral("$3,333.00"),
+         {QStringLiteral("Pima County"), QStringLiteral("POLITICAL COMMITTEE"),
+          QStringLiteral("123-4567"), QStringLiteral("2nd Quarter 2026"),
+          QStringLiteral("5c. Total Receipts"), QStringLiteral("$3,333.00"),
           QStringLiteral("ONLY VALID IF FILED WITH PIMA COUNTY"), QStringLiteral("Page 1/3")})
         EXPECT_TRUE(pages[0].contains(expected)) << expected.toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("DETAILED SUMMARY PAGE")));
@@ -60,7 +62,8 @@ TEST_F(PdfOutputTest, SmallReportReadsBackAsText) {
 
     // Arial's metric twin does the printing where Arial itself is absent.
     const QString fonts = RunTool(QStringLiteral("pdffonts"), {path});
-    EXPECT_TRUE(fonts.contains(QStringLiteral("Arial")) || fonts.contains(QStringLiteral("LiberationSans")))
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Arial")) ||
+                fonts.contains(QStringLiteral("LiberationSans")))
         << fonts.toStdString();
 }
 
@@ -69,7 +72,8 @@ TEST_F(PdfOutputTest, UnwritablePathFailsWithTheMessage) {
     const QString path = dir.filePath(QStringLiteral("missing/folder/report.pdf"));
     EXPECT_FALSE(RenderPdf(EmptyRun(), path, prompter));
     ASSERT_EQ(prompter.entries.size(), 1u);
-    EXPECT_TRUE(prompter.entries[0].text.startsWith(QStringLiteral("Excection generating report. Cannot write")));
+    EXPECT_TRUE(prompter.entries[0].text.startsWith(
+        QStringLiteral("Excection generating report. Cannot write")));
     EXPECT_FALSE(QFile::exists(path));
 }
 
