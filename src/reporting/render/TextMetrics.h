@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QStringList>
 
-// Arial, at the spec's size and weight. Where Arial itself is not installed the metric twin
+// Arial, at the given size and weight. Where Arial itself is not installed the metric twin
 // Liberation Sans stands in: the same widths, so lines break where they would in Arial.
 // Hinting is off so that widths scale exactly with the device's resolution.
 QFont ReportFont(const FontSpec& spec);
