@@ -1,4 +1,5 @@
 #include "Ctl.h"
+#include "CtlReportOutput.h"
 
 #include "reporting/ReportSetup.h"
 
@@ -47,6 +48,8 @@ int ReportCommand(CtlContext& ctx) {
                       rows);
         return 0;
     }
+    if (const std::optional<int> done = ReportOutputCommand(ctx, verb))
+        return *done;
     throw UsageError{QStringLiteral("unknown sub-command ") + verb};
 }
 
@@ -55,5 +58,6 @@ int ReportCommand(CtlContext& ctx) {
 static CtlCommandRegistrar
     reportCommand(QStringLiteral("report"),
                   QStringLiteral("report catalogue          the report's schedules, in the order "
-                                 "they print"),
+                                 "they print") +
+                      kReportOutputUsage,
                   ReportCommand, {QStringLiteral("*")});

@@ -5,6 +5,8 @@
 #include "shell/Errors.h"
 #include "shell/OptData.h"
 
+#include "CtlReportOutput.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -287,12 +289,12 @@ static CtlCommandRegistrar
                 {QStringLiteral("*")});
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = CreateCtlApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Civora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     QString dataDir, committee;
     bool json = false;
     std::optional<bool> answer;

@@ -2,6 +2,7 @@
 
 #include "datastore/Dm.h"
 #include "datastore/ui/PeriodSelectionForm.h"
+#include "reporting/ui/ReportRunner.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
 #include "app/DbErrorBrowserForm.h"
@@ -47,6 +48,7 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 
     m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
+    m_commands.insert(QStringLiteral("StatementofOrganization1"), [this] { StatementofOrganization1Click(); });
     m_commands.insert(QStringLiteral("Exit1"), [this] { close(); });
     m_commands.insert(QStringLiteral("Cascade1"), [this] { m_mdi->cascadeSubWindows(); });
     m_commands.insert(QStringLiteral("Tile1"), [this] { m_mdi->tileSubWindows(); });
@@ -354,6 +356,11 @@ void MainForm::Preferences1Click() {
     PreferencesForm form(m_dm.Opt(), this);
     form.SetHelpHandler([this](int context) { ShowHelp(context); });
     form.exec();
+}
+
+void MainForm::StatementofOrganization1Click() {
+    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(), this,
+                                 m_prompter);
 }
 
 void MainForm::HelpAboutItemClick() {

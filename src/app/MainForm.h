@@ -88,6 +88,7 @@ public:
     // Built-in commands.
     void OpenClosedPeriod1Click();
     void Preferences1Click();
+    void StatementofOrganization1Click();
     void HelpAboutItemClick();
     void ArrangeIcons1Click();
 

@@ -83,6 +83,13 @@ PreferencesForm::PreferencesForm(OptData& opt, QWidget* parent) : QDialog(parent
     urlLabel->setBuddy(m_filingURL);
     internetLayout->addWidget(urlLabel);
     internetLayout->addWidget(m_filingURL);
+    auto* jurisdictionLabel = new QLabel(QStringLiteral("Filing jurisdiction (named on every report)"), internet);
+    jurisdictionLabel->setObjectName(QStringLiteral("JurisdictionNameLabel"));
+    m_jurisdictionName = new QLineEdit(internet);
+    m_jurisdictionName->setObjectName(QStringLiteral("JurisdictionNameEdit"));
+    jurisdictionLabel->setBuddy(m_jurisdictionName);
+    internetLayout->addWidget(jurisdictionLabel);
+    internetLayout->addWidget(m_jurisdictionName);
     internetLayout->addStretch();
     tabs->addTab(internet, QStringLiteral("Internet"));
 
@@ -110,6 +117,7 @@ PreferencesForm::PreferencesForm(OptData& opt, QWidget* parent) : QDialog(parent
     m_disablePeriodCheck->setChecked(v.disablePeriodCheck);
     m_disableLimitViolationsCheck->setChecked(v.disableLimitViolationsCheck);
     m_filingURL->setText(v.filingURL);
+    m_jurisdictionName->setText(v.jurisdictionName);
     resize(420, 300);
 }
 
@@ -139,6 +147,7 @@ PreferencesLogic::Values PreferencesForm::Values() const {
     v.disablePeriodCheck = m_disablePeriodCheck->isChecked();
     v.disableLimitViolationsCheck = m_disableLimitViolationsCheck->isChecked();
     v.filingURL = m_filingURL->text();
+    v.jurisdictionName = m_jurisdictionName->text();
     return v;
 }
 

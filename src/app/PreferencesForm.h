@@ -44,5 +44,6 @@ private:
     QCheckBox* m_disableOverlimitWarning = nullptr;
     QCheckBox* m_disablePeriodCheck = nullptr;
     QCheckBox* m_disableLimitViolationsCheck = nullptr;
+    QLineEdit* m_jurisdictionName = nullptr;
     QLineEdit* m_filingURL = nullptr;
 };

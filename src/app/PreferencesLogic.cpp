@@ -24,6 +24,7 @@ PreferencesLogic::Values PreferencesLogic::Initial() const {
     v.disablePeriodCheck = m_opt.DisablePeriodCheck();
     v.disableLimitViolationsCheck = m_opt.DisableLimitViolationsCheck();
     v.filingURL = m_opt.FilingURL();
+    v.jurisdictionName = m_opt.JurisdictionName();
     // An empty choice (or a printer no longer installed) is the system's default printer.
     v.printerItem = m_opt.Printer().isEmpty() ? 0 : m_printers.indexOf(m_opt.Printer()) + 1;
     return v;
@@ -42,6 +43,7 @@ void PreferencesLogic::Store(const Values& v) {
     m_opt.SetSounds(v.sounds);
     // Kept as typed; the next start puts it into shape.
     m_opt.SetFilingURL(v.filingURL);
+    m_opt.SetJurisdictionName(v.jurisdictionName);
     if (PrintersEnabled() && v.printerItem >= 0 && v.printerItem <= m_printers.size())
         m_opt.SetPrinter(v.printerItem == 0 ? QString() : m_printers.at(v.printerItem - 1));
 }

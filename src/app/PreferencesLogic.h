@@ -21,6 +21,7 @@ public:
         bool disablePeriodCheck = false;
         bool disableLimitViolationsCheck = false;
         QString filingURL;
+        QString jurisdictionName;
         int printerItem = 0; // index into PrinterItems(); 0 is the system's default printer
     };
 

@@ -2,6 +2,7 @@
 
 #include "datastore/Currency.h"
 #include "reporting/ReportSetup.h"
+#include "reporting/ReportTexts.h"
 #include "reporting/RunParameters.h"
 
 #include <QDate>
@@ -67,6 +68,9 @@ struct ReportFiler {
     QString FilerId;
     int CommitteeTypeId = 0;
     QString CommitteeName;
+    QString AddressML;      // cover: up to three lines, empty without address line 1
+    QString CandName;       // cover: "Candidate Name:"
+    QString CandOfficeName; // cover: "Office Sought:"
 };
 
 struct ReportRun {
@@ -74,4 +78,5 @@ struct ReportRun {
     RunParameters Parameters;
     SummaryData Summary;               // not filled for an independent-expenditure committee
     std::vector<ScheduleData> Schedules; // in printed (Name) order, empty schedules included
+    ReportTexts Texts; // footer, jurisdiction and title texts, set by whoever starts the run
 };

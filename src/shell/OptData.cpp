@@ -56,6 +56,11 @@ bool OptData::IsVendorSite(const QString& url) {
     return !host.isEmpty() && (host == vendor || host.endsWith(QLatin1Char('.') + vendor));
 }
 
+void OptData::SetJurisdictionName(const QString& value) {
+    const QString name = value.trimmed();
+    m_jurisdictionName = name.isEmpty() ? DefaultJurisdictionName : name;
+}
+
 QString OptData::NormalisedFilingURL(const QString& stored, bool keyExists) {
     QString url = keyExists ? stored.trimmed() : QString();
     if (url.isEmpty() || IsVendorSite(url))
@@ -130,6 +135,8 @@ void OptData::Load() {
         m_currentPeriod = todayPeriod;
     }
 
+    SetJurisdictionName(m_ini.ReadString(s, QStringLiteral("JurisdictionName")));
+
     const bool hasURL = m_ini.ValueExists(s, QStringLiteral("FilingURL"));
     m_filingURL = NormalisedFilingURL(m_ini.ReadString(s, QStringLiteral("FilingURL")), hasURL);
 
@@ -186,6 +193,7 @@ void OptData::Save() {
     m_ini.WriteString(s, QStringLiteral("ExportFile"), m_exportFile);
     m_ini.WriteString(s, QStringLiteral("BackupFile"), m_backupFile);
     m_ini.WriteString(s, QStringLiteral("FilingURL"), m_filingURL);
+    m_ini.WriteString(s, QStringLiteral("JurisdictionName"), m_jurisdictionName);
 
     QStringList installed;
     QString systemDefault;

@@ -41,6 +41,9 @@ public:
     // A stored filing address on the vendor's own site is a leftover, never the filing office.
     static inline const QString VendorSitePrefix = QStringLiteral("http://www.dravik.example");
 
+    // The filing jurisdiction every report names: one per installation.
+    static inline const QString DefaultJurisdictionName = QStringLiteral("Pima County");
+
     OptData(const QString& settingsFile, Hooks hooks, QObject* parent = nullptr);
 
     void Load();
@@ -77,6 +80,9 @@ public:
     void SetCurrentCycle(int value) { m_currentCycle = value; }
     int CurrentPeriod() const { return m_currentPeriod; }
     void SetCurrentPeriod(int value) { m_currentPeriod = value; }
+    QString JurisdictionName() const { return m_jurisdictionName; }
+    // An empty name stands for the default: every report must name somebody to file with.
+    void SetJurisdictionName(const QString& value);
     QString FilingURL() const { return m_filingURL; }
     void SetFilingURL(const QString& value) { m_filingURL = value; }
     QString ExportFile() const { return m_exportFile; }
@@ -139,6 +145,7 @@ private:
     int m_currentCycle = 0;
     int m_currentPeriod = 0;
     QString m_filingURL = DefaultFilingURL;
+    QString m_jurisdictionName = DefaultJurisdictionName;
     QString m_exportFile;
     QString m_backupFile;
     int m_backupCount = 0;

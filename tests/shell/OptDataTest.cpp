@@ -57,6 +57,7 @@ TEST_F(OptDataTest, FirstStartWithoutAFileGivesTheDefaultsAndSaveWritesThemInOrd
     EXPECT_EQ(opt.CurrentPeriod(), 2);
     EXPECT_EQ(opt.FilingURL(), OptData::DefaultFilingURL);
     EXPECT_TRUE(opt.FilingURL().startsWith("https://"));
+    EXPECT_EQ(opt.JurisdictionName(), QStringLiteral("Pima County"));
     EXPECT_TRUE(opt.CurrentFilerId().isEmpty());
     EXPECT_EQ(opt.BackupCount(), 0);
     EXPECT_TRUE(opt.LastUpdateCheckDate().isNull());
@@ -73,7 +74,25 @@ TEST_F(OptDataTest, FirstStartWithoutAFileGivesTheDefaultsAndSaveWritesThemInOrd
                      "ShowSplash=1", "ShowNotice=1", "RestoreWindows=1", "ShowBalancesInLedger=1",
                      "ShowBalancesInAccounts=1", "ShowStatusBar=1", "DisablePeriodCheck=0",
                      "DisableOverlimitWarning=0", "DisableLimitViolationsCheck=0", "Sounds=1",
-                     "ExportFile=", "BackupFile=", "FilingURL=" + OptData::DefaultFilingURL}));
+                     "ExportFile=", "BackupFile=", "FilingURL=" + OptData::DefaultFilingURL,
+                     "JurisdictionName=Pima County"}));
+}
+
+TEST_F(OptDataTest, JurisdictionNameIsKeptAndNeverEmpty) {
+    {
+        IniFile ini(File());
+        ini.WriteString("General", "JurisdictionName", "  Santa Cruz County ");
+    }
+    OptData opt(File(), Hooks());
+    opt.Load();
+    EXPECT_EQ(opt.JurisdictionName(), QStringLiteral("Santa Cruz County"));
+    opt.SetJurisdictionName(QStringLiteral("   "));
+    EXPECT_EQ(opt.JurisdictionName(), OptData::DefaultJurisdictionName);
+    opt.SetJurisdictionName(QStringLiteral("Cochise County"));
+    opt.Save();
+    OptData again(File(), Hooks());
+    again.Load();
+    EXPECT_EQ(again.JurisdictionName(), QStringLiteral("Cochise County"));
 }
 
 TEST_F(OptDataTest, SavedValuesRoundTrip) {

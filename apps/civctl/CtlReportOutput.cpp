@@ -1,0 +1,95 @@
+#include "CtlReportOutput.h"
+
+#include "ConsoleProgress.h"
+#include "Ctl.h"
+
+#include "ledger/Accounts.h"
+#include "reporting/ReportOrg.h"
+#include "reporting/ReportRun.h"
+#include "reporting/ReportTexts.h"
+#include "reporting/render/RenderOutput.h"
+#include "reporting/render/ReportLayouts.h"
+#include "shell/Errors.h"
+#include "shell/OptData.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QString kFailure = QStringLiteral("Excection generating report. ");
+
+void Write(CtlContext& ctx, ReportDocument& document, const QString& path, const QString& title) {
+    ConsoleProgress progress(ctx.err);
+    const int pages = document.Paginate();
+    try {
+        WritePdf(document, path, title, [&](int page) {
+            progress.SetMessage(QStringLiteral("Generating page %1").arg(page));
+            progress.SetProgress(pages > 0 ? page * 100 / pages : 100);
+            return true;
+        });
+    } catch (const std::exception& e) {
+        throw CivError(kFailure + QString::fromUtf8(e.what()));
+    }
+}
+
+int Statement(CtlContext& ctx) {
+    const QString path = ctx.Required(QStringLiteral("--pdf"));
+    ctx.NoMoreArguments(1);
+    const ReportOrg org = ReadReportOrg(ctx.dm.Db(), ctx.Committee());
+    const ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName());
+    ReportDocument document = BuildStatementDocument(org, texts);
+    Write(ctx, document, path,
+          org.CommitteeTypeId == kIndependentExpenditureCommittee
+              ? QStringLiteral("Registration")
+              : QStringLiteral("Statement of Organization"));
+    ctx.out << path << "\n";
+    return 0;
+}
+
+// The accounts list as its window prints it: every account by number, balances where the
+// list shows them.
+int Accounts(CtlContext& ctx) {
+    const QString path = ctx.Required(QStringLiteral("--pdf"));
+    ctx.NoMoreArguments(1);
+    const bool balances = ctx.dm.Opt().ShowBalancesInAccounts();
+    std::vector<AccountPrintRow> rows;
+    for (const AccountBalanceLine& line : AccountBalances(ctx.dm.Db(), ctx.Committee())) {
+        AccountPrintRow row;
+        row.AccountId = line.account.id;
+        row.AccountName = line.account.name;
+        row.AccountType = line.account.typeName;
+        if (balances && line.balance)
+            row.Balance = line.balance->Display();
+        rows.push_back(row);
+    }
+    const ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName(), true);
+    ReportDocument document = BuildAccountsDocument(rows, texts);
+    Write(ctx, document, path, QStringLiteral("Account List Report"));
+    ctx.out << path << "\n";
+    return 0;
+}
+
+} // namespace
+
+std::unique_ptr<QCoreApplication> CreateCtlApplication(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--pdf") {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+std::optional<int> ReportOutputCommand(CtlContext& ctx, const QString& verb) {
+    if (verb == QLatin1String("statement"))
+        return Statement(ctx);
+    if (verb == QLatin1String("accounts"))
+        return Accounts(ctx);
+    return std::nullopt;
+}
+
+void WriteFilingReportPdf(CtlContext& ctx, const ReportRun& run, const QString& path) {
+    ReportDocument document = BuildFilingDocument(run);
+    Write(ctx, document, path, run.Parameters.ReportName);
+}

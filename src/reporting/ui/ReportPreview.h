@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class ReportDocument;
+
+// "Report Preview": one page at a time (the document is laid out again for the page shown,
+// so a long report costs no more memory than a short one), zoom, page navigation and printing.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+
+public:
+    ReportPreview(ReportDocument& document, QWidget* parent = nullptr);
+
+    int CurrentPage() const { return m_page; } // 0-based
+    void ShowPage(int index);
+    void SetZoom(int percent);
+    // Prints through the print dialog; the job is titled "Tesk Report".
+    void Print();
+
+private:
+    void Render();
+
+    ReportDocument& m_document;
+    int m_page = 0;
+    int m_zoom = 100;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_image = nullptr;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageCount = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+};
