@@ -1,11 +1,12 @@
-#include "committees/ui/CommitteeMenuCommands.h"
-#include "committees/ui/NameWindows.h"
-#include "datastore/Dm.h"
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
 #include "app/GuiPrompter.h"
 #include "app/MainForm.h"
+#include "app/UpdateCommands.h"
+#include "committees/ui/CommitteeMenuCommands.h"
+#include "committees/ui/NameWindows.h"
+#include "datastore/Dm.h"
 
 #include <QPrinterInfo>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         CommitteeMenuCommands committees(dm, prompter, form);
         committees.Install();
         InstallNameWindows(form, dm, prompter);
+        UpdateCommands updates(dm, prompter, {});
+        updates.Install(form);
         if (form.Startup()) {
             form.show();
             result = app.exec();
