@@ -12,8 +12,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -194,7 +197,30 @@ bool UpdateCommands::StartupCheckRunning() const {
     return m_worker != nullptr;
 }
 
+bool UpdateCommands::WaitForStartupCheck() {
+    // Two checks at once would share the download folder's copy of the list; the one asked
+    // for waits for the one running, whose offer comes first.
+    if (!m_worker)
+        return true;
+    {
+        const QPointer<QThread> worker(m_worker);
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!worker || worker->isFinished())
+                loop.quit();
+        });
+        poll.start(50);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Its answer first: the offer of the start-up check comes before the one asked for.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    return !m_dm.ClosingForUpdate();
+}
+
 void UpdateCommands::CheckforUpdate1Click() {
+    if (!WaitForStartupCheck())
+        return;
     const int result = Check();
     if (result == 0)
         m_prompter.Information(UpToDate);
@@ -203,6 +229,8 @@ void UpdateCommands::CheckforUpdate1Click() {
 }
 
 bool UpdateCommands::OfferUpdateBeforeFiling() {
+    if (!WaitForStartupCheck())
+        return true; // the update was accepted meanwhile: the program is closing
     return OfferFor(Check(), m_readOnlyFolder, true);
 }
 

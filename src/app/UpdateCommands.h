@@ -71,6 +71,8 @@ private:
     // The offer, or what stands in its place when the update could not be put in place.
     bool OfferFor(int result, const QString& readOnlyFolder, bool filing);
     void OpenPage(const QString& address);
+    // Lets a running start-up check end first; false when its offer was taken (closing).
+    bool WaitForStartupCheck();
 
     Dm& m_dm;
     Prompter& m_prompter;

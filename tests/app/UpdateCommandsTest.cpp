@@ -125,6 +125,27 @@ TEST_F(UpdateCommandsTest, TheStartupCheckLeavesTheWindowFreeAndOffersWhenTheAns
     EXPECT_TRUE(log.readAll().contains("Update available..."));
 }
 
+TEST_F(UpdateCommandsTest, AskingWhileTheStartupCheckRunsWaitsForItsAnswerFirst) {
+    PublishManifest(false);
+    commands->StartupCheck();
+    commands->CheckforUpdate1Click();
+    EXPECT_FALSE(commands->StartupCheckRunning());
+    // The start-up check says nothing when nothing is newer; the one asked for does.
+    EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::UpToDate});
+
+    PublishManifest(true);
+    InstallUpdater();
+    prompter.entries.clear();
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::No};
+    commands->StartupCheck();
+    // The start-up offer was taken: the program is closing and the filing run ends.
+    EXPECT_TRUE(commands->OfferUpdateBeforeFiling());
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{UpdateCommands::OfferQuestion, UpdateCommands::BackupQuestion}));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(StartedWith().isEmpty());
+}
+
 TEST_F(UpdateCommandsTest, StartingTheUpdateBacksUpHandsOverAndCloses) {
     PublishManifest(true);
     InstallUpdater();
