@@ -202,19 +202,17 @@ bool UpdateCommands::WaitForStartupCheck() {
     // for waits for the one running, whose offer comes first.
     if (!m_worker)
         return true;
-    {
-        const QPointer<QThread> worker(m_worker);
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!worker || worker->isFinished())
-                loop.quit();
-        });
-        poll.start(50);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        // Its answer first: the offer of the start-up check comes before the one asked for.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
+    const QPointer<QThread> worker(m_worker);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!worker || worker->isFinished())
+            loop.quit();
+    });
+    poll.start(50);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Its answer first: the offer of the start-up check comes before the one asked for.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return !m_dm.ClosingForUpdate();
 }
 
