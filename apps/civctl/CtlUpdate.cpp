@@ -23,6 +23,8 @@ int UpdateCheck(CtlContext& ctx) {
     WebUpdater updater(ctx.dm.prompter(), &observer);
     updater.Initialise(QCoreApplication::applicationFilePath(), ctx.dm.SettingsFileName());
     const int result = updater.CheckForUpdates();
+    // Newer files this account could not put in place are said to be so, not offered.
+    const QString readOnly = result == 1 ? updater.ReadOnlyFolder() : QString();
 
     QList<QJsonObject> rows;
     for (const WebMod& entry : updater.Entries()) {
@@ -40,6 +42,7 @@ int UpdateCheck(CtlContext& ctx) {
         o[QStringLiteral("RESULT")] = result;
         o[QStringLiteral("LASTVERSION")] = updater.LastVersion().Text();
         o[QStringLiteral("UPDATEURL")] = updater.UpdateURL();
+        o[QStringLiteral("INSTALLABLE")] = result == 1 && readOnly.isEmpty();
         QJsonArray entries;
         for (const QJsonObject& row : std::as_const(rows))
             entries.append(row);
@@ -50,6 +53,8 @@ int UpdateCheck(CtlContext& ctx) {
         ctx.PrintRows({QStringLiteral("FILE"), QStringLiteral("VERSION"), QStringLiteral("DATE"),
                        QStringLiteral("FOLDER"), QStringLiteral("RUN")},
                       rows);
+        if (!readOnly.isEmpty())
+            ctx.out << WebUpdater::CannotApplyText(readOnly) << "\n";
     } else if (result == 0) {
         ctx.out << "Your software is up to date...\n";
     }

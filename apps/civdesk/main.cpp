@@ -1,12 +1,13 @@
-#include "committees/ui/CommitteeMenuCommands.h"
-#include "committees/ui/NameWindows.h"
-#include "datastore/Dm.h"
-#include "entry/ui/OutstandingItemWizardCommands.h"
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
 #include "app/GuiPrompter.h"
 #include "app/MainForm.h"
+#include "app/UpdateCommands.h"
+#include "committees/ui/CommitteeMenuCommands.h"
+#include "committees/ui/NameWindows.h"
+#include "datastore/Dm.h"
+#include "entry/ui/OutstandingItemWizardCommands.h"
 
 #include <QPrinterInfo>
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         committees.Install();
         InstallNameWindows(form, dm, prompter);
         InstallOutstandingItemWizards(form, dm);
+        UpdateCommands updates(dm, prompter, {});
+        updates.Install(form);
         if (form.Startup()) {
             form.show();
             result = app.exec();

@@ -66,15 +66,15 @@ QString ExecutableName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
-bool RunProgram(const QString& path, Prompter& prompter) {
+bool RunProgram(const QString& path, Prompter& prompter, const QString& argument) {
     QProcess process;
     process.setProgram(path);
-    process.setArguments({QCoreApplication::applicationFilePath()});
+    process.setArguments({argument.isEmpty() ? QCoreApplication::applicationFilePath() : argument});
     if (process.startDetached())
         return true;
     prompter.Ask(Prompter::Kind::Error, QStringLiteral("Error"),
-                 QStringLiteral("Could not run ") + path + QStringLiteral(" : ") +
-                     QStringLiteral("\r\n\r\n") + FailureReason(path, process),
+                 QStringLiteral("Could not run ") + path + QStringLiteral(" : \r\r") +
+                     FailureReason(path, process),
                  Prompter::Buttons::Ok);
     return false;
 }

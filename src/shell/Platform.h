@@ -19,8 +19,8 @@ QString ProgramFolder();
 // The running executable's file name ("civdesk", "civctl", "civupdate").
 QString ExecutableName();
 
-// Starts the program detached, passing the running executable's full path as its only
-// parameter. On failure tells the user (caption "Error") and returns false.
-bool RunProgram(const QString& path, Prompter& prompter);
+// Starts the program detached with one parameter: `argument`, or the running executable's
+// full path when that is empty. On failure tells the user (caption "Error") and returns false.
+bool RunProgram(const QString& path, Prompter& prompter, const QString& argument = QString());
 
 } // namespace Platform

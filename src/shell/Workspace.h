@@ -46,6 +46,9 @@ public:
         std::function<void()> checkForUpdates;               // once the window is up, second
         std::function<void(bool automatic)> runLimitCheckup; // at close after changes
         std::function<void()> backup;                        // close-time reminder, Yes
+        // The filing report's first step: offers an update when one is available; true when
+        // the user chose to update (the program is closing and the run ends).
+        std::function<bool()> offerUpdateBeforeFiling;
     };
 
     virtual ~Workspace() = default;

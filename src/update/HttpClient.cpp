@@ -2,10 +2,13 @@
 
 #include "update/UpdateObserver.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
 
 HttpClient::HttpClient() {
     // Only the module's own proxy rules apply, never a proxy Qt would pick by itself.
@@ -71,6 +74,16 @@ HttpClient::Result HttpClient::Get(const QUrl& url, QIODevice& sink, UpdateObser
             observer->DownloadProgress(received);
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A check run on a worker thread ends early when its owner goes away (the program closes
+    // while the update site has not answered yet).
+    QTimer interruption;
+    QObject::connect(&interruption, &QTimer::timeout, &loop, [reply] {
+        if (QThread::currentThread()->isInterruptionRequested())
+            reply->abort();
+    });
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        interruption.start(100);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 

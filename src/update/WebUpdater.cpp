@@ -146,9 +146,8 @@ bool WebUpdater::AcceptEntry(const QString& fileName, const QString& installFold
         return false;
     }
     const QString expanded = ExpandFolderMacros(installFolder);
-    const QString install = QDir::cleanPath(m_installDir);
     const QString cleaned = QDir::cleanPath(QDir(m_installDir).absoluteFilePath(expanded));
-    if (cleaned != install && !cleaned.startsWith(install + QLatin1Char('/'))) {
+    if (!InsideInstallDir(cleaned)) {
         Log(QStringLiteral("Skipping ") + fileName + QStringLiteral(": the folder ") +
             installFolder + QStringLiteral(" is not inside the installation folder ") +
             m_installDir);
@@ -156,6 +155,60 @@ bool WebUpdater::AcceptEntry(const QString& fileName, const QString& installFold
     }
     folder = WithSlash(cleaned);
     return true;
+}
+
+bool WebUpdater::InsideInstallDir(const QString& folder) const {
+    const QString install = QDir::cleanPath(m_installDir);
+    const QString cleaned = QDir::cleanPath(folder);
+    if (cleaned != install && !cleaned.startsWith(install + QLatin1Char('/')))
+        return false;
+    // The names may lie inside while a link among the folders leads the files elsewhere: what
+    // counts is where the system will put them.
+    const QString realInstall = QFileInfo(install).canonicalFilePath();
+    if (realInstall.isEmpty())
+        return true; // nothing installed there yet, so no link either
+    const QString real = ResolvedPath(cleaned);
+    return real == realInstall || real.startsWith(realInstall + QLatin1Char('/'));
+}
+
+QString WebUpdater::ResolvedPath(const QString& path) {
+    // The deepest folder that exists, with its links resolved, followed by the names that do
+    // not exist yet (those are made as plain folders).
+    QString existing = QDir::cleanPath(path);
+    QStringList missing;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = parent;
+    }
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        return QString(); // a dangling link leads nowhere we could check
+    for (const QString& name : std::as_const(missing))
+        real += QLatin1Char('/') + name;
+    return real;
+}
+
+QString WebUpdater::ReadOnlyFolder() const {
+    for (const WebMod& entry : m_entries) {
+        QString folder = QDir::cleanPath(entry.installFolder);
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        // Putting a file in place renames files in its folder: that needs the folder writable.
+        if (!QFileInfo(folder).isWritable())
+            return entry.installFolder;
+    }
+    return QString();
+}
+
+QString WebUpdater::CannotApplyText(const QString& folder) {
+    return QStringLiteral("Updates are available, but they cannot be installed here: the "
+                          "program folder ") +
+           folder +
+           QStringLiteral(" cannot be written to. This copy of Civora was installed by a system "
+                          "package or by another account; update it the way it was installed.");
 }
 
 int WebUpdater::CheckForUpdates() {
@@ -258,6 +311,9 @@ int WebUpdater::CheckForUpdates() {
     }
     if (!m_entries.empty()) {
         Log(QStringLiteral("Update available..."));
+        const QString readOnly = ReadOnlyFolder();
+        if (!readOnly.isEmpty())
+            Log(CannotApplyText(readOnly));
         return 1;
     }
     Log(QStringLiteral("No update available..."));
@@ -333,6 +389,13 @@ bool WebUpdater::ApplyEntry(const WebMod& entry, QString& failure) {
     if (entry.signature.isEmpty() || !readable ||
         !Signature::Verify(data, entry.signature, m_publicKey)) {
         failure = QStringLiteral("Error verifying ") + downloaded;
+        return false;
+    }
+    // Checked again: a folder may have been swapped for a link since the check.
+    if (!InsideInstallDir(entry.installFolder)) {
+        failure = QStringLiteral("Error replacing ") + installed +
+                  QStringLiteral(": the folder is not inside the installation folder ") +
+                  m_installDir;
         return false;
     }
     if (!QDir().mkpath(entry.installFolder)) {

@@ -64,6 +64,12 @@ public:
     // the result is always true.
     bool RunFlagged();
 
+    // After a check that found updates: the first entry's folder that this account cannot
+    // write to (a copy installed by a system package), empty when every one can be written.
+    QString ReadOnlyFolder() const;
+    // What the programs say instead of offering an update they could not put in place.
+    static QString CannotApplyText(const QString& folder);
+
     QString ExpandFolderMacros(const QString& text) const;
     static QString VersionText(const FileVersion& version) { return version.Text(); }
 
@@ -84,6 +90,9 @@ private:
     void UseProxyFor(const QUrl& url);
     // Fetches url + ".sig" and checks data against it; logs why when it does not verify.
     bool FetchAndVerify(const QString& url, const QByteArray& data, QByteArray& signature);
+    // True when the folder lies inside the installation folder, also after following links.
+    bool InsideInstallDir(const QString& folder) const;
+    static QString ResolvedPath(const QString& path);
     bool AcceptEntry(const QString& fileName, const QString& installFolder, QString& folder);
     bool ApplyEntry(const WebMod& entry, QString& failure);
 

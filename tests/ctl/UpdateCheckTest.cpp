@@ -65,6 +65,7 @@ TEST_F(UpdateCheckTest, ListsTheNewerFilesForScripts) {
     ASSERT_EQ(Ctl({"--json", "update", "check"}, out, err), 0) << err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
     EXPECT_EQ(o["RESULT"].toInt(), 1);
+    EXPECT_TRUE(o["INSTALLABLE"].toBool());
     const QJsonArray entries = o["ENTRIES"].toArray();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].toObject()["FILE"].toString(), "civdesk");

@@ -81,7 +81,7 @@ TEST(Platform, RunProgramReportsWhyAProgramDidNotStart) {
         ASSERT_EQ(prompter.entries.size(), 1u);
         EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
         EXPECT_EQ(prompter.entries[0].caption, "Error");
-        EXPECT_EQ(prompter.entries[0].text, "Could not run " + c.path + " : \r\n\r\n" + c.reason);
+        EXPECT_EQ(prompter.entries[0].text, "Could not run " + c.path + " : \r\r" + c.reason);
     }
 }
 

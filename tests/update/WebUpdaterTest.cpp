@@ -165,6 +165,26 @@ TEST_F(WebUpdaterTest, LinesThatWouldWriteOutsideTheInstallationAreSkipped) {
     EXPECT_TRUE(skipped.filter(QStringLiteral("Windows folder")).size() == 1);
 }
 
+TEST_F(WebUpdaterTest, AFolderLinkedOutOfTheInstallationIsSkipped) {
+    const QString outside = dir.path() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(InstallDir() + QStringLiteral("real"));
+    ASSERT_TRUE(QFile::link(outside, InstallDir() + QStringLiteral("bin")));
+    ASSERT_TRUE(
+        QFile::link(InstallDir() + QStringLiteral("real"), InstallDir() + QStringLiteral("lib")));
+    PublishManifest(
+        {Line(QStringLiteral("escape"), QStringLiteral("11.0"), QStringLiteral("<INSTALLDIR>bin")),
+         Line(QStringLiteral("deeper"), QStringLiteral("11.0"),
+              QStringLiteral("<INSTALLDIR>bin/new/sub")),
+         Line(QStringLiteral("inside"), QStringLiteral("11.0"),
+              QStringLiteral("<INSTALLDIR>lib"))});
+    auto updater = Make();
+    EXPECT_EQ(updater->CheckForUpdates(), 1);
+    ASSERT_EQ(updater->Entries().size(), 1u);
+    EXPECT_EQ(updater->Entries()[0].fileName, QLatin1String("inside"));
+    EXPECT_EQ(observer.lines.filter(QStringLiteral("is not inside the installation")).size(), 2);
+}
+
 TEST_F(WebUpdaterTest, UpdateUrlMustBeAWebAddress) {
     for (const char* url : {"", "ftp://update.example/civupdate.ini", "update.example/x.ini"}) {
         settings.WriteString(WebUpdater::Section, QStringLiteral("UpdateURL"),

@@ -1,4 +1,4 @@
-#include "app/GuiPrompter.h"
+#include "widgets/GuiPrompter.h"
 
 #include <QApplication>
 

@@ -1,0 +1,229 @@
+#include "support/FakePrompter.h"
+#include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
+#include "update/TestHttpServer.h"
+
+#include "app/MainForm.h"
+#include "app/UpdateCommands.h"
+#include "datastore/Dm.h"
+#include "shell/IniFile.h"
+#include "shell/OptData.h"
+#include "update/Signature.h"
+#include "update/WebUpdater.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main program against a local update site: a data module on a fresh data folder, a
+// program folder that may hold a stand-in civupdate, and a signed manifest.
+class UpdateCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name :
+             {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
+            qunsetenv(name);
+        ConfigureTestSettings(data.File("civdesk.ini"));
+        key = Signature::GenerateKeyPair();
+        IniFile ini(data.File("civdesk.ini"));
+        ini.WriteString(WebUpdater::Section, QStringLiteral("UpdateURL"),
+                        server.Url(QStringLiteral("/software/civupdatepima.ini")));
+        ini.WriteString(WebUpdater::Section, QStringLiteral("UpdatePublicKey"), key.publicKey);
+
+        Dm::Options o;
+        o.dataFolder = data.Path();
+        o.tempFolder = data.File("tmp/");
+        o.programFolder = program.path() + QLatin1Char('/');
+        o.exeName = QStringLiteral("civdesk");
+        o.startLogPurge = false;
+        dm = std::make_unique<Dm>(prompter, o);
+        dm->Create();
+
+        UpdateCommands::Hooks hooks;
+        hooks.backup = [this] { ++backups; };
+        hooks.closeMainWindow = [this] { ++closes; };
+        hooks.openUrl = [this](const QUrl& url) {
+            opened << url.toString();
+            return openSucceeds;
+        };
+        commands = std::make_unique<UpdateCommands>(*dm, prompter, hooks);
+        commands->SetProgramPath(program.filePath(QStringLiteral("civdesk")));
+    }
+
+    // The manifest offers one file, newer than this program or the same version.
+    void PublishManifest(bool newer) {
+        const QByteArray line = "File1=civdesk," + QByteArray(newer ? "99.0.0.0" : "1.0.0.1") +
+                                ",12/01/2026,10:00 AM," +
+                                server.Url(QStringLiteral("/files")).toUtf8() +
+                                ",<INSTALLDIR>,1\r\n";
+        const QByteArray text = "[FILES]\r\n" + line;
+        server.Put(QStringLiteral("/software/civupdatepima.ini"), text);
+        server.Put(QStringLiteral("/software/civupdatepima.ini.sig"),
+                   Signature::Sign(text, key.secretKey));
+    }
+
+    // A civupdate that writes down how it was started.
+    QString InstallUpdater() {
+        const QString script = program.filePath(QStringLiteral("civupdate"));
+        QFile f(script);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + Started().toUtf8() +
+                ".tmp' && mv '" + Started().toUtf8() + ".tmp' '" + Started().toUtf8() + "'\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return script;
+    }
+    QString Started() const { return data.File("started.txt"); }
+    QByteArray StartedWith() {
+        for (int i = 0; i < 200 && !QFileInfo::exists(Started()); ++i)
+            QThread::msleep(25);
+        QFile f(Started());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TempDataDir data;
+    QTemporaryDir program;
+    TestHttpServer server;
+    Signature::KeyPair key;
+    FakePrompter prompter;
+    std::unique_ptr<Dm> dm;
+    std::unique_ptr<UpdateCommands> commands;
+    int backups = 0;
+    int closes = 0;
+    QStringList opened;
+    bool openSucceeds = true;
+};
+
+TEST_F(UpdateCommandsTest, TheStartupCheckLeavesTheWindowFreeAndOffersWhenTheAnswerComes) {
+    PublishManifest(true);
+    commands->StartupCheck();
+    // Back at once: the update site has not even been asked yet, and nothing was shown.
+    EXPECT_TRUE(commands->StartupCheckRunning());
+    EXPECT_TRUE(prompter.entries.empty());
+    // The site answers on this thread: only a window thread that keeps running lets it.
+    QElapsedTimer waited;
+    waited.start();
+    while (commands->StartupCheckRunning() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(commands->StartupCheckRunning());
+    EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::OfferQuestion});
+    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Information);
+    EXPECT_EQ(closes, 0); // answered No
+    // Its log lines reached the program's log.
+    QCoreApplication::processEvents();
+    QStringList logs = QDir(dm->LogFolder()).entryList(QDir::Files);
+    ASSERT_FALSE(logs.isEmpty());
+    QFile log(dm->LogFolder() + logs.first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Update available..."));
+}
+
+TEST_F(UpdateCommandsTest, AskingWhileTheStartupCheckRunsWaitsForItsAnswerFirst) {
+    PublishManifest(false);
+    commands->StartupCheck();
+    commands->CheckforUpdate1Click();
+    EXPECT_FALSE(commands->StartupCheckRunning());
+    // The start-up check says nothing when nothing is newer; the one asked for does.
+    EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::UpToDate});
+
+    PublishManifest(true);
+    InstallUpdater();
+    prompter.entries.clear();
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::No};
+    commands->StartupCheck();
+    // The start-up offer was taken: the program is closing and the filing run ends.
+    EXPECT_TRUE(commands->OfferUpdateBeforeFiling());
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{UpdateCommands::OfferQuestion, UpdateCommands::BackupQuestion}));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(StartedWith().isEmpty());
+}
+
+TEST_F(UpdateCommandsTest, StartingTheUpdateBacksUpHandsOverAndCloses) {
+    PublishManifest(true);
+    InstallUpdater();
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    commands->CheckforUpdate1Click();
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{UpdateCommands::OfferQuestion, UpdateCommands::BackupQuestion}));
+    EXPECT_EQ(backups, 1);
+    EXPECT_GE(dm->Opt().LastUpdateCheckDate(), before);
+    EXPECT_EQ(StartedWith(), "1|" + commands->ProgramPath().toUtf8());
+    EXPECT_TRUE(dm->ClosingForUpdate());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(UpdateCommandsTest, AnUpdaterThatDoesNotStartIsReportedAndTheProgramStays) {
+    PublishManifest(true);
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::No};
+    commands->CheckforUpdate1Click();
+    ASSERT_EQ(prompter.entries.size(), 3u);
+    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(prompter.entries[2].caption, QStringLiteral("Error"));
+    EXPECT_EQ(prompter.entries[2].text, QStringLiteral("Could not run ") + commands->UpdaterPath() +
+                                            QStringLiteral(" : \r\rfile not found"));
+    EXPECT_FALSE(dm->ClosingForUpdate());
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(UpdateCommandsTest, TheMenuCheckSaysWhenNothingIsNewerButNotWhenItFailed) {
+    PublishManifest(false);
+    commands->CheckforUpdate1Click();
+    EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::UpToDate});
+
+    prompter.entries.clear();
+    server.routes.clear(); // the site answers 404
+    commands->CheckforUpdate1Click();
+    ASSERT_EQ(prompter.entries.size(), 1u);
+    EXPECT_TRUE(prompter.entries[0].text.startsWith(
+        QStringLiteral("Could not download updates ini file from web. (404). ")));
+}
+
+TEST_F(UpdateCommandsTest, TheFilingReportAsksFirstAndEndsWhenTheUserUpdates) {
+    PublishManifest(true);
+    InstallUpdater();
+    prompter.answers = {Prompter::Answer::No};
+    EXPECT_FALSE(commands->OfferUpdateBeforeFiling());
+    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Confirmation);
+
+    prompter.entries.clear();
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Ok, Prompter::Answer::No};
+    EXPECT_TRUE(commands->OfferUpdateBeforeFiling());
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{UpdateCommands::OfferQuestion, UpdateCommands::RunReportAgain,
+                           UpdateCommands::BackupQuestion}));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(StartedWith().isEmpty());
+
+    PublishManifest(false);
+    prompter.entries.clear();
+    EXPECT_FALSE(commands->OfferUpdateBeforeFiling());
+    EXPECT_TRUE(prompter.entries.empty());
+}
+
+TEST_F(UpdateCommandsTest, TheOnlineCommandsOpenTheVendorsPagesAndSayWhenTheyCannot) {
+    MainForm form(*dm, prompter);
+    commands->Install(form);
+    form.RunCommand(QStringLiteral("DravikWebSiteLink"));
+    form.RunCommand(QStringLiteral("OnlineHandbook1"));
+    EXPECT_EQ(opened, (QStringList{OptData::VendorSiteURL, OptData::HandbookURL}));
+    EXPECT_TRUE(prompter.entries.empty());
+    EXPECT_TRUE(form.StartupHooks().checkForUpdates);
+    EXPECT_TRUE(form.StartupHooks().offerUpdateBeforeFiling);
+
+    openSucceeds = false;
+    form.RunCommand(QStringLiteral("OnlineHandbook1"));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral(
+                  "There is no application associated with the given filename extension.")});
+}
+
+} // namespace
