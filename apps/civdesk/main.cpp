@@ -1,11 +1,13 @@
-#include "committees/ui/CommitteeMenuCommands.h"
-#include "committees/ui/NameWindows.h"
-#include "datastore/Dm.h"
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
 #include "app/GuiPrompter.h"
 #include "app/MainForm.h"
+#include "committees/ui/CommitteeMenuCommands.h"
+#include "committees/ui/NameWindows.h"
+#include "datastore/Dm.h"
+#include "ledger/ui/LedgerWindows.h"
+#include "limits/ui/LimitWindows.h"
 
 #include <QPrinterInfo>
 
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
         CommitteeMenuCommands committees(dm, prompter, form);
         committees.Install();
         InstallNameWindows(form, dm, prompter);
+        InstallLedgerWindows(form, dm, prompter);
+        InstallLimitWindows(form, dm);
         if (form.Startup()) {
             form.show();
             result = app.exec();

@@ -78,6 +78,8 @@ public:
     void RefreshViews() override;
     void SetCommand(const QString& itemName, std::function<void()> handler) override;
     void SetEntryCommand(std::function<void(int kind)> handler) override;
+    bool OpenTransactionEntry(int kind, int transId) override;
+    void SetEntryEditCommand(std::function<void(int kind, int transId)> handler) override;
     Hooks& StartupHooks() override;
     QWidget* MainWindow() override { return this; }
     void ShowHelp(int helpContext) override;
@@ -101,6 +103,8 @@ private:
     void BuildWindowList();
     void ChildActivated(QMdiSubWindow* window);
     void LayoutStatusPanels();
+    // Keeps the whole window, frame and status bar included, on the screen's free area.
+    void FitOnScreen();
 
     Dm& m_dm;
     Prompter& m_prompter;
@@ -115,6 +119,7 @@ private:
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_commands;
     std::function<void(int)> m_entryCommand;
+    std::function<void(int, int)> m_entryEditCommand;
     bool m_shownOnce = false;
     bool m_closed = false;
 };
