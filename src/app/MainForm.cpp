@@ -88,7 +88,6 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 
     move(MainFormLogic::DesignBounds.topLeft());
     resize(MainFormLogic::DesignBounds.size());
-    FitOnScreen();
 }
 
 MainForm::~MainForm() {
@@ -217,11 +216,18 @@ void MainForm::SetPlacement(const MainPlacement& placement) {
     FitOnScreen();
 }
 
+QRect MainForm::AvailableArea() const {
+    if (m_availableArea)
+        return m_availableArea();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void MainForm::FitOnScreen() {
     if (isMaximized() || isMinimized())
         return;
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = AvailableArea();
+    if (area.isEmpty())
         return;
     // Before the window manager has framed the window its frame is unknown; a title bar's
     // height is kept free meanwhile, and the window is fitted again once it is shown.
@@ -232,7 +238,7 @@ void MainForm::FitOnScreen() {
     if (!isVisible() && frame.isNull())
         frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
     const QRect fitted = FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()),
-                                     screen->availableGeometry(), frame);
+                                     area, frame);
     if (fitted.size() != size())
         resize(fitted.size());
     const QPoint topLeft = fitted.topLeft() - QPoint(frame.left(), frame.top());

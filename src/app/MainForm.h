@@ -42,6 +42,9 @@ public:
     QAction* Action(const QString& name) const;
     // The help context F1 shows for an item: its own or that of its nearest submenu.
     int HelpContextOf(const QAction* action) const;
+    // Where the window is kept: the screen's area free of panels, unless set otherwise.
+    void SetAvailableArea(std::function<QRect()> area) { m_availableArea = std::move(area); }
+    QRect AvailableArea() const;
     // Runs a menu item's command as a click on it would.
     void RunCommand(const QString& itemName);
 
@@ -120,6 +123,7 @@ private:
     QHash<QString, std::function<void()>> m_commands;
     std::function<void(int)> m_entryCommand;
     std::function<void(int, int)> m_entryEditCommand;
+    std::function<QRect()> m_availableArea;
     bool m_shownOnce = false;
     bool m_closed = false;
 };
