@@ -91,7 +91,8 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
          DBLedgerRowDefItem(
              QColor(),
              {C(QStringLiteral("REFNO"), QStringLiteral("Ref/Chk"), laFixed, date),
-              C(QStringLiteral("ACCOUNT"), QStringLiteral("Account"), laVariable, 50),
+              C(QStringLiteral("ACCOUNT"), QStringLiteral("Account"), laVariable,
+                cell.horizontalAdvance(QStringLiteral("Candidate Committee Contributions")) + 6),
               C(QStringLiteral("TRANSMEMO"), QStringLiteral("Memo"), laVariable, 50),
               C(QString(), QString(), laFixed, money), C(QString(), QString(), laFixed, money),
               C(QString(), QString(), laFixed, balance)})});

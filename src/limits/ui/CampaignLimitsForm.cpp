@@ -69,7 +69,7 @@ CampaignLimitsForm::CampaignLimitsForm(Database& db, QWidget* parent) : QDialog(
     int description = 0;
     for (const CampaignLimit& l : m_model->Rows())
         description = std::max(description, cell.horizontalAdvance(l.description));
-    resize(std::clamp(description + 3 * money + 40, 560, 900), 420);
+    resize(std::clamp(description + 3 * money + 80, 560, 960), 420);
     m_ledger->setFocus();
 }
 
