@@ -63,11 +63,19 @@ void AccountRegister::Refresh() {
 
     std::vector<RegisterRow> rows;
     Currency credits, debits;
+    // Rows come by date, so most share the date of the row before and its reading.
+    QVariant lastDateValue;
+    QDate lastDate;
     QSqlQuery q = m_db.Exec(sql, params);
     while (q.next()) {
         RegisterRow r;
         r.transId = q.value(0).toInt();
-        r.date = q.value(1).isNull() ? QDate() : m_db.ReadDateTime(q.value(1)).date();
+        const QVariant dateValue = q.value(1);
+        if (dateValue != lastDateValue) {
+            lastDateValue = dateValue;
+            lastDate = dateValue.isNull() ? QDate() : m_db.ReadDateTime(dateValue).date();
+        }
+        r.date = lastDate;
         r.nameId = q.value(2).toInt();
         r.name = q.value(3).toString();
         r.debitAccountId = q.value(4).toInt();
@@ -96,14 +104,11 @@ void AccountRegister::Refresh() {
 
 void AccountRegister::ApplyFilter(int keepTransId) {
     m_shown.clear();
-    if (!m_filtered) {
-        m_shown = m_all;
-    } else {
+    if (m_filtered)
         for (const RegisterRow& r : m_all)
             if (RegisterNameMatches(m_filterText, r.name))
                 m_shown.push_back(r);
-    }
-    m_current = m_shown.empty() ? -1 : int(m_shown.size()) - 1;
+    m_current = Rows().empty() ? -1 : int(Rows().size()) - 1;
     if (keepTransId != 0)
         GoToTransId(keepTransId);
 }
@@ -116,22 +121,23 @@ void AccountRegister::SetShowBalances(bool on) {
 }
 
 void AccountRegister::SetCurrentIndex(int index) {
-    if (index >= 0 && index < int(m_shown.size()))
+    if (index >= 0 && index < int(Rows().size()))
         m_current = index;
 }
 
 const RegisterRow* AccountRegister::Current() const {
-    return m_current >= 0 && m_current < int(m_shown.size()) ? &m_shown[size_t(m_current)]
-                                                             : nullptr;
+    const std::vector<RegisterRow>& rows = Rows();
+    return m_current >= 0 && m_current < int(rows.size()) ? &rows[size_t(m_current)] : nullptr;
 }
 
 bool AccountRegister::GoToTransId(int transId) {
-    for (size_t i = 0; i < m_shown.size(); ++i)
-        if (m_shown[i].transId == transId) {
+    const std::vector<RegisterRow>& rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].transId == transId) {
             m_current = int(i);
             return true;
         }
-    m_current = m_shown.empty() ? -1 : int(m_shown.size()) - 1;
+    m_current = rows.empty() ? -1 : int(rows.size()) - 1;
     return false;
 }
 

@@ -55,7 +55,7 @@ public:
     bool ShowBalances() const { return m_showBalances; }
 
     // The rows as shown: those the name filter lets through, in display order.
-    const std::vector<RegisterRow>& Rows() const { return m_shown; }
+    const std::vector<RegisterRow>& Rows() const { return m_filtered ? m_shown : m_all; }
     // Every row of the account, whatever the filter.
     const std::vector<RegisterRow>& AllRows() const { return m_all; }
 
@@ -88,7 +88,7 @@ private:
     AccountInfo m_account;
     bool m_showBalances;
     std::vector<RegisterRow> m_all;
-    std::vector<RegisterRow> m_shown;
+    std::vector<RegisterRow> m_shown; // the rows the filter lets through, while it is on
     int m_current = -1;
     bool m_filtered = false;
     QString m_filterText;

@@ -3,7 +3,9 @@
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 
+#include <array>
 #include <exception>
+#include <iterator>
 
 namespace {
 
@@ -41,9 +43,13 @@ bool ScanLimitViolations(Limits& limits, const LimitScanReport& report) {
     const int level = limits.OfficeLevel();
     const bool participating = limits.Participating();
     bool found = false;
-    for (const Pass& pass : kPasses) {
+    std::array<std::vector<ContributorTotal>, 3> lists;
+    for (size_t p = 0; p < std::size(kPasses); ++p) {
+        const Pass& pass = kPasses[p];
         line(QString::fromLatin1(pass.heading), ScanColor::Black);
-        const std::vector<ContributorTotal> contributors = limits.ContributorTotals(pass.type);
+        if (p == 0)
+            lists = limits.ContributorTotals();
+        const std::vector<ContributorTotal>& contributors = lists[p];
         if (contributors.empty())
             continue;
         const Currency limit = limits.LimitFor(limits.Cycle(), pass.type, level, participating);

@@ -150,26 +150,41 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     return r;
 }
 
-std::vector<ContributorTotal> Limits::ContributorTotals(ContributionType type) {
+std::array<std::vector<ContributorTotal>, 3> Limits::ContributorTotals() {
+    // Both pairs are summed for every name; the name's type and mark then say which pair
+    // counts and in which list it goes, exactly as the name conditions would.
     QVariantList params;
-    const QString sums = SumColumns(type, params);
-    params << m_filerId << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd());
+    const QString individual = SumColumns(ContributionType::Individual, params);
+    const QString pac = SumColumns(ContributionType::Pac, params);
+    params << m_filerId << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd())
+           << NameType::Individual << NameType::Pac;
     const QString sql =
-        QStringLiteral("SELECT N.NAMEID, N.NAME, ") + sums +
+        QStringLiteral("SELECT N.NAMEID, N.NAME, N.NAMETYPEID, N.USER4, ") + individual +
+        QStringLiteral(", ") + pac +
         QStringLiteral(" FROM TRANSACT T LEFT JOIN NAMELIST N ON T.FILERID = N.FILERID AND "
                        "T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND T.TRANSDATE >= ? AND "
-                       "T.TRANSDATE < ? AND ") +
-        NameCondition(type, params) +
-        QStringLiteral(" GROUP BY N.NAMEID, N.NAME ORDER BY N.NAME, N.NAMEID");
-    std::vector<ContributorTotal> out;
+                       "T.TRANSDATE < ? AND N.NAMETYPEID IN (?, ?) GROUP BY N.NAMEID, N.NAME, "
+                       "N.NAMETYPEID, N.USER4 ORDER BY N.NAME, N.NAMEID");
+    std::array<std::vector<ContributorTotal>, 3> out;
     QSqlQuery q = m_db.Exec(sql, params);
     while (q.next()) {
+        const int nameType = q.value(2).toInt();
+        const QVariant user4 = q.value(3);
+        const QString mark = user4.isNull() ? QString() : user4.toString();
+        int list = 0;
+        if (nameType == NameType::Individual) {
+            if (!user4.isNull() && mark == kFamilyMark)
+                continue;
+        } else {
+            list = !user4.isNull() && mark == kSuperPacMark ? 2 : 1;
+        }
         ContributorTotal t;
         t.nameId = q.value(0).toInt();
         t.name = q.value(1).toString();
-        t.contributions = MoneySum::Read(q.value(2));
-        t.refunds = MoneySum::Read(q.value(3));
-        out.push_back(std::move(t));
+        const int first = list == 0 ? 4 : 6;
+        t.contributions = MoneySum::Read(q.value(first));
+        t.refunds = MoneySum::Read(q.value(first + 1));
+        out[size_t(list)].push_back(std::move(t));
     }
     return out;
 }

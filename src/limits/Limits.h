@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <vector>
 
 class Database;
@@ -66,9 +67,10 @@ public:
     // The PAC or the super PAC check, by the name's USER4.
     LimitCheckResult CheckCommitteeLimit(int nameId, Currency amount);
 
-    // Every contributor of the type with any row in the limit window (whatever its accounts),
-    // by name, with the sums the checks hold against the limit: one grouped query for all.
-    std::vector<ContributorTotal> ContributorTotals(ContributionType type);
+    // Every contributor with any row in the limit window (whatever its accounts), by name,
+    // in the list of its contribution type (individuals, PACs, super PACs), with the sums
+    // the checks hold against the limit: one grouped query for all of them.
+    std::array<std::vector<ContributorTotal>, 3> ContributorTotals();
 
     // COMMITTEETYPEID of the committee; 0 when there is no such committee.
     int CommitteeTypeId();
