@@ -133,3 +133,10 @@ void Register();
 void Report(bench::Table& table);
 void TearDown();
 } // namespace wizard_bench
+
+namespace register_bench {
+void Setup(Database& db);
+void Register();
+void Report(bench::Table& table);
+void TearDown();
+} // namespace register_bench

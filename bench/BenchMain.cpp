@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         ledger_bench::Setup(db);
         names_bench::Setup(db);
         wizard_bench::Setup(db);
+        register_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     ledger_bench::Register();
     names_bench::Register();
     wizard_bench::Register();
+    register_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -49,11 +51,13 @@ int main(int argc, char** argv) {
         ledger_bench::Report(table);
         names_bench::Report(table);
         wizard_bench::Report(table);
+        register_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
     }
     wizard_bench::TearDown();
+    register_bench::TearDown();
     names_bench::TearDown();
     ledger_bench::TearDown();
     work.Close();

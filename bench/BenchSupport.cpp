@@ -25,7 +25,7 @@ constexpr int kNames = 200000;
 constexpr int kNamesOfLargest = 100000;
 constexpr int kSeed = 42;
 // Raise when civgen changes what it writes, so that an older cached database is not used.
-constexpr int kDataVersion = 3;
+constexpr int kDataVersion = 4;
 
 QString CacheFolder() {
     QString base = qEnvironmentVariable("CIVORA_BENCH_CACHE");

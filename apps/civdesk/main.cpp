@@ -8,6 +8,8 @@
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
 #include "entry/ui/OutstandingItemWizardCommands.h"
+#include "ledger/ui/LedgerWindows.h"
+#include "limits/ui/LimitWindows.h"
 
 #include <QPrinterInfo>
 
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         InstallOutstandingItemWizards(form, dm);
         UpdateCommands updates(dm, prompter, {});
         updates.Install(form);
+        InstallLedgerWindows(form, dm, prompter);
+        InstallLimitWindows(form, dm);
         if (form.Startup()) {
             form.show();
             result = app.exec();

@@ -1,10 +1,5 @@
 #include "app/MainForm.h"
 
-#include "datastore/Dm.h"
-#include "datastore/ui/PeriodSelectionForm.h"
-#include "reporting/ui/ReportRunner.h"
-#include "shell/OptData.h"
-#include "shell/Prompter.h"
 #include "app/DbErrorBrowserForm.h"
 #include "app/HelpViewer.h"
 #include "app/MenuTable.h"
@@ -13,6 +8,12 @@
 #include "app/SplashForm.h"
 #include "app/StatusDialog.h"
 #include "app/StatusForm.h"
+#include "datastore/Dm.h"
+#include "datastore/ui/PeriodSelectionForm.h"
+#include "reporting/ui/ReportRunner.h"
+#include "shell/FormPlacement.h"
+#include "shell/OptData.h"
+#include "shell/Prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace {
 const char* const kClassProperty = "civClassName";
@@ -212,6 +215,37 @@ void MainForm::SetPlacement(const MainPlacement& placement) {
     setWindowState(Qt::WindowNoState);
     move(placement.bounds.topLeft());
     resize(placement.bounds.size());
+    FitOnScreen();
+}
+
+QRect MainForm::AvailableArea() const {
+    if (m_availableArea)
+        return m_availableArea();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void MainForm::FitOnScreen() {
+    if (isMaximized() || isMinimized())
+        return;
+    const QRect area = AvailableArea();
+    if (area.isEmpty())
+        return;
+    // Before the window manager has framed the window its frame is unknown; a title bar's
+    // height is kept free meanwhile, and the window is fitted again once it is shown.
+    QMargins frame(frameGeometry().left() - geometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    if (!isVisible() && frame.isNull())
+        frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
+    const QRect fitted = FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()),
+                                     area, frame);
+    if (fitted.size() != size())
+        resize(fitted.size());
+    const QPoint topLeft = fitted.topLeft() - QPoint(frame.left(), frame.top());
+    if (topLeft != pos())
+        move(topLeft);
 }
 
 void MainForm::PostDeferredStartup() {
@@ -302,6 +336,19 @@ void MainForm::SetCommand(const QString& itemName, std::function<void()> handler
 
 void MainForm::SetEntryCommand(std::function<void(int kind)> handler) {
     m_entryCommand = std::move(handler);
+}
+
+bool MainForm::OpenTransactionEntry(int kind, int transId) {
+    // Until the entry window is plugged in, the register edits every row in the general
+    // transaction form.
+    if (!m_entryEditCommand)
+        return false;
+    m_entryEditCommand(kind, transId);
+    return true;
+}
+
+void MainForm::SetEntryEditCommand(std::function<void(int kind, int transId)> handler) {
+    m_entryEditCommand = std::move(handler);
 }
 
 Workspace::Hooks& MainForm::StartupHooks() {
@@ -458,6 +505,8 @@ void MainForm::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Now that the frame is known, the window is kept inside the screen with it.
+    QTimer::singleShot(0, this, [this] { FitOnScreen(); });
     // The splash was shown before this window; without a window manager that honours
     // "stay on top" it would otherwise end up hidden behind it.
     if (m_splash)

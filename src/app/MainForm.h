@@ -42,6 +42,9 @@ public:
     QAction* Action(const QString& name) const;
     // The help context F1 shows for an item: its own or that of its nearest submenu.
     int HelpContextOf(const QAction* action) const;
+    // Where the window is kept: the screen's area free of panels, unless set otherwise.
+    void SetAvailableArea(std::function<QRect()> area) { m_availableArea = std::move(area); }
+    QRect AvailableArea() const;
     // Runs a menu item's command as a click on it would.
     void RunCommand(const QString& itemName);
 
@@ -78,6 +81,8 @@ public:
     void RefreshViews() override;
     void SetCommand(const QString& itemName, std::function<void()> handler) override;
     void SetEntryCommand(std::function<void(int kind)> handler) override;
+    bool OpenTransactionEntry(int kind, int transId) override;
+    void SetEntryEditCommand(std::function<void(int kind, int transId)> handler) override;
     Hooks& StartupHooks() override;
     QWidget* MainWindow() override { return this; }
     void ShowHelp(int helpContext) override;
@@ -102,6 +107,8 @@ private:
     void BuildWindowList();
     void ChildActivated(QMdiSubWindow* window);
     void LayoutStatusPanels();
+    // Keeps the whole window, frame and status bar included, on the screen's free area.
+    void FitOnScreen();
 
     Dm& m_dm;
     Prompter& m_prompter;
@@ -116,6 +123,8 @@ private:
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_commands;
     std::function<void(int)> m_entryCommand;
+    std::function<void(int, int)> m_entryEditCommand;
+    std::function<QRect()> m_availableArea;
     bool m_shownOnce = false;
     bool m_closed = false;
 };

@@ -106,34 +106,31 @@ QDate Limits::WindowEnd() {
     return m_windowEnd;
 }
 
+QString Limits::SumColumns(ContributionType type, QVariantList& params) const {
+    // Contributions arrive in the bank from the type's account or as in-kind; refunds go
+    // back the other way.
+    const int from = ContributionAccount(type);
+    params << Acct::Bank << from << Acct::InKindReceived << Acct::Bank << from
+           << Acct::InKindReceived;
+    return MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN "
+                                       "(?, ?) THEN T.AMOUNT ELSE 0 END")) +
+           QStringLiteral(", ") +
+           MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN "
+                                       "(?, ?) THEN T.AMOUNT ELSE 0 END"));
+}
+
 LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amount) {
     LimitCheckResult r;
     r.type = type;
-    const int from = ContributionAccount(type);
-    // Contributions arrive in the bank from the type's account or as in-kind; refunds go
-    // back the other way. One pass sums both, and finds no row at all when the name is not
-    // of the type (the candidate's family, a super PAC under the PAC check).
-    QVariantList params{Acct::Bank,
-                        Acct::Bank,
-                        m_db.DateValue(WindowBegin()),
-                        m_db.DateValue(WindowEnd()),
-                        Acct::Bank,
-                        from,
-                        Acct::InKindReceived,
-                        Acct::Bank,
-                        from,
-                        Acct::InKindReceived,
-                        m_filerId,
-                        nameId};
+    // One pass sums both, and finds no row at all when the name is not of the type (the
+    // candidate's family, a super PAC under the PAC check).
+    QVariantList params;
+    const QString sums = SumColumns(type, params);
+    params << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd()) << m_filerId << nameId;
     const QString sql =
-        QStringLiteral("SELECT ") +
-        MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? THEN T.AMOUNT ELSE 0 END")) +
-        QStringLiteral(", ") +
-        MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? THEN T.AMOUNT ELSE 0 END")) +
+        QStringLiteral("SELECT ") + sums +
         QStringLiteral(" FROM NAMELIST N LEFT JOIN TRANSACT T ON T.FILERID = N.FILERID AND "
-                       "T.NAMEID = N.NAMEID AND T.TRANSDATE >= ? AND T.TRANSDATE < ? AND ("
-                       "(T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN (?, ?)) OR "
-                       "(T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN (?, ?))) "
+                       "T.NAMEID = N.NAMEID AND T.TRANSDATE >= ? AND T.TRANSDATE < ? "
                        "WHERE N.FILERID = ? AND N.NAMEID = ? AND ") +
         NameCondition(type, params) + QStringLiteral(" GROUP BY N.NAMEID");
     QSqlQuery q = m_db.Exec(sql, params);
@@ -151,6 +148,53 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     if (!r.ok)
         r.excess = r.total - r.limit;
     return r;
+}
+
+std::array<std::vector<ContributorTotal>, 3> Limits::ContributorTotals() {
+    // Both pairs are summed for every name; the name's type and mark then say which pair
+    // counts and in which list it goes, exactly as the name conditions would.
+    QVariantList params;
+    const QString individual = SumColumns(ContributionType::Individual, params);
+    const QString pac = SumColumns(ContributionType::Pac, params);
+    params << m_filerId << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd())
+           << NameType::Individual << NameType::Pac;
+    const QString sql =
+        QStringLiteral("SELECT N.NAMEID, N.NAME, N.NAMETYPEID, N.USER4, ") + individual +
+        QStringLiteral(", ") + pac +
+        QStringLiteral(" FROM TRANSACT T LEFT JOIN NAMELIST N ON T.FILERID = N.FILERID AND "
+                       "T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND T.TRANSDATE >= ? AND "
+                       "T.TRANSDATE < ? AND N.NAMETYPEID IN (?, ?) GROUP BY N.NAMEID, N.NAME, "
+                       "N.NAMETYPEID, N.USER4 ORDER BY N.NAME, N.NAMEID");
+    std::array<std::vector<ContributorTotal>, 3> out;
+    QSqlQuery q = m_db.Exec(sql, params);
+    while (q.next()) {
+        const int nameType = q.value(2).toInt();
+        const QVariant user4 = q.value(3);
+        const QString mark = user4.isNull() ? QString() : user4.toString();
+        int list = 0;
+        if (nameType == NameType::Individual) {
+            if (!user4.isNull() && mark == kFamilyMark)
+                continue;
+        } else {
+            list = !user4.isNull() && mark == kSuperPacMark ? 2 : 1;
+        }
+        ContributorTotal t;
+        t.nameId = q.value(0).toInt();
+        t.name = q.value(1).toString();
+        const int first = list == 0 ? 4 : 6;
+        t.contributions = MoneySum::Read(q.value(first));
+        t.refunds = MoneySum::Read(q.value(first + 1));
+        out[size_t(list)].push_back(std::move(t));
+    }
+    return out;
+}
+
+int Limits::CommitteeTypeId() {
+    return ReadCommittee().typeId;
+}
+
+bool Limits::Participating() {
+    return ReadCommittee().participating;
 }
 
 LimitCheckResult Limits::CheckIndividualLimit(int nameId, Currency amount) {

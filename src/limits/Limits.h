@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
+#include <vector>
 
 class Database;
 class Dm;
@@ -29,6 +31,15 @@ struct LimitCheckResult {
     Currency excess; // total - limit when not ok, otherwise 0
 };
 
+// One contributor's sums in the limit window, as the scan lists them.
+struct ContributorTotal {
+    int nameId = 0;
+    QString name;
+    Currency contributions;
+    Currency refunds;
+    Currency Total() const { return contributions - refunds; }
+};
+
 // The statutory contribution limits of the current committee in the current cycle. Only a
 // candidate committee is held to them; the checks compute regardless, OverLimitWarningApplies
 // says whether anyone is to be warned.
@@ -38,6 +49,8 @@ public:
            bool disableOverlimitWarning);
     // The session's committee, cycle and "DisableOverlimitWarning".
     explicit Limits(Dm& dm);
+
+    int Cycle() const { return m_cycle; }
 
     // 1 statewide, 2 legislative, 0 local, 3 any other office or none (CANDOFFICEID).
     int OfficeLevel();
@@ -54,6 +67,15 @@ public:
     // The PAC or the super PAC check, by the name's USER4.
     LimitCheckResult CheckCommitteeLimit(int nameId, Currency amount);
 
+    // Every contributor with any row in the limit window (whatever its accounts), by name,
+    // in the list of its contribution type (individuals, PACs, super PACs), with the sums
+    // the checks hold against the limit: one grouped query for all of them.
+    std::array<std::vector<ContributorTotal>, 3> ContributorTotals();
+
+    // COMMITTEETYPEID of the committee; 0 when there is no such committee.
+    int CommitteeTypeId();
+    bool Participating();
+
     // True when "DisableOverlimitWarning" is off and the committee is a candidate committee.
     bool OverLimitWarningApplies();
 
@@ -69,6 +91,9 @@ private:
     };
     const Committee& ReadCommittee();
     LimitCheckResult Check(ContributionType type, int nameId, Currency amount);
+    // The sums of contributions and of refunds of the type, over T, as two select columns,
+    // with their bound values appended to `params`.
+    QString SumColumns(ContributionType type, QVariantList& params) const;
 
     Database& m_db;
     Prompter& m_prompter;

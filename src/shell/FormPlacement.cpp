@@ -2,6 +2,7 @@
 
 #include "shell/IniFile.h"
 
+#include <algorithm>
 #include <optional>
 
 QString FormPlacementSection(const QString& className, int number) {
@@ -38,4 +39,22 @@ QRect RestoreFormPlacement(const IniFile& ini, const QString& className, int num
     if (auto height = read("Height"))
         bounds.setHeight(*height);
     return bounds;
+}
+
+QRect FitIntoArea(const QRect& bounds, const QRect& area, const QMargins& margins) {
+    if (area.isEmpty())
+        return bounds;
+    // Work on the frame, then hand back the inside of it.
+    QRect frame = bounds.marginsAdded(margins);
+    frame.setWidth(std::min(frame.width(), area.width()));
+    frame.setHeight(std::min(frame.height(), area.height()));
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    return frame.marginsRemoved(margins);
 }

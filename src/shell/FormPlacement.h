@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -16,3 +17,10 @@ void SaveFormPlacement(IniFile& ini, const QString& className, int number, const
 // unreadable leave that part of `current` as it is.
 QRect RestoreFormPlacement(const IniFile& ini, const QString& className, int number,
                            const QRect& current);
+
+// The bounds moved, and shrunk where they are larger, so that the whole of them lies in
+// `area`: a placement saved on a larger screen, or a design size taller than the screen,
+// must not leave a window's edge (and its buttons or status bar) out of reach. `margins`
+// is what the window's frame adds around the bounds (title bar, borders). An empty area
+// leaves the bounds as they are.
+QRect FitIntoArea(const QRect& bounds, const QRect& area, const QMargins& margins = QMargins());

@@ -2,15 +2,15 @@
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
+#include "app/HelpViewer.h"
+#include "app/MainForm.h"
+#include "app/ReadMeForm.h"
+#include "app/SplashForm.h"
 #include "datastore/Dm.h"
 #include "shell/AppLock.h"
 #include "shell/IniFile.h"
 #include "shell/LogFile.h"
 #include "shell/OptData.h"
-#include "app/HelpViewer.h"
-#include "app/MainForm.h"
-#include "app/ReadMeForm.h"
-#include "app/SplashForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ protected:
     void Start() {
         dm = std::make_unique<Dm>(prompter, Options());
         form = std::make_unique<MainForm>(*dm, prompter);
+        form->SetAvailableArea([this] { return screenArea; });
         ASSERT_TRUE(form->Startup());
         form->StartupHooks() = hooks;
     }
@@ -103,6 +105,7 @@ protected:
     QTemporaryDir program;
     FakePrompter prompter;
     Workspace::Hooks hooks;
+    QRect screenArea{0, 0, 1920, 1200};
     std::unique_ptr<Dm> dm;
     std::unique_ptr<MainForm> form;
 };
@@ -489,6 +492,30 @@ TEST_F(MainFormTest, MissingPlacementKeysKeepTheDesignValues) {
     Start();
     EXPECT_EQ(form->pos(), QPoint(12, 217));
     EXPECT_EQ(form->size(), QSize(687, 905));
+}
+
+// On a 1280x900 screen the design placement (client 687x905) and a placement saved on a
+// larger screen are both brought onto the screen, status bar included.
+TEST_F(MainFormTest, PlacementIsFittedIntoTheAvailableArea) {
+    screenArea = QRect(0, 0, 1280, 900);
+    const int titleBar = [] {
+        QWidget probe;
+        return probe.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
+    }();
+    auto framed = [&] { return QRect(form->pos(), form->size() + QSize(0, titleBar)); };
+    Start();
+    EXPECT_TRUE(screenArea.contains(framed())) << framed().y() << " " << framed().height();
+    EXPECT_EQ(form->pos().x(), 316);
+    EXPECT_EQ(form->size().width(), 687);
+    Finish();
+
+    Ini().WriteInteger("Window", "Left", 1700);
+    Ini().WriteInteger("Window", "Top", 1000);
+    Ini().WriteInteger("Window", "Width", 900);
+    Ini().WriteInteger("Window", "Height", 700);
+    Start();
+    EXPECT_TRUE(screenArea.contains(framed()));
+    EXPECT_EQ(form->size(), QSize(900, 700));
 }
 
 TEST_F(MainFormTest, StatusBarShowsTheCurrentPeriod) {

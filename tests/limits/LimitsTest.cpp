@@ -1,5 +1,8 @@
 #include "limits/Limits.h"
 
+#include "limits/CampaignLimits.h"
+#include "limits/LimitScan.h"
+
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
@@ -8,6 +11,7 @@
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,4 +235,166 @@ TEST_F(LimitsTest, WithoutALimitRowEveryPositiveTotalIsOverByAllOfIt) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.limit, Currency());
     EXPECT_EQ(r.excess, Money(25));
+}
+
+namespace {
+struct Reported {
+    QStringList lines;  // "colour|text"
+    QStringList status; // every status text, in order
+    std::vector<LimitViolation> violations;
+
+    LimitScanReport Report() {
+        LimitScanReport r;
+        r.line = [this](const QString& text, ScanColor color) {
+            const char* c = color == ScanColor::Red    ? "red"
+                            : color == ScanColor::Blue ? "blue"
+                                                       : "black";
+            lines << QString::fromLatin1(c) + QLatin1Char('|') + text;
+        };
+        r.status = [this](const QString& text) { status << text; };
+        r.violation = [this](const LimitViolation& v) { violations.push_back(v); };
+        return r;
+    }
+};
+
+const QString kDisclaimer =
+    QStringLiteral("black|The limit checks are the baseline limits established by statute and "
+                   "may not account for special circumstances of the contributions.  It is the "
+                   "committee's treasurer who must make the final determination if a limit is "
+                   "exceeded.");
+} // namespace
+
+// Every kind of contributor at once: who is listed under which check, who is over, and the
+// texts in their order and colours.
+TEST_F(LimitsTest, ScanListsEachContributorUnderItsCheckAndReportsTheViolations) {
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    const int adams = AddName(NameType::Individual, QStringLiteral("ADAMS, BO"));
+    const int family = AddName(NameType::Individual, QStringLiteral("DOE, MARY"), "FAM");
+    const int pac = AddName(NameType::Pac, QStringLiteral("CITIZENS PAC"));
+    const int spac = AddName(NameType::Pac, QStringLiteral("BIG MONEY PAC"), "SPAC");
+    const int vendor = AddName(4, QStringLiteral("PRINT SHOP"));
+    Row(smith, Acct::Individual, Acct::Bank, 4000);
+    Row(smith, Acct::Individual, Acct::Bank, 1500);
+    Row(adams, Acct::Individual, Acct::Bank, 200);
+    // A refund to a name whose only rows are refunds: listed, nothing over.
+    Row(adams, Acct::Bank, Acct::Individual, 50);
+    Row(family, Acct::Individual, Acct::Bank, 9000);
+    Row(pac, Acct::Pac, Acct::Bank, 5000.01);
+    Row(spac, Acct::Pac, Acct::Bank, 12000);
+    Row(vendor, Acct::Bank, Acct::Expenses, 300);
+
+    Limits limits = Make();
+    Reported got;
+    EXPECT_TRUE(ScanLimitViolations(limits, got.Report()));
+    EXPECT_EQ(got.lines,
+              (QStringList{"black|Checking individual contribution limits",
+                           "red|Individual Contribution Limit Violation: SMITH, ANN $500.00",
+                           "black|Checking PAC contribution limits",
+                           "red|PAC Contribution Limit Violation: CITIZENS PAC $0.01",
+                           "black|Checking Super PAC contribution limits",
+                           "red|Super PAC Contribution Limit Violation: BIG MONEY PAC $2000.00",
+                           "black|", kDisclaimer}));
+    EXPECT_EQ(
+        got.status,
+        (QStringList{"Scanning: (1 of 2) ADAMS, BO", "Scanning: (2 of 2) SMITH, ANN",
+                     "Scanning: CITIZENS PAC (1 of 1)", "Scanning: BIG MONEY PAC (1 of 1)", ""}));
+    ASSERT_EQ(got.violations.size(), 3u);
+    EXPECT_EQ(got.violations[0].nameId, smith);
+    EXPECT_EQ(got.violations[0].total, Money(5500));
+    EXPECT_EQ(got.violations[0].limit, Money(5000));
+    EXPECT_EQ(got.violations[2].type, ContributionType::SuperPac);
+
+    // The scan agrees with the check the entry window runs, name by name.
+    for (const LimitViolation& v : got.violations) {
+        const LimitCheckResult r = v.type == ContributionType::Individual
+                                       ? limits.CheckIndividualLimit(v.nameId, Currency())
+                                       : limits.CheckCommitteeLimit(v.nameId, Currency());
+        EXPECT_EQ(r.excess, v.excess) << v.name.toStdString();
+    }
+
+    // A refund of 500 brings Smith to the limit, which is allowed.
+    Row(smith, Acct::Bank, Acct::Individual, 500);
+    Reported after;
+    ScanLimitViolations(limits, after.Report());
+    EXPECT_FALSE(after.lines.join('\n').contains(QStringLiteral("SMITH")));
+}
+
+TEST_F(LimitsTest, ScanWithoutViolationsSaysSoInBlue) {
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 5000);
+    Limits limits = Make();
+    Reported got;
+    EXPECT_FALSE(ScanLimitViolations(limits, got.Report()));
+    EXPECT_EQ(got.lines, (QStringList{"black|Checking individual contribution limits",
+                                      "black|Checking PAC contribution limits",
+                                      "black|Checking Super PAC contribution limits",
+                                      "blue|No limit violations found", "black|", kDisclaimer}));
+}
+
+// Which committees the checkup scans, and whether its window closes by itself.
+TEST_F(LimitsTest, CheckupScansOnlyCandidateCommitteesAndStaysOpenForViolations) {
+    AddCommittee(QStringLiteral("500-0005"), 2);
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 6000);
+    const int other =
+        AddName(NameType::Individual, QStringLiteral("LEE, AL"), {}, QStringLiteral("500-0005"));
+    Row(other, Acct::Individual, Acct::Bank, 6000, QDate(2018, 2, 1), QStringLiteral("500-0005"));
+    struct Case {
+        const char* filer;
+        bool disableCheck;
+        bool automatic;
+        bool scanned;
+        bool closesItself;
+    } cases[] = {
+        {"300-0001", false, false, true, false},  // manual: violations shown
+        {"300-0001", false, true, true, false},   // at close: stays for the violation
+        {"300-0001", true, true, false, true},    // at close, check off: nothing, gone
+        {"300-0001", true, false, true, false},   // the menu scans even with the check off
+        {"500-0005", false, false, false, false}, // not a candidate committee: nothing
+        {"500-0005", false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        filerId = QString::fromLatin1(c.filer);
+        Limits limits = Make();
+        LimitCheckup checkup(limits, c.disableCheck, c.automatic);
+        Reported got;
+        checkup.Run(got.Report());
+        SCOPED_TRACE(std::string(c.filer) + (c.automatic ? " automatic" : " manual") +
+                     (c.disableCheck ? " disabled" : ""));
+        EXPECT_EQ(got.lines.first(), "black|Checking for limit violations");
+        EXPECT_EQ(checkup.Scanned(), c.scanned);
+        EXPECT_EQ(got.lines.size() > 1, c.scanned);
+        EXPECT_EQ(checkup.CloseWhenDone(), c.closesItself);
+        EXPECT_TRUE(checkup.Error().isEmpty());
+    }
+}
+
+TEST_F(LimitsTest, ACheckupWhoseScanFailsEndsAndKeepsTheError) {
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 6000);
+    db.Execute(QStringLiteral("DROP TABLE LIMITS"));
+    for (bool automatic : {false, true}) {
+        Limits limits = Make();
+        LimitCheckup checkup(limits, false, automatic);
+        Reported got;
+        checkup.Run(got.Report());
+        EXPECT_FALSE(checkup.Error().isEmpty());
+        EXPECT_EQ(checkup.CloseWhenDone(), automatic);
+    }
+}
+
+TEST_F(LimitsTest, CampaignLimitsComeLatestCycleFirstThenByType) {
+    const std::vector<CampaignLimit> limits = ReadCampaignLimits(db);
+    ASSERT_FALSE(limits.empty());
+    for (size_t i = 1; i < limits.size(); ++i) {
+        const CampaignLimit& a = limits[i - 1];
+        const CampaignLimit& b = limits[i];
+        EXPECT_TRUE(a.cycle > b.cycle ||
+                    (a.cycle == b.cycle && a.contributionType < b.contributionType));
+    }
+    auto found = std::find_if(limits.begin(), limits.end(), [](const CampaignLimit& l) {
+        return l.cycle == 2018 && l.contributionType == 1;
+    });
+    ASSERT_NE(found, limits.end());
+    EXPECT_EQ(found->legislative, Money(5000));
 }

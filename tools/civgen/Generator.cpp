@@ -490,6 +490,15 @@ private:
 };
 
 // Splits `total` over `weights`, each share at least `minimum` while the total allows.
+// The office of the n-th candidate committee: the four limit levels in turn; a level
+// without offices leaves the office empty, which is held to the local limit.
+QVariant CandidateOffice(Rng& rng, const std::array<std::vector<int>, 4>& byLevel, int n) {
+    const std::vector<int>& offices = byLevel[static_cast<size_t>(n % 4)];
+    if (offices.empty())
+        return QVariant(QMetaType(QMetaType::Int));
+    return offices[static_cast<size_t>(rng.Below(static_cast<qint64>(offices.size())))];
+}
+
 std::vector<qint64> Split(qint64 total, const std::vector<double>& weights, qint64 minimum) {
     const size_t n = weights.size();
     std::vector<qint64> out(n, 0);
@@ -540,6 +549,39 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
         while (q.next())
             offices.push_back(q.value(0).toInt());
     }
+
+    // The offices by the level of the statutory limit they are held to (1000s local,
+    // 2000s statewide, 3000s legislative, anything else the local limit too), so that the
+    // candidate committees take turns over the four levels.
+    std::array<std::vector<int>, 4> officesByLevel;
+    for (int office : offices) {
+        const int level = office >= 2000 && office <= 2999   ? 1
+                          : office >= 3000 && office <= 3999 ? 2
+                          : office >= 1000 && office <= 1999 ? 0
+                                                             : 3;
+        officesByLevel[static_cast<size_t>(level)].push_back(office);
+    }
+    int candidates = 0;
+
+    // Every cycle written has its three limits (individual, PAC, super PAC); a missing one
+    // takes the values of the latest earlier cycle that has it.
+    for (const CycleSpan& s : spans)
+        for (int type = 1; type <= 3; ++type) {
+            if (m_db.Scalar(QStringLiteral("SELECT COUNT(*) FROM LIMITS WHERE CYCLE = ? AND "
+                                           "CONTRIBUTIONTYPE = ?"),
+                            {s.cycle, type})
+                    .toInt() > 0)
+                continue;
+            m_db.Execute(
+                QStringLiteral("INSERT INTO LIMITS (CYCLE, CONTRIBUTIONTYPE, DESCRIPTION, "
+                               "REVISEDDATE, LOCALLIMIT, STATEWIDELIMIT, STATUTES, LEGLIMIT, "
+                               "CCECLEGLIMIT, CCECSTATEWIDELIMIT) SELECT ?, CONTRIBUTIONTYPE, "
+                               "DESCRIPTION, REVISEDDATE, LOCALLIMIT, STATEWIDELIMIT, STATUTES, "
+                               "LEGLIMIT, CCECLEGLIMIT, CCECSTATEWIDELIMIT FROM LIMITS WHERE "
+                               "CONTRIBUTIONTYPE = ? AND CYCLE = (SELECT MAX(CYCLE) FROM LIMITS "
+                               "WHERE CONTRIBUTIONTYPE = ? AND CYCLE < ?)"),
+                {s.cycle, type, type, s.cycle});
+        }
 
     // Committees: mostly candidates, some of every other kind, of very different sizes.
     const int n = std::max(1, m_options.committees);
@@ -637,8 +679,8 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
              crng.Pick(Words::LastNames()) + QStringLiteral(", ") + crng.Pick(Words::FirstNames()),
              crng.Pick(Words::LastNames()) + QStringLiteral(", ") + crng.Pick(Words::FirstNames()),
              text(candidate ? last + QStringLiteral(", ") + first : QString()),
-             candidate && !offices.empty() ? QVariant(crng.Pick(offices))
-                                           : QVariant(QMetaType(QMetaType::Int)),
+             candidate ? CandidateOffice(crng, officesByLevel, candidates++)
+                       : QVariant(QMetaType(QMetaType::Int)),
              candidate ? QVariant(11) : QVariant(QMetaType(QMetaType::Int)),
              text(candidate ? crng.Pick(Words::Parties()) : QString()),
              candidate ? QVariant(spans[static_cast<size_t>(plan.lastSpan)].cycle)
@@ -662,7 +704,12 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
                 nm = ln + QStringLiteral(", ") + fn + QLatin1Char(' ') + mi;
                 occupation = crng.Pick(Words::Occupations());
                 employer = crng.Pick(Words::Employers());
-                user4 = type == Family && crng.Chance(0.5) ? QStringLiteral("FAM") : QString();
+                // The candidate's family is marked, sometimes also among the individuals,
+                // so that the limit checks meet names they must pass over.
+                user4 = (type == Family && crng.Chance(0.5)) ||
+                                (type == Individual && crng.Chance(0.02))
+                            ? QStringLiteral("FAM")
+                            : QString();
                 break;
             case PacName:
                 nm = QStringLiteral("COMMITTEE FOR ") + crng.Pick(Words::Causes());

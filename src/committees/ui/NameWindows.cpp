@@ -39,11 +39,14 @@ namespace {
 // Without a saved place the window ends 30 pixels inside the work area.
 void PlaceNamesList(QMdiSubWindow* sub, IniFile& ini) {
     const QString section = FormPlacementSection(NamesListForm::ClassName);
+    QMdiArea* area = sub->mdiArea();
     if (ini.SectionExists(section)) {
-        sub->setGeometry(RestoreFormPlacement(ini, NamesListForm::ClassName, 0, sub->geometry()));
+        // A place saved in a larger work area is fitted into this one.
+        const QRect saved = RestoreFormPlacement(ini, NamesListForm::ClassName, 0, sub->geometry());
+        sub->setGeometry(area ? FitIntoArea(saved, QRect(QPoint(0, 0), area->viewport()->size()))
+                              : saved);
         return;
     }
-    QMdiArea* area = sub->mdiArea();
     if (!area)
         return;
     const QSize client = area->viewport()->size();

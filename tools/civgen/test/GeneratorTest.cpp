@@ -197,3 +197,45 @@ TEST_F(GeneratorTest, LedgerFollowsThePostingRules) {
 }
 
 } // namespace
+
+namespace {
+// What the limit checks need to meet: candidates at each limit level, the candidate's
+// family among the individuals, super PACs, and the limits of every cycle written.
+TEST_F(GeneratorTest, LimitChecksFindEveryKindOfContributorAndTheirLimits) {
+    Database db(QStringLiteral("gen-limits"));
+    GenOptions options;
+    options.committees = 40;
+    options.names = 4000;
+    options.transactions = 20000;
+    options.seed = 42;
+    Generate(db, QStringLiteral("g.gdb"), options);
+
+    std::set<int> levels;
+    QSqlQuery q =
+        db.Exec(QStringLiteral("SELECT CANDOFFICEID FROM ORGS WHERE COMMITTEETYPEID = 1"));
+    while (q.next()) {
+        const int office = q.value(0).isNull() ? 0 : q.value(0).toInt();
+        levels.insert(office >= 2000 && office <= 2999   ? 1
+                      : office >= 3000 && office <= 3999 ? 2
+                      : office >= 1000 && office <= 1999 ? 0
+                                                         : 3);
+    }
+    EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3}));
+    for (const auto& [type, mark] : {std::pair{1, "FAM"}, std::pair{2, "SPAC"}})
+        EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(DISTINCT T.NAMEID) FROM TRANSACT T JOIN "
+                                           "NAMELIST N ON T.FILERID = N.FILERID AND T.NAMEID = "
+                                           "N.NAMEID WHERE N.NAMETYPEID = ? AND N.USER4 = ? AND "
+                                           "T.CREDITACCOUNTID = 100"),
+                            {type, QString::fromLatin1(mark)})
+                      .toInt(),
+                  0)
+            << mark;
+    EXPECT_EQ(db.Scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM (SELECT DISTINCT CYCLE FROM PERIODS WHERE CYCLE "
+                            "BETWEEN 2018 AND 2024) C CROSS JOIN (SELECT 1 AS T UNION SELECT 2 "
+                            "UNION SELECT 3) K WHERE NOT EXISTS (SELECT 1 FROM LIMITS L WHERE "
+                            "L.CYCLE = C.CYCLE AND L.CONTRIBUTIONTYPE = K.T)"))
+                  .toInt(),
+              0);
+}
+} // namespace

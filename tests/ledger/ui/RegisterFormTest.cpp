@@ -1,0 +1,348 @@
+#include "ledger/ui/RegisterForm.h"
+#include "datastore/Dm.h"
+#include "ledger/Accounts.h"
+#include "ledger/ui/AccountsListForm.h"
+#include "ledger/ui/GeneralTransactionForm.h"
+#include "ledger/ui/LedgerWindows.h"
+#include "shell/FormPlacement.h"
+#include "shell/IniFile.h"
+#include "shell/OptData.h"
+#include "shell/Workspace.h"
+#include "support/FakePrompter.h"
+#include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
+#include "widgets/DBLedger.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QString kFiler = QStringLiteral("123-4567");
+
+// The work area the ledger windows are put into, recording the entry window requests.
+class MdiWorkspace : public Workspace {
+public:
+    MdiWorkspace() { area.resize(1000, 700); }
+
+    bool OpenCommittee(const QString&) override { return true; }
+    void CloseCommittee() override {}
+    void ApplyMenuState() override {}
+    void UpdateCaption() override {}
+    void ShowCurrentPeriod() override {}
+    void RegisterChildWindow(const ChildWindowKind& kind) override { kinds.push_back(kind); }
+    void AddChildWindow(QWidget* window, const QString& className, int value, QMenu*) override {
+        window->setProperty("className", className);
+        window->setProperty("value", value);
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    }
+    QWidget* FindChildWindow(const QString& className, int value) const override {
+        for (QMdiSubWindow* sub : area.subWindowList())
+            if (sub->widget() && sub->widget()->property("className") == className &&
+                sub->widget()->property("value").toInt() == value)
+                return sub->widget();
+        return nullptr;
+    }
+    void ActivateChildWindow(QWidget* w) override { activated.push_back(w); }
+    bool HasChildWindows() const override { return !area.subWindowList().isEmpty(); }
+    void SaveOpenWindows() override {}
+    void RestoreOpenWindows() override {}
+    void CloseAllWindows() override { area.closeAllSubWindows(); }
+    void RefreshViews() override {}
+    void SetCommand(const QString& itemName, std::function<void()> handler) override {
+        commands[itemName] = std::move(handler);
+    }
+    void SetEntryCommand(std::function<void(int)>) override {}
+    bool OpenTransactionEntry(int kind, int transId) override {
+        entries.push_back({kind, transId});
+        return hasEntryWindow;
+    }
+    Hooks& StartupHooks() override { return hooks; }
+    QWidget* MainWindow() override { return &area; }
+    void ShowHelp(int) override {}
+    void ShowDatabaseErrors(const DbEngineError&) override {}
+    std::unique_ptr<Progress> OpenStatusWindow(const QString&) override { return nullptr; }
+    std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
+
+    QMdiArea area;
+    std::vector<ChildWindowKind> kinds;
+    std::map<QString, std::function<void()>> commands;
+    std::vector<QWidget*> activated;
+    std::vector<std::pair<int, int>> entries;
+    bool hasEntryWindow = true;
+    Hooks hooks;
+};
+
+class RegisterFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConfigureTestSettings(data.File("civdesk.ini"));
+        Dm::Options o;
+        o.dataFolder = data.Path();
+        o.tempFolder = data.File("tmp/");
+        o.programFolder = data.Path();
+        o.exeName = QStringLiteral("civdesk");
+        o.startLogPurge = false;
+        dm = std::make_unique<Dm>(prompter, o);
+        dm->Create();
+        Database& db = dm->Db();
+        db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, "
+                                  "CITY, STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, "
+                                  "MODIFIED_USER) VALUES (?, 1, 'FRIENDS OF PAT LEE', "
+                                  "'1 MAIN ST', 'TUCSON', 'AZ', '85701', 'LEE, PAT', 'DOE, JO', "
+                                  "?, 'USER')"),
+                   {kFiler, Now()});
+        dm->Opt().SetCurrentFilerId(kFiler);
+        dm->Opt().SetDisablePeriodCheck(true);
+        Name(1, "SMITH, ANN");
+        Name(2, "O'HARA [AZ]");
+        Name(3, "ACME PRINTING");
+        Name(4, "LEE FOR SENATE");
+    }
+    void TearDown() override {
+        ws.area.closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    QVariant Now() { return dm->Db().DateTimeValue(QDateTime(QDate(2018, 1, 1), QTime(0, 0))); }
+
+    void Name(int id, const char* name) {
+        dm->Db().Execute(
+            QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, "
+                           "ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, MODIFIED_USER) VALUES "
+                           "(?, ?, ?, 1, ?, '2 ELM ST', 'TUCSON', 'AZ', '85701', ?, 'USER')"),
+            {kFiler, id, Now(), QString::fromLatin1(name), Now()});
+    }
+
+    int Row(int nameId, int debit, int credit, double amount, QDate date, const char* memo = "") {
+        const int id = ++lastId;
+        dm->Db().Execute(
+            QStringLiteral("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, "
+                           "TRANSDATE, AMOUNT, NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, REFNO, "
+                           "TRANSMEMO, MODIFIED_DATE, MODIFIED_USER, DELETED) VALUES (?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, 'USER', 'F')"),
+            {kFiler, id, Now(), id, dm->Db().DateValue(date), amount, nameId, credit, debit,
+             QString::number(1000 + id), QString::fromLatin1(memo), Now()});
+        return id;
+    }
+
+    RegisterForm* OpenBank() {
+        OpenRegister(ws, *dm, prompter, Acct::Bank);
+        return qobject_cast<RegisterForm*>(ws.FindChildWindow(RegisterForm::ClassName, 100));
+    }
+
+    // The text of a cell of the grid's model, by field.
+    static QString Cell(RegisterForm* form, int row, const char* field) {
+        QAbstractItemModel* m = form->Ledger()->DataSource();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String(field))
+                return m->index(row, c).data().toString();
+        return QString();
+    }
+
+    // Runs `step` on the next modal window that opens.
+    static void OnModal(std::function<void(QWidget*)> step) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, step] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                step(w);
+            }
+        });
+        timer->start();
+    }
+
+    TempDataDir data;
+    FakePrompter prompter;
+    std::unique_ptr<Dm> dm;
+    MdiWorkspace ws;
+    int lastId = 0;
+};
+
+TEST(RegisterEditKind, KindsZeroToTwentySevenByPairOthersInTheGeneralForm) {
+    struct Case {
+        int debit, credit;
+        std::optional<int> kind;
+    } cases[] = {{Acct::Individual, Acct::Bank, 0},
+                 {Acct::Pac, Acct::Bank, 3},
+                 {Acct::BillsPayable, Acct::Expenses, 21},
+                 {Acct::Bank, Acct::Expenses, 27},
+                 {Acct::CandidateCommittee, Acct::Bank, std::nullopt},
+                 {Acct::CandidateFamily, Acct::Bank, std::nullopt},
+                 {Acct::Expenses, Acct::Bank, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RegisterEditKind(c.debit, c.credit), c.kind) << c.debit << " -> " << c.credit;
+}
+
+TEST_F(RegisterFormTest, ShowsTwoLinesABalanceInRedAndTheEndingBalance) {
+    ws.area.show();
+    Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1), "first gift");
+    Row(3, Acct::Bank, Acct::Expenses, 130.5, QDate(2018, 2, 1), "flyers");
+    RegisterForm* form = OpenBank();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), FindAccount(dm->Db(), Acct::Bank)->name);
+    EXPECT_EQ(form->Ledger()->CellDef(0, 2).DispName, "Deposit");
+    EXPECT_EQ(form->Ledger()->CellDef(0, 3).DispName, "Payment");
+    EXPECT_EQ(Cell(form, 0, "RAISING"), "$100.00");
+    EXPECT_EQ(Cell(form, 0, "LOWERING"), "");
+    EXPECT_EQ(Cell(form, 1, "LOWERING"), "$130.50");
+    EXPECT_EQ(Cell(form, 1, "BALANCE"), "-$30.50");
+    EXPECT_EQ(Cell(form, 1, "TRANSMEMO"), "flyers");
+    EXPECT_EQ(form->EndingBalanceLabel()->text(), "-$30.50");
+    EXPECT_EQ(form->EndingBalanceLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(form->findChild<QPushButton*>("PrintButton")->isEnabled());
+
+    // Balances off: the balance cells go, the ending balance stays.
+    dm->Opt().SetShowBalancesInLedger(false);
+    EXPECT_FALSE(form->Ledger()->CellDef(0, 4).Visible);
+    EXPECT_FALSE(form->Ledger()->CellDef(1, 5).Visible);
+    EXPECT_EQ(Cell(form, 1, "BALANCE"), "");
+    EXPECT_EQ(form->EndingBalanceLabel()->text(), "-$30.50");
+}
+
+TEST_F(RegisterFormTest, EditGoesToTheEntryWindowByKindAndElseToTheGeneralForm) {
+    ws.area.show();
+    const int gift = Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1));
+    const int transfer = Row(4, Acct::CandidateCommittee, Acct::Bank, 250, QDate(2018, 2, 2));
+    RegisterForm* form = OpenBank();
+    ASSERT_NE(form, nullptr);
+
+    form->Logic().GoToTransId(gift);
+    form->EditButtonClick();
+    ASSERT_EQ(ws.entries.size(), 1u);
+    EXPECT_EQ(ws.entries[0], std::make_pair(0, gift));
+
+    // 221 -> 100 belongs to no entry kind: the general form, with no entry request.
+    form->Logic().GoToTransId(transfer);
+    QString opened;
+    int shownTransId = 0;
+    OnModal([&](QWidget* w) {
+        opened = QString::fromLatin1(w->metaObject()->className());
+        if (auto* general = qobject_cast<GeneralTransactionForm*>(w))
+            shownTransId = general->Logic().Row().Value(QStringLiteral("TRANSID")).toInt();
+        w->close();
+    });
+    form->findChild<QMenu*>("EditMenu")->findChild<QAction*>("EditTransaction1")->trigger();
+    EXPECT_EQ(opened, "GeneralTransactionForm");
+    EXPECT_EQ(shownTransId, transfer);
+    EXPECT_EQ(ws.entries.size(), 1u);
+
+    // Without an entry window a row of a kind is edited in the general form too.
+    ws.hasEntryWindow = false;
+    form->Logic().GoToTransId(gift);
+    opened.clear();
+    OnModal([&](QWidget* w) {
+        opened = QString::fromLatin1(w->metaObject()->className());
+        w->close();
+    });
+    form->EditButtonClick();
+    EXPECT_EQ(opened, "GeneralTransactionForm");
+}
+
+TEST_F(RegisterFormTest, DeleteAsksAndRefreshesTheRegister) {
+    ws.area.show();
+    Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1));
+    const int second = Row(2, Acct::Individual, Acct::Bank, 50, QDate(2018, 2, 2));
+    RegisterForm* form = OpenBank();
+    ASSERT_NE(form, nullptr);
+    form->Logic().GoToTransId(second);
+
+    prompter.answers = {Prompter::Answer::Cancel};
+    form->DeleteButtonClick();
+    EXPECT_EQ(prompter.entries.back().text, "Are you sure you want to delete this Transaction ?");
+    EXPECT_EQ(prompter.entries.back().buttons, Prompter::Buttons::OkCancel);
+    EXPECT_EQ(form->Logic().Rows().size(), 2u);
+
+    prompter.answers = {Prompter::Answer::Ok};
+    form->DeleteButtonClick();
+    EXPECT_EQ(form->Logic().Rows().size(), 1u);
+    EXPECT_EQ(form->EndingBalanceLabel()->text(), "$100.00");
+}
+
+TEST_F(RegisterFormTest, FilterDialogFiltersByTheLiteralNameAndKeepsTheEndingBalance) {
+    ws.area.show();
+    Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1));
+    Row(2, Acct::Individual, Acct::Bank, 40, QDate(2018, 2, 2));
+    Row(3, Acct::Bank, Acct::Expenses, 10, QDate(2018, 2, 3));
+    RegisterForm* form = OpenBank();
+    ASSERT_NE(form, nullptr);
+
+    QStringList texts;
+    OnModal([&](QWidget* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            texts << l->text();
+        auto* edit = w->findChild<QLineEdit*>("FilterEdit");
+        edit->clear();
+        QTest::keyClicks(edit, "o'hara [*");
+        w->findChild<QPushButton*>("OkButton")->click();
+    });
+    form->FilterButtonClick();
+    EXPECT_TRUE(texts.contains("Enter string for filter.  Use * for wildcard."));
+    EXPECT_TRUE(texts.contains("For example: (SMITH*)"));
+    EXPECT_EQ(form->FilterLabel()->text(), "Name='O'HARA [*'");
+    ASSERT_EQ(form->Logic().Rows().size(), 1u);
+    EXPECT_EQ(Cell(form, 0, "NAME"), "O'HARA [AZ]");
+    EXPECT_EQ(Cell(form, 0, "BALANCE"), "$140.00");
+    EXPECT_EQ(form->EndingBalanceLabel()->text(), "$130.00");
+
+    form->ClearFilterButtonClick();
+    EXPECT_EQ(form->FilterLabel()->text(), "");
+    EXPECT_EQ(form->Logic().Rows().size(), 3u);
+}
+
+TEST_F(RegisterFormTest, AccountsListOpensRegistersOnceAndRestoresTheirPlaces) {
+    ws.area.show();
+    InstallLedgerWindows(ws, *dm, prompter);
+    ASSERT_TRUE(ws.commands.count("Accounts1"));
+    ASSERT_EQ(ws.kinds.size(), 2u);
+    EXPECT_EQ(ws.kinds[1].className, "TRegisterForm");
+    EXPECT_TRUE(ws.kinds[1].numbered);
+    EXPECT_EQ(ws.kinds[1].defaultValue, 100);
+
+    // A place saved on a bigger screen comes back inside the work area.
+    SaveFormPlacement(dm->Opt().Ini(), RegisterForm::ClassName, 100, QRect(900, 600, 700, 400));
+    ws.commands["Accounts1"]();
+    ws.commands["Accounts1"]();
+    ASSERT_EQ(ws.area.subWindowList().size(), 1);
+    auto* list = qobject_cast<AccountsListForm*>(ws.area.subWindowList().first()->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Accounts List");
+
+    const auto& lines = list->Logic().Lines();
+    for (int i = 0; i < int(lines.size()); ++i)
+        if (lines[size_t(i)].account.id == Acct::Bank)
+            list->Logic().SetCurrentIndex(i);
+    list->OpenButtonClick();
+    list->OpenButtonClick();
+    ASSERT_EQ(ws.area.subWindowList().size(), 2);
+    QWidget* reg = ws.FindChildWindow(RegisterForm::ClassName, 100);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(ws.activated.back(), reg);
+    const QRect placed = reg->parentWidget()->geometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), ws.area.viewport()->size()).contains(placed));
+    EXPECT_EQ(placed.size(), QSize(700, 400));
+
+    // Closing saves the place under the account number.
+    reg->parentWidget()->move(10, 20);
+    reg->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(RestoreFormPlacement(dm->Opt().Ini(), RegisterForm::ClassName, 100, QRect()),
+              QRect(10, 20, 700, 400));
+}
+
+} // namespace
