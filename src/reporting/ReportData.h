@@ -3,6 +3,7 @@
 #include "reporting/ReportRun.h"
 
 #include <QString>
+#include <vector>
 
 class Database;
 
@@ -11,6 +12,10 @@ class Database;
 // summary pages) and every schedule of the catalogue in printed order with its rows and
 // footer total, empty schedules included.
 ReportRun BuildReportRun(Database& db, const QString& filerId, const RunParameters& params);
+
+// Every schedule of the catalogue in printed order with its rows and footer total.
+std::vector<ScheduleData> BuildSchedules(Database& db, const QString& filerId,
+                                         const RunParameters& params);
 
 // The committee facts the pages print.
 ReportFiler ReadReportFiler(Database& db, const QString& filerId);

@@ -99,16 +99,14 @@ enum Col {
     cCandYear
 };
 
-// One query for schedules whose pairs are disjoint: each transaction is tagged with the one
-// schedule it belongs to, and the aggregate to date is a running sum per schedule and name.
-// Rows of schedules with a total line are read from the cycle start on (the earlier ones
-// only feed the sums); the others from the first day of the period.
-void AssembleGroup(Database& db, const QString& filerId, const RunParameters& params,
-                   const ReportSetup& setup, const std::vector<ScheduleData*>& group) {
+} // namespace
+
+SqlExpression BuildScheduleQuery(Database& db, const QString& filerId, const RunParameters& params,
+                                 const ReportSetup& setup, const std::vector<int>& defs) {
     bool totals = false;
     bool candidate = false;
-    for (const ScheduleData* s : group) {
-        const ReportSetupItem& item = setup.At(s->Schedule.Def);
+    for (int def : defs) {
+        const ReportSetupItem& item = setup.At(def);
         totals = totals || item.TotalLine;
         candidate = candidate || item.Has(ScheduleField::Candidate);
     }
@@ -120,11 +118,11 @@ void AssembleGroup(Database& db, const QString& filerId, const RunParameters& pa
     QVariantList whereParams;
     QStringList tags;
     QStringList wheres;
-    for (const ScheduleData* s : group) {
-        const ReportSetupItem& item = setup.At(s->Schedule.Def);
+    for (int def : defs) {
+        const ReportSetupItem& item = setup.At(def);
         tags << QStringLiteral("WHEN ") + ScheduleCondition(item, tagParams) +
                     QStringLiteral(" THEN CAST(? AS INTEGER)");
-        tagParams << s->Schedule.Def;
+        tagParams << def;
         QString where = ScheduleCondition(item, whereParams);
         if (totals && !item.TotalLine) {
             where = QLatin1Char('(') + where + QStringLiteral(" AND T.TRANSDATE >= ?)");
@@ -159,20 +157,34 @@ void AssembleGroup(Database& db, const QString& filerId, const RunParameters& pa
     sql += QStringLiteral("WHERE W.TRANSDATE >= ? AND W.UNITS <> 0 "
                           "ORDER BY W.TRANSDATE, COALESCE(N.NAME, ''), W.TRANSID");
 
-    QVariantList values;
+    SqlExpression query{sql, {}};
+    QVariantList& values = query.values;
     values << cycleStart;
     values += tagParams;
     values << filerId << db.DateValue(first) << db.DateValue(params.EndDate.addDays(1));
     values += whereParams;
     values << begin;
 
+    return query;
+}
+
+namespace {
+
+// One query for schedules whose pairs are disjoint (BuildScheduleQuery), rows handed to
+// their schedules in the query's order.
+void AssembleGroup(Database& db, const QString& filerId, const RunParameters& params,
+                   const ReportSetup& setup, const std::vector<ScheduleData*>& group) {
+    std::vector<int> defs;
+    for (const ScheduleData* s : group)
+        defs.push_back(s->Schedule.Def);
+    const SqlExpression query = BuildScheduleQuery(db, filerId, params, setup, defs);
     QHash<int, ScheduleData*> byDef;
     for (ScheduleData* s : group) {
         s->Rows.clear();
         s->SumTotal = Currency();
         byDef.insert(s->Schedule.Def, s);
     }
-    QSqlQuery q = db.ExecStream(sql, values);
+    QSqlQuery q = db.ExecStream(query.sql, query.values);
     while (q.next()) {
         ScheduleData* s = byDef.value(q.value(cDef).toInt());
         if (!s)
@@ -291,8 +303,8 @@ void AssembleSchedules(Database& db, const QString& filerId, const RunParameters
         AssembleGroup(db, filerId, params, setup, g);
 }
 
-std::vector<F3Row> OutstandingDebts(Database& db, const QString& filerId,
-                                    const RunParameters& params) {
+SqlExpression BuildOutstandingDebtQuery(Database& db, const QString& filerId,
+                                        const RunParameters& params) {
     using namespace Acct;
     const QVariant begin = db.DateValue(params.BeginDate);
     const QVariant after = db.DateValue(params.EndDate.addDays(1));
@@ -322,11 +334,16 @@ std::vector<F3Row> OutstandingDebts(Database& db, const QString& filerId,
         MoneySum::Units(QStringLiteral("B.AMOUNT")) + QStringLiteral(" - COALESCE(") +
         MoneySum::Of(QStringLiteral("S.AMOUNT")) +
         QStringLiteral(", 0) <> 0 ORDER BY COALESCE(N.NAME, ''), B.TRANSDATE, B.TRANSID");
-    const QVariantList values{Expenses, begin,        Bank,         begin,    Expenses, begin,
+    return {sql, {Expenses, begin,        Bank,         begin,    Expenses, begin,
                               Bank,     begin,        BillsPayable, Expenses, Bank,     after,
-                              filerId,  BillsPayable, Expenses,     after};
+                              filerId,  BillsPayable, Expenses,     after}};
+}
+
+std::vector<F3Row> OutstandingDebts(Database& db, const QString& filerId,
+                                    const RunParameters& params) {
+    const SqlExpression query = BuildOutstandingDebtQuery(db, filerId, params);
     std::vector<F3Row> rows;
-    QSqlQuery q = db.ExecStream(sql, values);
+    QSqlQuery q = db.ExecStream(query.sql, query.values);
     while (q.next()) {
         F3Row r;
         r.TransId = q.value(0).toInt();

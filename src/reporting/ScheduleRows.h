@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/Dialect.h"
 #include "reporting/ReportRun.h"
 
 #include <QString>
@@ -64,6 +65,15 @@ void AssembleSchedules(Database& db, const QString& filerId, const RunParameters
 // dated up to then have not settled in full, by name, date and TRANSID.
 std::vector<F3Row> OutstandingDebts(Database& db, const QString& filerId,
                                     const RunParameters& params);
+
+// The query of `defs` (schedules with pairs, none of which can catch a transaction of
+// another): every printing row of them, tagged with its schedule, with the name's aggregate
+// to date, its name row and its candidate's, in printed order.
+SqlExpression BuildScheduleQuery(Database& db, const QString& filerId, const RunParameters& params,
+                                 const ReportSetup& setup, const std::vector<int>& defs);
+// The query of the debts outstanding, with what was paid and credited on each.
+SqlExpression BuildOutstandingDebtQuery(Database& db, const QString& filerId,
+                                        const RunParameters& params);
 
 // One schedule of the list, rows and footer total filled (F-3 included).
 ScheduleData AssembleSchedule(Database& db, const QString& filerId, const RunParameters& params,
