@@ -126,3 +126,10 @@ void After(Database& db, bench::MedianReporter& reporter);
 void Report(bench::Table& table);
 void TearDown();
 } // namespace names_bench
+
+namespace report_bench {
+void Setup(Database& db);
+void Register();
+void Report(bench::Table& table);
+void TearDown();
+} // namespace report_bench

@@ -1,6 +1,6 @@
-// The benchmark program: the ledger and the names logic on a generated database, on SQLite
-// or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each operation
-// against its bare SQL and its limit; exits 1 when any limit is missed.
+// The benchmark program: the ledger, the names logic and the report's data on a generated database,
+// on SQLite or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each
+// operation against its bare SQL and its limit; exits 1 when any limit is missed.
 
 #include "Bench.h"
 #include "datastore/Database.h"
@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
         bench::ServerClock::Attach(db);
         ledger_bench::Setup(db);
         names_bench::Setup(db);
+        report_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
     }
     ledger_bench::Register();
     names_bench::Register();
+    report_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -46,10 +48,12 @@ int main(int argc, char** argv) {
         bench::Table table(reporter);
         ledger_bench::Report(table);
         names_bench::Report(table);
+        report_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
     }
+    report_bench::TearDown();
     names_bench::TearDown();
     ledger_bench::TearDown();
     work.Close();
