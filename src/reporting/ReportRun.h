@@ -72,6 +72,6 @@ struct ReportFiler {
 struct ReportRun {
     ReportFiler Filer;
     RunParameters Parameters;
-    SummaryData Summary;                 // not filled for an independent-expenditure committee
+    SummaryData Summary;               // not filled for an independent-expenditure committee
     std::vector<ScheduleData> Schedules; // in printed (Name) order, empty schedules included
 };
