@@ -308,35 +308,44 @@ SqlExpression BuildOutstandingDebtQuery(Database& db, const QString& filerId,
     using namespace Acct;
     const QVariant begin = db.DateValue(params.BeginDate);
     const QVariant after = db.DateValue(params.EndDate.addDays(1));
-    const QString u = MoneySum::Units(QStringLiteral("S.AMOUNT"));
-    // What was settled before the period and within it, on the bill's own name, by kind;
-    // and everything settled up to the end of the period, by whatever name, which decides
-    // whether the bill is still owed.
+    const QString u = MoneySum::Units(QStringLiteral("AMOUNT"));
+    // The settlements dated up to the end of the period, summed once per bill and name in
+    // one pass: before the period and within it, by kind, and in all. The bill's own name's
+    // sums give its four values; the sum over every name decides whether it is still owed.
     const auto part = [&](const char* when) {
-        return QStringLiteral("CAST(SUM(CASE WHEN S.NAMEID = B.NAMEID AND S.DEBITACCOUNTID = ? "
-                              "AND S.TRANSDATE %1 ? THEN %2 ELSE 0 END) AS BIGINT)")
+        return QStringLiteral("CAST(SUM(CASE WHEN DEBITACCOUNTID = ? AND TRANSDATE %1 ? THEN %2 "
+                              "ELSE 0 END) AS BIGINT)")
             .arg(QLatin1String(when), u);
+    };
+    const auto own = [](const char* column) {
+        return QStringLiteral("CAST(SUM(CASE WHEN S.NAMEID = B.NAMEID THEN S.%1 ELSE 0 END) AS "
+                              "BIGINT)")
+            .arg(QLatin1String(column));
     };
     const QString sql =
         QStringLiteral("SELECT B.TRANSID, B.NAMEID, B.TRANSDATE, ") +
         MoneySum::Units(QStringLiteral("B.AMOUNT")) +
-        QStringLiteral(", N.NAME, N.ADDRESS1, N.ADDRESS2, N.CITY, N.STATE, N.ZIP, ") + part("<") +
-        QStringLiteral(", ") + part("<") + QStringLiteral(", ") + part(">=") +
-        QStringLiteral(", ") + part(">=") +
+        QStringLiteral(", N.NAME, N.ADDRESS1, N.ADDRESS2, N.CITY, N.STATE, N.ZIP, ") +
+        own("PRIORCREDITS") + QStringLiteral(", ") + own("PRIORPAYMENTS") + QStringLiteral(", ") +
+        own("CREDITS") + QStringLiteral(", ") + own("PAYMENTS") +
         QStringLiteral(" FROM TRANSACT B LEFT JOIN NAMELIST N ON N.FILERID = B.FILERID AND "
-                       "N.NAMEID = B.NAMEID LEFT JOIN TRANSACT S ON S.FILERID = B.FILERID AND "
-                       "S.MASTERTRANSID = B.TRANSID AND S.CREDITACCOUNTID = ? AND "
-                       "(S.DEBITACCOUNTID = ? OR S.DEBITACCOUNTID = ?) AND S.TRANSDATE < ? "
+                       "N.NAMEID = B.NAMEID LEFT JOIN (SELECT MASTERTRANSID, NAMEID, ") +
+        part("<") + QStringLiteral(" AS PRIORCREDITS, ") + part("<") +
+        QStringLiteral(" AS PRIORPAYMENTS, ") + part(">=") + QStringLiteral(" AS CREDITS, ") +
+        part(">=") + QStringLiteral(" AS PAYMENTS, ") + MoneySum::Of(QStringLiteral("AMOUNT")) +
+        QStringLiteral(" AS SETTLED FROM TRANSACT WHERE FILERID = ? AND CREDITACCOUNTID = ? AND "
+                       "(DEBITACCOUNTID = ? OR DEBITACCOUNTID = ?) AND TRANSDATE < ? "
+                       "GROUP BY MASTERTRANSID, NAMEID) S ON S.MASTERTRANSID = B.TRANSID "
                        "WHERE B.FILERID = ? AND B.DEBITACCOUNTID = ? AND B.CREDITACCOUNTID = ? "
                        "AND B.TRANSDATE < ? "
                        "GROUP BY B.TRANSID, B.NAMEID, B.TRANSDATE, B.AMOUNT, N.NAME, N.ADDRESS1, "
                        "N.ADDRESS2, N.CITY, N.STATE, N.ZIP HAVING ") +
-        MoneySum::Units(QStringLiteral("B.AMOUNT")) + QStringLiteral(" - COALESCE(") +
-        MoneySum::Of(QStringLiteral("S.AMOUNT")) +
-        QStringLiteral(", 0) <> 0 ORDER BY COALESCE(N.NAME, ''), B.TRANSDATE, B.TRANSID");
-    return {sql, {Expenses, begin,        Bank,         begin,    Expenses, begin,
-                              Bank,     begin,        BillsPayable, Expenses, Bank,     after,
-                              filerId,  BillsPayable, Expenses,     after}};
+        MoneySum::Units(QStringLiteral("B.AMOUNT")) +
+        QStringLiteral(" - COALESCE(CAST(SUM(S.SETTLED) AS BIGINT), 0) <> 0 "
+                       "ORDER BY COALESCE(N.NAME, ''), B.TRANSDATE, B.TRANSID");
+    return {sql,
+            {Expenses, begin, Bank, begin, Expenses, begin, Bank, begin, filerId, BillsPayable,
+             Bank, Expenses, after, filerId, BillsPayable, Expenses, after}};
 }
 
 std::vector<F3Row> OutstandingDebts(Database& db, const QString& filerId,
