@@ -140,3 +140,10 @@ void Register();
 void Report(bench::Table& table);
 void TearDown();
 } // namespace register_bench
+
+namespace report_bench {
+void Setup(Database& db);
+void Register();
+void Report(bench::Table& table);
+void TearDown();
+} // namespace report_bench

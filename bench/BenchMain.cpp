@@ -1,6 +1,6 @@
-// The benchmark program: the ledger and the names logic on a generated database, on SQLite
-// or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each operation
-// against its bare SQL and its limit; exits 1 when any limit is missed.
+// The benchmark program: the ledger, the names logic and the report's data on a generated database,
+// on SQLite or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each
+// operation against its bare SQL and its limit; exits 1 when any limit is missed.
 
 #include "Bench.h"
 #include "datastore/Database.h"
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         names_bench::Setup(db);
         wizard_bench::Setup(db);
         register_bench::Setup(db);
+        report_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     names_bench::Register();
     wizard_bench::Register();
     register_bench::Register();
+    report_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -52,12 +54,14 @@ int main(int argc, char** argv) {
         names_bench::Report(table);
         wizard_bench::Report(table);
         register_bench::Report(table);
+        report_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
     }
     wizard_bench::TearDown();
     register_bench::TearDown();
+    report_bench::TearDown();
     names_bench::TearDown();
     ledger_bench::TearDown();
     work.Close();

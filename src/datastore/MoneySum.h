@@ -11,6 +11,9 @@
 namespace MoneySum {
 // The aggregate over `column`, which comes from code constants only.
 QString Of(const QString& column);
+// One amount as whole ten-thousandths, for aggregates that add them up themselves (window
+// sums, conditional sums); wrap the sum in CAST(... AS BIGINT), as Of does.
+QString Units(const QString& column);
 // Its value; NULL (no rows) is zero.
 Currency Read(const QVariant& value);
 } // namespace MoneySum

@@ -1,0 +1,430 @@
+// Speed of the filing report's data on the largest committee: every schedule of a period of
+// about 10,000 rows with its aggregates to date and outstanding debts, against the per-row
+// algorithm (one aggregate query per printed row, six per outstanding debt) and against the
+// bare queries that return the same rows; the summary against the bare grouped sums.
+
+#include "Bench.h"
+#include "datastore/Database.h"
+#include "datastore/MoneySum.h"
+#include "datastore/Periods.h"
+#include "ledger/Accounts.h"
+#include "reporting/ReportData.h"
+#include "reporting/ScheduleRows.h"
+#include "reporting/Summary.h"
+#include "shell/Errors.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+#include <cstdlib>
+
+using bench::ServerCost;
+
+namespace {
+
+struct Env {
+    explicit Env(Database& d) : db(d) {}
+    Database& db;
+    QString filerId;
+    RunParameters params;
+    ReportSetup setup = BuildCatalogue();
+    size_t rows = 0; // printed rows of the period, debts included
+};
+std::unique_ptr<Env> env;
+
+size_t PrintedRows(const std::vector<ScheduleData>& schedules) {
+    size_t n = 0;
+    for (const ScheduleData& s : schedules)
+        n += s.Rows.size() + s.F3Rows.size();
+    return n;
+}
+
+void BM_ReportSchedules(benchmark::State& state) {
+    ServerCost server;
+    for (auto _ : state) {
+        const std::vector<ScheduleData> s = BuildSchedules(env->db, env->filerId, env->params);
+        if (PrintedRows(s) != env->rows)
+            state.SkipWithError("a different number of rows");
+        benchmark::DoNotOptimize(s.data());
+    }
+    server.Stop(state);
+}
+
+// The two queries the assembly runs, prepared once, every column of every row read.
+void BM_ReportSchedules_Bare(benchmark::State& state) {
+    Database& db = env->db;
+    std::vector<int> defs;
+    for (int def = 0; def < env->setup.Count(); ++def)
+        if (!env->setup.At(def).Trans.empty())
+            defs.push_back(def);
+    const SqlExpression rows = BuildScheduleQuery(db, env->filerId, env->params, env->setup, defs);
+    const SqlExpression debts = BuildOutstandingDebtQuery(db, env->filerId, env->params);
+    QSqlQuery q1 = bench::BareQuery(db);
+    q1.prepare(rows.sql);
+    QSqlQuery q2 = bench::BareQuery(db);
+    q2.prepare(debts.sql);
+    ServerCost server;
+    for (auto _ : state) {
+        size_t n = 0;
+        qint64 sum = 0;
+        for (auto [q, e] : {std::pair{&q1, &rows}, std::pair{&q2, &debts}}) {
+            for (int i = 0; i < e->values.size(); ++i)
+                q->bindValue(i, e->values.at(i));
+            if (!q->exec())
+                state.SkipWithError("query failed");
+            const int columns = q->record().count();
+            while (q->next()) {
+                for (int c = 0; c < columns; ++c)
+                    sum += q->value(c).toString().size();
+                ++n;
+            }
+            q->finish();
+        }
+        if (n != env->rows)
+            state.SkipWithError("a different number of rows");
+        benchmark::DoNotOptimize(sum);
+    }
+    server.Stop(state);
+}
+
+// The per-row algorithm: one query per schedule, then for every printed row of a schedule
+// with a total line its aggregate to date, for every D-3 row its candidate, and for every
+// outstanding debt six sums, each opened and closed per row.
+class PerRow {
+public:
+    explicit PerRow(Database& db) : m_db(db) {
+        m_total = Prepared(
+            QStringLiteral("SELECT %1 FROM TRANSACT WHERE FILERID = ? AND NAMEID = ? AND "
+                           "DEBITACCOUNTID = ? AND CREDITACCOUNTID = ? AND (TRANSDATE < ? OR "
+                           "(TRANSDATE = ? AND TRANSID <= ?)) AND TRANSDATE >= ?")
+                .arg(MoneySum::Of(QStringLiteral("AMOUNT"))));
+        m_totalDebitOnly = Prepared(
+            QStringLiteral("SELECT %1 FROM TRANSACT WHERE FILERID = ? AND NAMEID = ? AND "
+                           "DEBITACCOUNTID = ? AND (TRANSDATE < ? OR (TRANSDATE = ? AND TRANSID "
+                           "<= ?)) AND TRANSDATE >= ?")
+                .arg(MoneySum::Of(QStringLiteral("AMOUNT"))));
+        m_candidate = Prepared(QStringLiteral(
+            "SELECT N.NAME, O.OFFICENAME, N.CANDYEAR FROM NAMELIST N LEFT JOIN OFFCODE O ON "
+            "O.OFFICEID = N.OFFICEID WHERE N.FILERID = ? AND N.NAMEID = ?"));
+        m_debtSum = Prepared(
+            QStringLiteral("SELECT %1 FROM TRANSACT WHERE FILERID = ? AND NAMEID = ? AND "
+                           "MASTERTRANSID = ? AND DEBITACCOUNTID = ? AND CREDITACCOUNTID = ? AND "
+                           "TRANSDATE >= ? AND TRANSDATE < ?")
+                .arg(MoneySum::Of(QStringLiteral("AMOUNT"))));
+        m_debtOwn = Prepared(QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND "
+                                            "TRANSID = ? AND TRANSDATE >= ? AND TRANSDATE < ?"));
+    }
+
+    size_t Run() {
+        size_t n = 0;
+        std::vector<ScheduleListRow> list;
+        FillScheduleList(env->setup, list);
+        for (const ScheduleListRow& row : list)
+            n += row.Name == kOutstandingDebtsSchedule ? Debts() : Schedule(row.Def);
+        return n;
+    }
+
+private:
+    QSqlQuery Prepared(const QString& sql) {
+        QSqlQuery q = bench::BareQuery(m_db);
+        if (!q.prepare(sql))
+            throw CivError(QStringLiteral("prepare failed: ") + sql);
+        return q;
+    }
+
+    QVariant Scalar(QSqlQuery& q, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            throw CivError(QStringLiteral("per-row query failed"));
+        const QVariant v = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        return v;
+    }
+
+    size_t Schedule(int def) {
+        const ReportSetupItem& item = env->setup.At(def);
+        const RunParameters& p = env->params;
+        QStringList pairs;
+        QVariantList values{env->filerId};
+        for (const ReportSetupTransItem& pair : item.Trans) {
+            if (pair.TargetAccount == Acct::Any) {
+                pairs << QStringLiteral("T.DEBITACCOUNTID = ?");
+                values << pair.SourceAccount;
+            } else {
+                pairs << QStringLiteral("(T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ?)");
+                values << pair.SourceAccount << pair.TargetAccount;
+            }
+        }
+        values << m_db.DateValue(p.BeginDate) << m_db.DateValue(p.EndDate.addDays(1));
+        QSqlQuery q = m_db.Exec(
+            QStringLiteral("SELECT T.TRANSID, T.TRANSDATE, T.AMOUNT, T.NAMEID, T.DEBITACCOUNTID, "
+                           "T.CREDITACCOUNTID, T.TRANSMEMO, T.BENEFIT, T.CANDIDATEID, N.NAME, "
+                           "N.ADDRESS1, N.ADDRESS2, N.CITY, N.STATE, N.ZIP, N.OCCUPATION, "
+                           "N.EMPLOYER, N.NAMETYPEID FROM TRANSACT T LEFT JOIN NAMELIST N ON "
+                           "T.FILERID = N.FILERID AND T.NAMEID = N.NAMEID WHERE T.FILERID = ? "
+                           "AND (") +
+                pairs.join(QStringLiteral(" OR ")) +
+                QStringLiteral(") AND (T.TRANSDATE >= ? AND T.TRANSDATE < ?) AND T.AMOUNT <> 0 "
+                               "ORDER BY T.TRANSDATE, N.NAME, T.TRANSID"),
+            values);
+        std::vector<ScheduleRow> rows;
+        while (q.next()) {
+            ScheduleRow r;
+            r.TransId = q.value(0).toInt();
+            r.TransDate = m_db.ReadDateTime(q.value(1)).date();
+            r.Amount = Currency::FromDouble(q.value(2).toDouble());
+            r.NameId = q.value(3).toInt();
+            RowDescriptionSource src;
+            src.Name = q.value(9).toString();
+            src.Address1 = q.value(10).toString();
+            src.Address2 = q.value(11).toString();
+            src.City = q.value(12).toString();
+            src.State = q.value(13).toString();
+            src.Zip = q.value(14).toString();
+            src.Occupation = q.value(15).toString();
+            src.Employer = q.value(16).toString();
+            src.NameTypeId = q.value(17).toInt();
+            src.TransMemo = q.value(6).toString();
+            src.Benefit = q.value(7).toString();
+            src.CreditAccount = q.value(5).toInt();
+            if (item.Has(ScheduleField::Candidate)) {
+                for (int i = 0; i < 2; ++i)
+                    m_candidate.bindValue(i, i == 0 ? QVariant(env->filerId) : q.value(8));
+                if (!m_candidate.exec())
+                    throw CivError(QStringLiteral("candidate query failed"));
+                if (m_candidate.next()) {
+                    src.CandidateName = m_candidate.value(0).toString();
+                    src.CandidateOffice = m_candidate.value(1).toString();
+                    src.CandidateYear = m_candidate.value(2).toString();
+                }
+                m_candidate.finish();
+            }
+            if (item.TotalLine) {
+                const ReportSetupTransItem& pair = item.Trans.front();
+                const QVariant date = q.value(1);
+                r.HasBalance = true;
+                r.Balance = MoneySum::Read(
+                    pair.TargetAccount == Acct::Any
+                        ? Scalar(m_totalDebitOnly,
+                                 {env->filerId, r.NameId, pair.SourceAccount, date, date, r.TransId,
+                                  m_db.DateValue(p.CycleStart)})
+                        : Scalar(m_total,
+                                 {env->filerId, r.NameId, pair.SourceAccount, pair.TargetAccount,
+                                  date, date, r.TransId, m_db.DateValue(p.CycleStart)}));
+            }
+            r.AddressML = RowDescription(item, src);
+            rows.push_back(std::move(r));
+        }
+        benchmark::DoNotOptimize(rows.data());
+        return rows.size();
+    }
+
+    // The outstanding test compares whole ten-thousandths: compared as floating point, a bill
+    // paid in full in several parts can leave a remainder of 1e-13 and print as owed.
+    size_t Debts() {
+        using namespace Acct;
+        const RunParameters& p = env->params;
+        const QVariant after = m_db.DateValue(p.EndDate.addDays(1));
+        const QVariant begin = m_db.DateValue(p.BeginDate);
+        const QVariant earliest = m_db.DateValue(QDate(1900, 1, 1));
+        QSqlQuery q = m_db.Exec(
+            QStringLiteral(
+                "SELECT T.TRANSID, T.NAMEID, T.TRANSDATE, T.AMOUNT, N.NAME, N.ADDRESS1, "
+                "N.ADDRESS2, N.CITY, N.STATE, N.ZIP FROM TRANSACT T LEFT JOIN NAMELIST N ON "
+                "T.FILERID = N.FILERID AND T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND "
+                "T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ? AND T.TRANSDATE < ? AND ("
+                "%1 - COALESCE((SELECT %2 FROM TRANSACT T1 WHERE "
+                "T1.FILERID = T.FILERID AND T1.TRANSDATE < ? AND ((T1.DEBITACCOUNTID = ? AND "
+                "T1.CREDITACCOUNTID = ?) OR (T1.DEBITACCOUNTID = ? AND T1.CREDITACCOUNTID = ?)) "
+                "AND T1.MASTERTRANSID = T.TRANSID), 0) <> 0)")
+                .arg(MoneySum::Units(QStringLiteral("T.AMOUNT")),
+                     MoneySum::Of(QStringLiteral("T1.AMOUNT"))),
+            {env->filerId, BillsPayable, Expenses, after, after, Expenses, BillsPayable, Bank,
+             BillsPayable});
+        std::vector<F3Row> rows;
+        while (q.next()) {
+            F3Row r;
+            r.TransId = q.value(0).toInt();
+            r.NameId = q.value(1).toInt();
+            r.TransDate = m_db.ReadDateTime(q.value(2)).date();
+            r.Amount = Currency::FromDouble(q.value(3).toDouble());
+            const auto sum = [&](int debit, const QVariant& from, const QVariant& before) {
+                return MoneySum::Read(Scalar(m_debtSum, {env->filerId, r.NameId, r.TransId, debit,
+                                                         BillsPayable, from, before}));
+            };
+            const Currency priorCredits = sum(Expenses, earliest, begin);
+            const Currency priorPayments = sum(Bank, earliest, begin);
+            const Currency credits = sum(Expenses, begin, after);
+            const Currency payments = sum(Bank, begin, after);
+            const Currency priorAmount = Currency::FromDouble(
+                Scalar(m_debtOwn, {env->filerId, r.TransId, earliest, begin}).toDouble());
+            r.ThisPeriod = Currency::FromDouble(
+                Scalar(m_debtOwn, {env->filerId, r.TransId, begin, after}).toDouble());
+            r.PriorBalance = priorAmount - priorCredits - priorPayments;
+            r.Payments = credits + payments;
+            r.Balance = r.PriorBalance + r.ThisPeriod - credits - payments;
+            r.AddressML =
+                DebtDescription(q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                                ScheduleCityLine(q.value(7).toString(), q.value(8).toString(),
+                                                 q.value(9).toString()));
+            rows.push_back(std::move(r));
+        }
+        benchmark::DoNotOptimize(rows.data());
+        return rows.size();
+    }
+
+    Database& m_db;
+    QSqlQuery m_total{QSqlDatabase()};
+    QSqlQuery m_totalDebitOnly{QSqlDatabase()};
+    QSqlQuery m_candidate{QSqlDatabase()};
+    QSqlQuery m_debtSum{QSqlDatabase()};
+    QSqlQuery m_debtOwn{QSqlDatabase()};
+};
+
+void BM_ReportSchedules_PerRow(benchmark::State& state) {
+    PerRow perRow(env->db);
+    ServerCost server;
+    for (auto _ : state)
+        if (perRow.Run() != env->rows)
+            state.SkipWithError("a different number of rows");
+    server.Stop(state);
+}
+
+void BM_ComputeSummary(benchmark::State& state) {
+    ServerCost server;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeSummary(env->db, env->filerId, env->params));
+    server.Stop(state);
+}
+
+// The same sums as few grouped queries as they take: one over the account pairs with a
+// column per range, one over the bill settlements joined to their bills.
+void BM_ComputeSummary_Bare(benchmark::State& state) {
+    Database& db = env->db;
+    const RunParameters& p = env->params;
+    const QString u = MoneySum::Units(QStringLiteral("AMOUNT"));
+    const QString range =
+        QStringLiteral(", CAST(SUM(CASE WHEN TRANSDATE >= ? AND TRANSDATE < ? THEN %1 "
+                       "ELSE 0 END) AS BIGINT)")
+            .arg(u);
+    QSqlQuery pairs = bench::BareQuery(db);
+    pairs.prepare(QStringLiteral("SELECT DEBITACCOUNTID, CREDITACCOUNTID") + range + range + range +
+                  range + range +
+                  QStringLiteral(" FROM TRANSACT WHERE FILERID = ? AND TRANSDATE >= ? AND "
+                                 "TRANSDATE < ? GROUP BY DEBITACCOUNTID, CREDITACCOUNTID"));
+    const QDate earliest(1900, 1, 1);
+    const QDate after = p.EndDate.addDays(1);
+    const QVariantList pairValues{db.DateValue(p.BeginDate),
+                                  db.DateValue(after),
+                                  db.DateValue(p.CycleStart),
+                                  db.DateValue(after),
+                                  db.DateValue(earliest),
+                                  db.DateValue(p.CycleStart),
+                                  db.DateValue(p.CycleStart),
+                                  db.DateValue(p.BeginDate),
+                                  db.DateValue(earliest),
+                                  db.DateValue(after),
+                                  env->filerId,
+                                  db.DateValue(earliest),
+                                  db.DateValue(std::max({after, p.CycleStart, p.BeginDate}))};
+    const QString tu = MoneySum::Units(QStringLiteral("T.AMOUNT"));
+    QSqlQuery bills = bench::BareQuery(db);
+    bills.prepare(
+        QStringLiteral("SELECT CAST(SUM(CASE WHEN M.TRANSDATE >= ? THEN %1 ELSE 0 END) AS "
+                       "BIGINT), CAST(SUM(%1) AS BIGINT) FROM TRANSACT T JOIN TRANSACT M ON "
+                       "M.FILERID = T.FILERID AND M.TRANSID = T.MASTERTRANSID WHERE T.FILERID = ? "
+                       "AND T.CREDITACCOUNTID = 400 AND (T.DEBITACCOUNTID = 100 OR "
+                       "T.DEBITACCOUNTID = 700) AND T.TRANSDATE < ? AND M.DEBITACCOUNTID = 400 AND "
+                       "M.CREDITACCOUNTID = 700 AND M.TRANSDATE >= ? AND M.TRANSDATE < ?")
+            .arg(tu));
+    const QVariantList billValues{db.DateValue(p.BeginDate), env->filerId, db.DateValue(after),
+                                  db.DateValue(earliest), db.DateValue(after)};
+    ServerCost server;
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (auto [q, values] : {std::pair{&pairs, &pairValues}, std::pair{&bills, &billValues}}) {
+            for (int i = 0; i < values->size(); ++i)
+                q->bindValue(i, values->at(i));
+            if (!q->exec())
+                state.SkipWithError("sum query failed");
+            const int columns = q->record().count();
+            while (q->next())
+                for (int c = 0; c < columns; ++c)
+                    sum += q->value(c).toLongLong();
+            q->finish();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    server.Stop(state);
+}
+
+} // namespace
+
+void report_bench::Setup(Database& db) {
+    env = std::make_unique<Env>(db);
+    {
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
+                                             "FILERID ORDER BY 2 DESC, 1"));
+        q.next();
+        env->filerId = q.value(0).toString();
+    }
+    // The period whose row count is nearest 10,000.
+    struct Period {
+        int cycle;
+        QDate begin, end;
+    };
+    std::vector<Period> periods;
+    {
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT CYCLE, BEGINDATE, ENDDATE FROM PERIODS"));
+        while (q.next())
+            periods.push_back({q.value(0).toInt(), db.ReadDateTime(q.value(1)).date(),
+                               db.ReadDateTime(q.value(2)).date()});
+    }
+    int best = -1;
+    Period chosen{};
+    for (const Period& p : periods) {
+        const int rows =
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = ? AND "
+                                     "TRANSDATE >= ? AND TRANSDATE < ?"),
+                      {env->filerId, db.DateValue(p.begin), db.DateValue(p.end.addDays(1))})
+                .toInt();
+        if (best < 0 || std::abs(rows - 10000) < std::abs(best - 10000)) {
+            best = rows;
+            chosen = p;
+        }
+    }
+    env->params.BeginDate = chosen.begin;
+    env->params.EndDate = chosen.end;
+    env->params.CycleStart = CycleBeginDate(db, chosen.cycle);
+    env->rows = PrintedRows(BuildSchedules(db, env->filerId, env->params));
+    std::fprintf(stderr,
+                 "Report of %s for %s - %s (cycle from %s): %d transactions, %zu printed rows\n",
+                 qPrintable(env->filerId), qPrintable(chosen.begin.toString(Qt::ISODate)),
+                 qPrintable(chosen.end.toString(Qt::ISODate)),
+                 qPrintable(env->params.CycleStart.toString(Qt::ISODate)), best, env->rows);
+    if (PerRow(db).Run() != env->rows)
+        throw CivError(QStringLiteral("The per-row report does not print the same rows."));
+}
+
+void report_bench::Register() {
+    for (auto* b :
+         {benchmark::RegisterBenchmark("BM_ReportSchedules", BM_ReportSchedules),
+          benchmark::RegisterBenchmark("BM_ReportSchedules_Bare", BM_ReportSchedules_Bare),
+          benchmark::RegisterBenchmark("BM_ReportSchedules_PerRow", BM_ReportSchedules_PerRow),
+          benchmark::RegisterBenchmark("BM_ComputeSummary", BM_ComputeSummary),
+          benchmark::RegisterBenchmark("BM_ComputeSummary_Bare", BM_ComputeSummary_Bare)})
+        bench::Configure(b);
+}
+
+void report_bench::Report(bench::Table& table) {
+    table.Ratio("Report schedules", "BM_ReportSchedules", "BM_ReportSchedules_Bare", 1.5);
+    // At least 20 times faster: at most a twentieth of the per-row time.
+    table.Ratio("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
+                0.05);
+    table.Ratio("ComputeSummary", "BM_ComputeSummary", "BM_ComputeSummary_Bare", 2.0);
+}
+
+void report_bench::TearDown() {
+    env.reset();
+}

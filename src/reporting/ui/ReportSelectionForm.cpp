@@ -1,0 +1,257 @@
+#include "reporting/ui/ReportSelectionForm.h"
+
+#include "shell/Prompter.h"
+#include "widgets/DBLedger.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/RowListModel.h"
+
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const quint32 kLightGreen = 13695184; // 0x00BBGGRR
+
+QString DateText(const QDate& d) {
+    return d.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+} // namespace
+
+ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int committeeTypeId,
+                                         const QDate& today, QWidget* parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter),
+      m_independent(committeeTypeId == kIndependentExpenditureCommittee) {
+    setObjectName(QStringLiteral("ReportSelectionForm"));
+    setWindowTitle(QStringLiteral("Report Selection"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
+
+    m_runButton = DialogButton(QStringLiteral("&Run"), QStringLiteral("RunButton"), this, true);
+    m_fileButton =
+        DialogButton(QStringLiteral("&File Electronically"), QStringLiteral("FileButton"), this);
+    m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    connect(m_runButton, &QPushButton::clicked, this, [this] { Finish(false); });
+    connect(m_fileButton, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    if (m_independent) {
+        auto* text = new QLabel(IndependentExpenditureSelectionText(), this);
+        text->setObjectName(QStringLiteral("IndependentLabel"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text, 1);
+        layout->addLayout(RightButtonRow({m_runButton, m_fileButton, m_cancelButton}));
+        resize(538, 265);
+        return;
+    }
+
+    m_heading = new QLabel(QStringLiteral("Select Period for report from list or select beginning "
+                                          "and ending dates for custom report."),
+                           this);
+    m_heading->setObjectName(QStringLiteral("HeadingLabel"));
+    m_heading->setWordWrap(true);
+    m_predefined = new QRadioButton(QStringLiteral("&Pre-Defined Report"), this);
+    m_predefined->setObjectName(QStringLiteral("PredefinedRadio"));
+    m_predefined->setChecked(true);
+    m_custom = new QRadioButton(QStringLiteral("C&ustom Report"), this);
+    m_custom->setObjectName(QStringLiteral("CustomRadio"));
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(m_predefined);
+    radios->addSpacing(24);
+    radios->addWidget(m_custom);
+    radios->addStretch();
+
+    // The period page: every period of every cycle.
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("Pages"));
+    m_ledger = new DBLedger(m_pages);
+    m_ledger->setObjectName(QStringLiteral("PeriodLedger"));
+    m_ledger->setToolTip(QStringLiteral("Double click on period to select."));
+    m_selection.Load(db);
+    m_model = new RowListModel<ReportPeriod>(
+        {
+            {QStringLiteral("BEGINFILINGDATE"),
+             [](const ReportPeriod& p) { return DateText(p.BeginFilingDate); }},
+            {QStringLiteral("ENDFILINGDATE"),
+             [](const ReportPeriod& p) { return DateText(FilingThrough(p)); }},
+            {QStringLiteral("CYCLE"), [](const ReportPeriod& p) { return p.Cycle; }},
+            {QStringLiteral("PERIODNAME"), [](const ReportPeriod& p) { return p.PeriodName; }},
+            {QStringLiteral("BEGINDATE"),
+             [](const ReportPeriod& p) { return DateText(p.BeginDate); }},
+            {QStringLiteral("ENDDATE"), [](const ReportPeriod& p) { return DateText(p.EndDate); }},
+        },
+        this);
+    m_model->SetRows(m_selection.Periods());
+    // The fixed widths suit the classic 8-point dialog font; a wider desktop font gets just
+    // enough more room that no header or date is clipped.
+    const QFontMetrics fm(m_ledger->CellFont());
+    const auto fit = [&fm](int width, const QString& header, const QString& widest) {
+        return std::max(
+            {width, fm.horizontalAdvance(header) + 6, fm.horizontalAdvance(widest) + 6});
+    };
+    const QString widestDate = QStringLiteral("00/00/0000");
+    const auto dateCell = [&](const char* field, const char* caption) {
+        return DBLedgerCellDefItem(QString::fromLatin1(field), QString::fromLatin1(caption),
+                                   laFixed, fit(80, QString::fromLatin1(caption), widestDate),
+                                   taCenter);
+    };
+    m_ledger->SetRowDefs({DBLedgerRowDefItem(
+        DBLedgerRowDefItem::ColorFromBgr(kLightGreen),
+        {
+            dateCell("BEGINFILINGDATE", "First Filing Dt"),
+            dateCell("ENDFILINGDATE", "Filing Through"),
+            DBLedgerCellDefItem(QStringLiteral("CYCLE"), QStringLiteral("Cycle"), laFixed,
+                                fit(40, QStringLiteral("Cycle"), QStringLiteral("0000")), taCenter),
+            DBLedgerCellDefItem(QStringLiteral("PERIODNAME"), QStringLiteral("Period Name"),
+                                laVariable, 100),
+            dateCell("BEGINDATE", "Begin Date"),
+            dateCell("ENDDATE", "End Through"),
+        })});
+    m_ledger->SetDataSource(m_model);
+    m_ledger->SetCurrentRow(m_selection.InitialRow(db, today));
+    connect(m_ledger, &DBLedger::OnDblClick, this, [this] {
+        if (m_ledger->CurrentRow() >= 0)
+            Finish(false);
+    });
+    m_pages->addWidget(m_ledger);
+
+    // The custom page.
+    auto* custom = new QWidget(m_pages);
+    custom->setObjectName(QStringLiteral("CustomPage"));
+    m_cycleStart = DateEdit(QStringLiteral("CycleStartEdit"));
+    m_fromDate = DateEdit(QStringLiteral("FromDateEdit"));
+    m_toDate = DateEdit(QStringLiteral("ToDateEdit"));
+    for (QDateEdit* e : {m_cycleStart, m_fromDate, m_toDate}) {
+        e->setParent(custom);
+        e->setDate(today);
+    }
+    m_reportName = new QLineEdit(DefaultCustomReportName(), custom);
+    m_reportName->setObjectName(QStringLiteral("ReportNameEdit"));
+    m_reportName->setMaxLength(100);
+    m_filingPeriod = new QLineEdit(custom);
+    m_filingPeriod->setObjectName(QStringLiteral("FilingPeriodEdit"));
+    m_filingPeriod->setMaxLength(100);
+    m_reportName->setMinimumWidth(260);
+    m_filingPeriod->setMinimumWidth(260);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(QStringLiteral("First Day of &Cycle"), m_cycleStart);
+    form->addRow(QStringLiteral("&First Day of Period"), m_fromDate);
+    form->addRow(QStringLiteral("&Last Day of Period"), m_toDate);
+    form->addRow(QStringLiteral("Report &Name"), m_reportName);
+    form->addRow(QStringLiteral("&Filing Period Description or Dates (if any)"), m_filingPeriod);
+    auto* note = new QLabel(QStringLiteral("First day of cycle indicates the date that values "
+                                           "should start accumulating.  See help."),
+                            custom);
+    note->setObjectName(QStringLiteral("CycleNoteLabel"));
+    note->setWordWrap(true);
+    auto* customLayout = new QVBoxLayout(custom);
+    customLayout->setContentsMargins(0, 0, 0, 0);
+    customLayout->addLayout(form);
+    customLayout->addWidget(note);
+    customLayout->addStretch();
+    m_pages->addWidget(custom);
+
+    connect(m_custom, &QRadioButton::toggled, this, &ReportSelectionForm::ShowCustom);
+
+    layout->addWidget(m_heading);
+    layout->addLayout(radios);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(RightButtonRow({m_runButton, m_fileButton, m_cancelButton}));
+    // Wide enough that the longest period name shows whole with this desktop's font.
+    int widest = 100;
+    for (const ReportPeriod& p : m_selection.Periods())
+        widest = std::max(widest, fm.horizontalAdvance(p.PeriodName) + 8);
+    int width = widest + 60;
+    for (int cell = 0; cell < 6; ++cell)
+        if (cell != 3)
+            width += m_ledger->CellDef(0, cell).Width;
+    resize(std::clamp(width, 538, 760), 300);
+    m_ledger->setFocus();
+}
+
+ReportSelectionForm::~ReportSelectionForm() {
+    // The grid must let go of the model before the model, a child of the dialog, goes.
+    if (m_ledger)
+        m_ledger->SetDataSource(nullptr);
+}
+
+QDateEdit* ReportSelectionForm::DateEdit(const QString& objectName) {
+    auto* e = new QDateEdit(this);
+    e->setObjectName(objectName);
+    e->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
+void ReportSelectionForm::ShowCustom(bool custom) {
+    if (custom) {
+        const int row = m_ledger->CurrentRow();
+        if (row >= 0 && row < static_cast<int>(m_selection.Periods().size())) {
+            const CustomReportRange r = ReportSelection::CustomFromPeriod(
+                m_db, m_selection.Periods()[static_cast<size_t>(row)]);
+            if (r.CycleStart.isValid())
+                m_cycleStart->setDate(r.CycleStart);
+            m_fromDate->setDate(r.FromDate);
+            m_toDate->setDate(r.ToDate);
+        }
+        m_pages->setCurrentIndex(1);
+        m_cycleStart->setFocus();
+    } else {
+        m_pages->setCurrentIndex(0);
+        m_ledger->setFocus();
+    }
+}
+
+bool ReportSelectionForm::CustomChosen() const {
+    return m_custom && m_custom->isChecked();
+}
+
+ReportChoice ReportSelectionForm::Choice() const {
+    if (m_independent)
+        return ReportPeriod{};
+    if (CustomChosen())
+        return CustomReportRange{m_cycleStart->date(), m_fromDate->date(), m_toDate->date(),
+                                 m_reportName->text(), m_filingPeriod->text()};
+    const int row = m_ledger->CurrentRow();
+    if (row < 0 || row >= static_cast<int>(m_selection.Periods().size()))
+        return ReportPeriod{};
+    return m_selection.Periods()[static_cast<size_t>(row)];
+}
+
+void ReportSelectionForm::Finish(bool file) {
+    if (CustomChosen()) {
+        if (const auto problem = ReportSelection::Validate(std::get<CustomReportRange>(Choice()))) {
+            m_prompter.Message(problem->Message);
+            if (problem->Focus == ReportSelection::Field::FilingPeriodDescription)
+                m_filingPeriod->setFocus();
+            else
+                m_fromDate->setFocus();
+            return;
+        }
+    } else if (!m_independent && m_ledger->CurrentRow() < 0) {
+        // An empty period table leaves nothing to report on.
+        return;
+    }
+    m_file = file;
+    accept();
+}
+
+std::optional<ReportSelectionResult> AskReportSelection(Database& db, Prompter& prompter,
+                                                        int committeeTypeId, QWidget* parent) {
+    ReportSelectionForm form(db, prompter, committeeTypeId, QDate::currentDate(), parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ReportSelectionResult{form.Choice(), form.FileElectronically(), form.CustomChosen()};
+}

@@ -1,0 +1,133 @@
+#include "reporting/ui/ReportSelectionForm.h"
+#include "reporting/ui/YearTermForm.h"
+
+#include "datastore/Database.h"
+#include "datastore/Schema.h"
+#include "support/FakePrompter.h"
+#include "support/TempDataDir.h"
+#include "support/TestDatabase.h"
+#include "widgets/DBLedger.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The reference periods; 02/15/2018 lies in the 2018 1st quarter (01/01 - 03/31/2018), so the
+// window opens on the 2017 4th quarter before it.
+class ReportSelectionFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
+        Schema::CreateNew(db);
+    }
+
+    template <typename T> T* Child(QWidget& w, const char* name) {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    TempDataDir dir;
+    Database db{QStringLiteral("report-selection-form-test")};
+    FakePrompter prompter;
+    const QDate today{2018, 2, 15};
+};
+
+} // namespace
+
+// The list opens on the last completed period; a double click runs it without filing.
+TEST_F(ReportSelectionFormTest, DoubleClickRunsTheCurrentPeriod) {
+    ReportSelectionForm form(db, prompter, 2, today);
+    form.show();
+    auto* ledger = Child<DBLedger>(form, "PeriodLedger");
+    const ReportPeriod chosen = std::get<ReportPeriod>(form.Choice());
+    EXPECT_TRUE(chosen.PeriodName.startsWith("2017 4th Q")) << chosen.PeriodName.toStdString();
+    EXPECT_EQ(chosen.EndDate, QDate(2017, 12, 31));
+    // The grid shows "Filing Through" a day before the stored day.
+    const QAbstractItemModel* model = ledger->DataSource();
+    ASSERT_NE(model, nullptr);
+    const int row = ledger->CurrentRow();
+    EXPECT_EQ(model->index(row, 1).data().toString(), FilingThrough(chosen).toString("MM/dd/yyyy"));
+    emit ledger->OnDblClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.FileElectronically());
+    EXPECT_FALSE(form.CustomChosen());
+}
+
+// The custom page is filled from the current period, checked in order with the focus on the
+// field at fault, and "&File Electronically" closes it with the filing flag.
+TEST_F(ReportSelectionFormTest, CustomPageChecksAndFiles) {
+    ReportSelectionForm form(db, prompter, 2, today);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Child<QRadioButton>(form, "CustomRadio")->setChecked(true);
+    EXPECT_EQ(Child<QStackedWidget>(form, "Pages")->currentIndex(), 1);
+    auto* cycle = Child<QDateEdit>(form, "CycleStartEdit");
+    auto* from = Child<QDateEdit>(form, "FromDateEdit");
+    auto* to = Child<QDateEdit>(form, "ToDateEdit");
+    EXPECT_EQ(cycle->date(), QDate(2016, 11, 9));
+    EXPECT_EQ(from->date(), QDate(2017, 10, 1));
+    EXPECT_EQ(to->date(), QDate(2017, 12, 30)); // the period's last day less one
+    EXPECT_EQ(Child<QLineEdit>(form, "ReportNameEdit")->text(), "Custom Report");
+
+    auto* file = Child<QPushButton>(form, "FileButton");
+    file->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(prompter.Texts(), QStringList{"Filing Period Description is required."});
+    EXPECT_TRUE(Child<QLineEdit>(form, "FilingPeriodEdit")->hasFocus());
+
+    Child<QLineEdit>(form, "FilingPeriodEdit")->setText("Fourth quarter");
+    to->setDate(from->date());
+    file->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(prompter.Texts().last(), "Period Start Date must be less than Period End Date.");
+    EXPECT_TRUE(from->hasFocus());
+
+    to->setDate(QDate(2017, 12, 31));
+    file->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.FileElectronically());
+    const auto range = std::get<CustomReportRange>(form.Choice());
+    EXPECT_EQ(range.FilingPeriodDescription, "Fourth quarter");
+    EXPECT_EQ(range.ToDate, QDate(2017, 12, 31));
+}
+
+// An independent-expenditure committee sees why it has no choice; Run closes at once.
+TEST_F(ReportSelectionFormTest, IndependentExpenditureCommitteeHasNoChoice) {
+    ReportSelectionForm form(db, prompter, 14, today);
+    form.show();
+    EXPECT_EQ(Child<QLabel>(form, "IndependentLabel")->text(),
+              "Corporation organizations only file complete reports.  No report select is "
+              "availble for this type of commitee");
+    EXPECT_EQ(form.findChild<DBLedger*>(), nullptr);
+    Child<QPushButton>(form, "RunButton")->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.FileElectronically());
+}
+
+// The election year spans the cycles of the period table, in steps of two; the term 2 to 6.
+TEST_F(ReportSelectionFormTest, YearAndTermBounds) {
+    YearTermForm form(db, 2020, nullptr);
+    auto* year = Child<QSpinBox>(form, "YearSpin");
+    auto* term = Child<QSpinBox>(form, "TermSpin");
+    EXPECT_EQ(year->value(), 2020);
+    EXPECT_LE(year->minimum(), 2018);
+    EXPECT_GE(year->maximum(), 2024);
+    EXPECT_EQ(year->singleStep(), 2);
+    EXPECT_EQ(term->minimum(), 2);
+    EXPECT_EQ(term->maximum(), 6);
+    EXPECT_EQ(term->value(), 2);
+    term->setValue(4);
+    EXPECT_EQ(form.Values().ElectionYear, 2020);
+    EXPECT_EQ(form.Values().Term, 4);
+    YearTermForm early(db, 1990, nullptr);
+    EXPECT_EQ(early.YearSpin()->value(), early.YearSpin()->minimum());
+}
