@@ -1,11 +1,15 @@
 #include "Ctl.h"
+#include "CtlReportOutput.h"
 
 #include "datastore/Database.h"
 #include "efiling/ElectronicFiling.h"
+#include "reporting/ReportData.h"
+#include "reporting/ReportTexts.h"
 #include "reporting/RunParameters.h"
 #include "shell/Errors.h"
 #include "shell/OptData.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <iostream>
 #include <string>
@@ -125,16 +129,18 @@ ReportChoice ParseChoice(CtlContext& ctx, bool needed) {
     return CustomReportRange{};
 }
 
-// JOIN POINT (report rendering): the filing report of the run, rendered to the path. This
-// build has no report renderer linked into civctl, so the filing stops here with a message
-// before anything is packed or sent. Once the renderer exists, this returns a producer that
-// fills the run's schedule list and summary for `run` and renders them to the path (the
-// report module's RenderPdf), and the ctl test FileCommandTest.DISABLED_FilesEndToEnd is
-// enabled.
-PdfProducer ReportPdfProducer(CtlContext&, const RunParameters& /*run*/) {
-    return [](const QString&, QString* error) {
-        *error = QStringLiteral("civctl cannot render the filing report in this build (no report "
-                                "renderer is linked), so nothing was filed.");
+// The filing report of the run, rendered to the package's PDF as the desktop renders it.
+PdfProducer ReportPdfProducer(CtlContext& ctx, const RunParameters& params) {
+    return [&ctx, params](const QString& path, QString* error) {
+        try {
+            ReportRun run = BuildReportRun(ctx.dm.Db(), ctx.Committee(), params);
+            run.Texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName());
+            WriteFilingReportPdf(ctx, run, path);
+            return true;
+        } catch (const std::exception& e) {
+            *error = ErrorMessage(e);
+        }
+        QFile::remove(path);
         return false;
     };
 }

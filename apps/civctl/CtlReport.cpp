@@ -6,6 +6,7 @@
 #include "reporting/ReportSelection.h"
 #include "reporting/ReportSetup.h"
 #include "reporting/ScheduleRows.h"
+#include "reporting/ReportTexts.h"
 #include "reporting/Summary.h"
 #include "shell/Errors.h"
 #include "shell/OptData.h"
@@ -329,6 +330,20 @@ QJsonObject ScheduleObject(const ReportSetup& setup, const ScheduleListRow& row,
     return o;
 }
 
+// The filing report as the committee files it, written to a PDF file without any window.
+int FilingVerb(CtlContext& ctx) {
+    const QString path = ctx.Required(QStringLiteral("--pdf"));
+    const QString filerId = ctx.Committee();
+    const std::optional<RunParameters> params = RangeOptions(ctx, filerId);
+    if (!params)
+        return 1;
+    ReportRun run = BuildReportRun(ctx.dm.Db(), filerId, *params);
+    run.Texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName());
+    WriteFilingReportPdf(ctx, run, path);
+    ctx.out << path << "\n";
+    return 0;
+}
+
 int ReportCommand(CtlContext& ctx) {
     const QString verb =
         ctx.Positional(0, QStringLiteral("a sub-command (catalogue, periods, summary, schedules)"));
@@ -338,6 +353,8 @@ int ReportCommand(CtlContext& ctx) {
         return SummaryVerb(ctx);
     if (verb == QLatin1String("schedules"))
         return SchedulesVerb(ctx);
+    if (verb == QLatin1String("filing"))
+        return FilingVerb(ctx);
     if (verb == QLatin1String("catalogue")) {
         ctx.NoMoreArguments(1);
         const ReportSetup setup = BuildCatalogue();

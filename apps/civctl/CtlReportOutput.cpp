@@ -73,7 +73,8 @@ int Accounts(CtlContext& ctx) {
 
 std::unique_ptr<QCoreApplication> CreateCtlApplication(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--pdf") {
+        // Filing renders the report into its package as well.
+        if (QByteArray(argv[i]) == "--pdf" || QByteArray(argv[i]) == "file") {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             return std::make_unique<QGuiApplication>(argc, argv);
         }

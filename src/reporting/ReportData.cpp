@@ -1,6 +1,7 @@
 #include "reporting/ReportData.h"
 
 #include "datastore/Database.h"
+#include "reporting/ReportOrg.h"
 #include "reporting/ScheduleRows.h"
 #include "reporting/Summary.h"
 
@@ -8,13 +9,7 @@
 
 ReportFiler ReadReportFiler(Database& db, const QString& filerId) {
     ReportFiler filer;
-    filer.FilerId = filerId;
-    QSqlQuery q = db.Exec(
-        QStringLiteral("SELECT COMMITTEETYPEID, NAME FROM ORGS WHERE FILERID = ?"), {filerId});
-    if (q.next()) {
-        filer.CommitteeTypeId = q.value(0).toInt();
-        filer.CommitteeName = q.value(1).toString();
-    }
+    FillReportFiler(filer, ReadReportOrg(db, filerId));
     return filer;
 }
 

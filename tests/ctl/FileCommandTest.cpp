@@ -113,21 +113,9 @@ TEST_F(FileCommandTest, AnInvalidEmailStopsTheFiling) {
     EXPECT_TRUE(office.requests.isEmpty());
 }
 
-// Until civctl links the report renderer, the filing stops where the report would be
-// rendered: nothing is packed, nothing is sent and the reminder stays.
-TEST_F(FileCommandTest, WithoutARendererNothingIsFiled) {
-    const CtlResult r = File({"--custom", "--cycle-start", "01/01/2019", "--from", "01/01/2020",
-                              "--to", "03/31/2020", "--name", "Amended", "--filing-period",
-                              "April 2020", "--user", "treasurer", "--password-stdin"},
-                             "s3cret\n");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("cannot render the filing report")) << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(office.requests.isEmpty());
-}
-
-// Enabled once civctl renders the report (see ReportPdfProducer in apps/civctl/CtlFile.cpp).
-TEST_F(FileCommandTest, DISABLED_FilesEndToEnd) {
+// The office receives the rendered report and the description file in an archive that opens
+// with the MD5 of user name and password.
+TEST_F(FileCommandTest, FilesEndToEnd) {
     const CtlResult r = File(
         {"--json", "--period", "2020:5", "--user", "treasurer", "--password-stdin"}, "s3cret\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
