@@ -1,9 +1,5 @@
 #include "app/MainForm.h"
 
-#include "datastore/Dm.h"
-#include "datastore/ui/PeriodSelectionForm.h"
-#include "shell/OptData.h"
-#include "shell/Prompter.h"
 #include "app/DbErrorBrowserForm.h"
 #include "app/HelpViewer.h"
 #include "app/MenuTable.h"
@@ -12,6 +8,12 @@
 #include "app/SplashForm.h"
 #include "app/StatusDialog.h"
 #include "app/StatusForm.h"
+#include "committees/ui/NameWindows.h"
+#include "datastore/Dm.h"
+#include "datastore/ui/PeriodSelectionForm.h"
+#include "entry/ui/EntryWindows.h"
+#include "shell/OptData.h"
+#include "shell/Prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +58,11 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     m_commands.insert(QStringLiteral("HelpSearchItem"), [this] { ShowHelp(0); });
     m_commands.insert(QStringLiteral("HelpHowToUseItem"), [this] { ShowHelp(0); });
     m_commands.insert(QStringLiteral("HelpAboutItem"), [this] { HelpAboutItemClick(); });
+
+    // Table 3's commands open the entry window for a new row of their kind.
+    m_nameWindows = std::make_unique<NameWindows>(dm, prompter, this);
+    m_entryWindows = std::make_unique<EntryWindows>(dm, *m_nameWindows, this);
+    m_entryCommand = [this](int kind) { m_entryWindows->OpenNew(kind); };
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
@@ -300,6 +307,10 @@ void MainForm::SetCommand(const QString& itemName, std::function<void()> handler
 
 void MainForm::SetEntryCommand(std::function<void(int kind)> handler) {
     m_entryCommand = std::move(handler);
+}
+
+bool MainForm::EditEntry(int kind, int transId) {
+    return m_entryWindows->Edit(kind, transId);
 }
 
 Workspace::Hooks& MainForm::StartupHooks() {

@@ -176,29 +176,30 @@ void TransactionEntry::SetCandidateText(const QString& text) {
     SetValue(kCandidateId, item ? QVariant(item->nameId) : QVariant());
 }
 
-void TransactionEntry::LeaveNameBox(bool cancelHasFocus) {
-    LeaveBox(false, cancelHasFocus);
+bool TransactionEntry::LeaveNameBox(bool cancelHasFocus) {
+    return LeaveBox(false, cancelHasFocus);
 }
 
-void TransactionEntry::LeaveCandidateBox(bool cancelHasFocus) {
-    LeaveBox(true, cancelHasFocus);
+bool TransactionEntry::LeaveCandidateBox(bool cancelHasFocus) {
+    return LeaveBox(true, cancelHasFocus);
 }
 
-void TransactionEntry::LeaveBox(bool candidate, bool cancelHasFocus) {
+bool TransactionEntry::LeaveBox(bool candidate, bool cancelHasFocus) {
     const QString text = candidate ? m_candidateText : m_nameText;
     const std::vector<NameItem>& list = candidate ? m_candidates : m_names;
     if (text.isEmpty() || FindByText(list, text) || cancelHasFocus)
-        return;
+        return false;
     const int type = candidate ? NameType::CandidateCommittee : AddNameType(m_kind);
     const int nameId = ConfirmAddName(m_ctx.prompter(), m_dialogs, text, type);
     m_focus = candidate ? EntryField::Candidate : EntryField::Name;
     if (nameId <= 0)
-        return;
+        return true;
     ReadNames();
     const std::vector<NameItem>& reloaded = candidate ? m_candidates : m_names;
     const NameItem* added = FindById(reloaded, nameId);
     (candidate ? m_candidateText : m_nameText) = added ? added->name : text;
     SetValue(candidate ? kCandidateId : kNameId, nameId);
+    return true;
 }
 
 bool TransactionEntry::Refuse(const QString& message, EntryField field) {

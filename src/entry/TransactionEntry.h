@@ -97,13 +97,14 @@ public:
     QString NameText() const { return m_nameText; }
     // Leaving the name box: text that matches no listed name is offered to ConfirmAddName
     // with the kind's add-name type (unless Cancel has the focus); a name added is chosen.
-    void LeaveNameBox(bool cancelHasFocus = false);
+    // True when the question was asked (the focus then returns to the box).
+    bool LeaveNameBox(bool cancelHasFocus = false);
 
     // The same for the candidate box (CANDIDATEID, candidate committees).
     bool SelectCandidate(int nameId);
     void SetCandidateText(const QString& text);
     QString CandidateText() const { return m_candidateText; }
-    void LeaveCandidateBox(bool cancelHasFocus = false);
+    bool LeaveCandidateBox(bool cancelHasFocus = false);
 
     // "Expended Immediately": ticked when the window opens; only a new in-kind contribution
     // acts on it.
@@ -144,7 +145,7 @@ private:
     bool CheckLimit(Currency amount);
     void ReadNames();
     std::vector<NameItem> ReadNameList(const std::vector<int>& types) const;
-    void LeaveBox(bool candidate, bool cancelHasFocus);
+    bool LeaveBox(bool candidate, bool cancelHasFocus);
 
     LedgerContext& m_ctx;
     Limits& m_limits;

@@ -76,6 +76,11 @@ public:
     // opens the entry window for the items that stand for a transaction kind.
     virtual void SetCommand(const QString& itemName, std::function<void()> handler) = 0;
     virtual void SetEntryCommand(std::function<void(int kind)> handler) = 0;
+    // The entry window for a stored row: Edit mode for `transId`, as the kind that
+    // KindForAccountPair finds for the row's pair (the register's Edit). Returns once the
+    // window has closed; true when the row was saved. Without an entry window (a workspace
+    // of tests, say) nothing opens.
+    virtual bool EditEntry(int /*kind*/, int /*transId*/) { return false; }
     virtual Hooks& StartupHooks() = 0;
 
     // Shared windows.
