@@ -21,7 +21,11 @@ void PutLe16(QByteArray& out, quint16 v) {
 } // namespace
 
 GuiFeedback::GuiFeedback() = default;
-GuiFeedback::~GuiFeedback() = default;
+GuiFeedback::~GuiFeedback() {
+    // A sound still playing at the end is let finish rather than cut off.
+    for (QProcess* p : m_context.findChildren<QProcess*>())
+        p->waitForFinished(1000);
+}
 
 void GuiFeedback::Beep() {
     QApplication::beep();

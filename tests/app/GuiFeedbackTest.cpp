@@ -14,13 +14,14 @@ namespace {
 // Sign changes of the samples: twice the frequency times the duration, for a clean tone.
 int ZeroCrossings(const QByteArray& samples) {
     int crossings = 0;
-    qint16 previous = 0;
+    int sign = 0; // of the last sample that was not zero
     for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
         const qint16 v = qFromLittleEndian<qint16>(samples.constData() + i);
-        if ((previous < 0 && v >= 0) || (previous > 0 && v <= 0))
+        const int s = (v > 0) - (v < 0);
+        if (s != 0 && sign != 0 && s != sign)
             ++crossings;
-        if (v != 0)
-            previous = v;
+        if (s != 0)
+            sign = s;
     }
     return crossings;
 }

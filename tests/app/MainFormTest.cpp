@@ -2,15 +2,15 @@
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
+#include "app/HelpViewer.h"
+#include "app/MainForm.h"
+#include "app/ReadMeForm.h"
+#include "app/SplashForm.h"
 #include "datastore/Dm.h"
 #include "shell/AppLock.h"
 #include "shell/IniFile.h"
 #include "shell/LogFile.h"
 #include "shell/OptData.h"
-#include "app/HelpViewer.h"
-#include "app/MainForm.h"
-#include "app/ReadMeForm.h"
-#include "app/SplashForm.h"
 
 #include <QAction>
 #include <QApplication>
