@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
         bench::ServerClock::Attach(db);
         ledger_bench::Setup(db);
         names_bench::Setup(db);
+        entry_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
     }
     ledger_bench::Register();
     names_bench::Register();
+    entry_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -46,10 +48,12 @@ int main(int argc, char** argv) {
         bench::Table table(reporter);
         ledger_bench::Report(table);
         names_bench::Report(table);
+        entry_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
     }
+    entry_bench::TearDown();
     names_bench::TearDown();
     ledger_bench::TearDown();
     work.Close();
