@@ -119,6 +119,13 @@ void Report(bench::Table& table);
 void TearDown();
 } // namespace ledger_bench
 
+namespace entry_bench {
+void Setup(Database& db);
+void Register();
+void Report(bench::Table& table);
+void TearDown();
+} // namespace entry_bench
+
 namespace names_bench {
 void Setup(Database& db);
 void Register();

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         wizard_bench::Setup(db);
         register_bench::Setup(db);
         report_bench::Setup(db);
+        entry_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     wizard_bench::Register();
     register_bench::Register();
     report_bench::Register();
+    entry_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
         wizard_bench::Report(table);
         register_bench::Report(table);
         report_bench::Report(table);
+        entry_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     wizard_bench::TearDown();
     register_bench::TearDown();
     report_bench::TearDown();
+    entry_bench::TearDown();
     names_bench::TearDown();
     ledger_bench::TearDown();
     work.Close();

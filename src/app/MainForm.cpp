@@ -8,8 +8,10 @@
 #include "app/SplashForm.h"
 #include "app/StatusDialog.h"
 #include "app/StatusForm.h"
+#include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
 #include "datastore/ui/PeriodSelectionForm.h"
+#include "entry/ui/EntryWindows.h"
 #include "reporting/ui/ReportRunner.h"
 #include "shell/FormPlacement.h"
 #include "shell/OptData.h"
@@ -61,6 +63,11 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     m_commands.insert(QStringLiteral("HelpSearchItem"), [this] { ShowHelp(0); });
     m_commands.insert(QStringLiteral("HelpHowToUseItem"), [this] { ShowHelp(0); });
     m_commands.insert(QStringLiteral("HelpAboutItem"), [this] { HelpAboutItemClick(); });
+
+    // Table 3's commands open the entry window for a new row of their kind.
+    m_nameWindows = std::make_unique<NameWindows>(dm, prompter, this);
+    m_entryWindows = std::make_unique<EntryWindows>(dm, *m_nameWindows, this);
+    m_entryCommand = [this](int kind) { m_entryWindows->OpenNew(kind); };
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
@@ -339,16 +346,10 @@ void MainForm::SetEntryCommand(std::function<void(int kind)> handler) {
 }
 
 bool MainForm::OpenTransactionEntry(int kind, int transId) {
-    // Until the entry window is plugged in, the register edits every row in the general
-    // transaction form.
-    if (!m_entryEditCommand)
-        return false;
-    m_entryEditCommand(kind, transId);
+    // The entry window answers every row it is asked for, a row that is gone included (it
+    // says so), so the register never falls back to the general form once it is here.
+    m_entryWindows->Edit(kind, transId);
     return true;
-}
-
-void MainForm::SetEntryEditCommand(std::function<void(int kind, int transId)> handler) {
-    m_entryEditCommand = std::move(handler);
 }
 
 Workspace::Hooks& MainForm::StartupHooks() {

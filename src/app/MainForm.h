@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class Dm;
+class EntryWindows;
+class NameWindows;
 class HelpViewer;
 class Prompter;
 class QLabel;
@@ -39,6 +42,8 @@ public:
     SplashForm* Splash() const { return m_splash; }
     QTimer& SplashTimer() { return m_splashTimer; }
     HelpViewer* Help() const { return m_help; }
+    // The entry windows the "&Transactions" commands and the registers open.
+    EntryWindows& Entries() { return *m_entryWindows; }
     QAction* Action(const QString& name) const;
     // The help context F1 shows for an item: its own or that of its nearest submenu.
     int HelpContextOf(const QAction* action) const;
@@ -82,7 +87,6 @@ public:
     void SetCommand(const QString& itemName, std::function<void()> handler) override;
     void SetEntryCommand(std::function<void(int kind)> handler) override;
     bool OpenTransactionEntry(int kind, int transId) override;
-    void SetEntryEditCommand(std::function<void(int kind, int transId)> handler) override;
     Hooks& StartupHooks() override;
     QWidget* MainWindow() override { return this; }
     void ShowHelp(int helpContext) override;
@@ -123,8 +127,9 @@ private:
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_commands;
     std::function<void(int)> m_entryCommand;
-    std::function<void(int, int)> m_entryEditCommand;
     std::function<QRect()> m_availableArea;
+    std::unique_ptr<NameWindows> m_nameWindows;
+    std::unique_ptr<EntryWindows> m_entryWindows;
     bool m_shownOnce = false;
     bool m_closed = false;
 };

@@ -80,17 +80,14 @@ public:
     // opens the entry window for the items that stand for a transaction kind.
     virtual void SetCommand(const QString& itemName, std::function<void()> handler) = 0;
     virtual void SetEntryCommand(std::function<void(int kind)> handler) = 0;
-    // The entry window in Edit mode for the committee's row `transId` as entry kind `kind`,
-    // shown modally. False when the program has no entry window to offer; the caller then
-    // edits the row in the general transaction form.
+    // The entry window in Edit mode for the committee's row `transId` as entry kind `kind`
+    // (the register's Edit), shown modally; returns once it has closed. False when the
+    // program has no entry window to offer (a workspace of tests, say): the caller then edits
+    // the row in the general transaction form.
     virtual bool OpenTransactionEntry(int kind, int transId) {
         Q_UNUSED(kind);
         Q_UNUSED(transId);
         return false;
-    }
-    // The handler OpenTransactionEntry hands the row to.
-    virtual void SetEntryEditCommand(std::function<void(int kind, int transId)> handler) {
-        Q_UNUSED(handler);
     }
     virtual Hooks& StartupHooks() = 0;
 

@@ -1,9 +1,5 @@
 #include "support/FakePrompter.h"
 
-#include "datastore/Helpers.h"
-#include "shell/Errors.h"
-#include "shell/IniFile.h"
-#include "shell/OptData.h"
 #include "app/AppExceptionHandler.h"
 #include "app/DbErrorBrowserForm.h"
 #include "app/GuiPrompter.h"
@@ -14,6 +10,10 @@
 #include "app/StatusDialog.h"
 #include "app/StatusForm.h"
 #include "app/WidgetPlacement.h"
+#include "datastore/Helpers.h"
+#include "shell/Errors.h"
+#include "shell/IniFile.h"
+#include "shell/OptData.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,349 @@
+#include "entry/TransactionEntry.h"
+
+#include "committees/AddName.h"
+#include "committees/NameTypes.h"
+#include "datastore/Database.h"
+#include "datastore/Dm.h"
+#include "ledger/Accounts.h"
+#include "ledger/LedgerContext.h"
+#include "ledger/LedgerStore.h"
+#include "limits/Limits.h"
+#include "shell/Errors.h"
+#include "shell/Prompter.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+const QString kNameId = QStringLiteral("NAMEID");
+const QString kCandidateId = QStringLiteral("CANDIDATEID");
+
+const TransactionEntry::NameItem* FindByText(const std::vector<TransactionEntry::NameItem>& list,
+                                             const QString& text) {
+    for (const auto& item : list)
+        if (item.name.compare(text, Qt::CaseInsensitive) == 0)
+            return &item;
+    return nullptr;
+}
+
+const TransactionEntry::NameItem* FindById(const std::vector<TransactionEntry::NameItem>& list,
+                                           int nameId) {
+    for (const auto& item : list)
+        if (item.nameId == nameId)
+            return &item;
+    return nullptr;
+}
+
+bool IsEmptyId(const QVariant& v) {
+    return !v.isValid() || v.isNull() || v.toLongLong() == 0;
+}
+} // namespace
+
+TransactionEntry::TransactionEntry(LedgerContext& context, Limits& limits, NameDialogs& dialogs,
+                                   const EntryRequest& request)
+    : m_ctx(context), m_limits(limits), m_dialogs(dialogs), m_request(request),
+      m_kind(KindCatalogue::Of(request.kind)), m_store(std::make_unique<LedgerStore>(context)) {}
+
+TransactionEntry::~TransactionEntry() = default;
+
+std::vector<TransactionEntry::NameItem>
+TransactionEntry::ReadNameList(const std::vector<int>& types) const {
+    QString sql = QStringLiteral("SELECT N.NAMEID, N.NAME, T.NAMETYPE FROM NAMELIST N JOIN "
+                                 "NAMETYPE T ON T.NAMETYPEID = N.NAMETYPEID WHERE N.FILERID = ?");
+    QVariantList params{m_ctx.CurrentFilerId()};
+    if (!types.empty()) {
+        QStringList marks;
+        for (int t : types) {
+            marks << QStringLiteral("?");
+            params << t;
+        }
+        sql += QStringLiteral(" AND N.NAMETYPEID IN (") + marks.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY N.NAME, T.NAMETYPE");
+    std::vector<NameItem> list;
+    QSqlQuery q = m_ctx.Db().Exec(sql, params);
+    while (q.next())
+        list.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    return list;
+}
+
+void TransactionEntry::ReadNames() {
+    m_names.clear();
+    if (m_kind.HasNameRow())
+        m_names = ReadNameList(m_kind.names == NameChoice::AnyType ? std::vector<int>{}
+                                                                   : m_kind.nameTypes);
+    // Only the kinds with the independent-expenditure group name a candidate.
+    m_candidates.clear();
+    if (m_kind.Shows(FieldGroup::IndependentExpenditure))
+        m_candidates = ReadNameList({NameType::CandidateCommittee});
+}
+
+bool TransactionEntry::Open() {
+    ReadNames();
+    if (IsNew()) {
+        StartNewRow(QDate(), false);
+    } else {
+        std::optional<TransactBuffer> row = m_store->Load(m_request.transId);
+        if (!row)
+            return false;
+        m_row = *row;
+        // A stored row may name someone the lists leave out (another type, say): the boxes
+        // still show who it is.
+        auto nameOf = [this](const std::vector<NameItem>& list, const QVariant& id) {
+            if (IsEmptyId(id))
+                return QString();
+            if (const NameItem* item = FindById(list, id.toInt()))
+                return item->name;
+            return m_ctx.Db()
+                .Scalar(
+                    QStringLiteral("SELECT NAME FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
+                    {m_ctx.CurrentFilerId(), id.toInt()})
+                .toString();
+        };
+        m_nameText = m_kind.HasNameRow() ? nameOf(m_names, m_row.Value(kNameId)) : QString();
+        m_candidateText = nameOf(m_candidates, m_row.Value(kCandidateId));
+    }
+    m_openingAmount = IsNew() ? Currency() : m_row.Amount();
+    m_modified = false;
+    m_focus = FirstField();
+    return true;
+}
+
+void TransactionEntry::StartNewRow(const QDate& date, bool next) {
+    m_row = TransactBuffer::NewRow();
+    if (date.isValid())
+        m_row.SetTransDate(date);
+    if (next) {
+        m_row.SetAmount(Currency());
+        if (m_kind.kind == TransactionKind::IndependentExpenditure)
+            m_row.SetValue(QStringLiteral("BENEFIT"), QStringLiteral("B"));
+    }
+    m_nameText.clear();
+    m_candidateText.clear();
+}
+
+EntryField TransactionEntry::FirstField() const {
+    return m_kind.HasNameRow() ? EntryField::Name : EntryField::Date;
+}
+
+QVariant TransactionEntry::Value(const QString& column) const {
+    return m_row.Value(column);
+}
+
+void TransactionEntry::SetValue(const QString& column, const QVariant& value) {
+    const QVariant before = m_row.Value(column);
+    m_row.SetValue(column, value);
+    if (m_row.Value(column) != before || m_row.Value(column).isValid() != before.isValid())
+        m_modified = true;
+}
+
+void TransactionEntry::SetTransDate(const QDate& date) {
+    SetValue(QStringLiteral("TRANSDATE"), date.isValid() ? QVariant(date) : QVariant());
+}
+
+void TransactionEntry::SetAmount(Currency amount) {
+    SetValue(QStringLiteral("AMOUNT"), amount.ToDouble());
+}
+
+bool TransactionEntry::SelectName(int nameId) {
+    const NameItem* item = FindById(m_names, nameId);
+    if (!item)
+        return false;
+    m_nameText = item->name;
+    SetValue(kNameId, nameId);
+    return true;
+}
+
+void TransactionEntry::SetNameText(const QString& text) {
+    m_nameText = text;
+    const NameItem* item = FindByText(m_names, text);
+    SetValue(kNameId, item ? QVariant(item->nameId) : QVariant());
+}
+
+bool TransactionEntry::SelectCandidate(int nameId) {
+    const NameItem* item = FindById(m_candidates, nameId);
+    if (!item)
+        return false;
+    m_candidateText = item->name;
+    SetValue(kCandidateId, nameId);
+    return true;
+}
+
+void TransactionEntry::SetCandidateText(const QString& text) {
+    m_candidateText = text;
+    const NameItem* item = FindByText(m_candidates, text);
+    SetValue(kCandidateId, item ? QVariant(item->nameId) : QVariant());
+}
+
+bool TransactionEntry::LeaveNameBox(bool cancelHasFocus) {
+    return LeaveBox(false, cancelHasFocus);
+}
+
+bool TransactionEntry::LeaveCandidateBox(bool cancelHasFocus) {
+    return LeaveBox(true, cancelHasFocus);
+}
+
+bool TransactionEntry::LeaveBox(bool candidate, bool cancelHasFocus) {
+    const QString text = candidate ? m_candidateText : m_nameText;
+    const std::vector<NameItem>& list = candidate ? m_candidates : m_names;
+    if (text.isEmpty() || FindByText(list, text) || cancelHasFocus)
+        return false;
+    const int type = candidate ? NameType::CandidateCommittee : AddNameType(m_kind);
+    const int nameId = ConfirmAddName(m_ctx.prompter(), m_dialogs, text, type);
+    m_focus = candidate ? EntryField::Candidate : EntryField::Name;
+    if (nameId <= 0)
+        return true;
+    ReadNames();
+    const std::vector<NameItem>& reloaded = candidate ? m_candidates : m_names;
+    const NameItem* added = FindById(reloaded, nameId);
+    (candidate ? m_candidateText : m_nameText) = added ? added->name : text;
+    SetValue(candidate ? kCandidateId : kNameId, nameId);
+    return true;
+}
+
+bool TransactionEntry::Refuse(const QString& message, EntryField field) {
+    m_ctx.prompter().Information(message);
+    m_focus = field;
+    return false;
+}
+
+bool TransactionEntry::CheckEntry() {
+    if (m_kind.HasNameRow() && IsEmptyId(m_row.Value(kNameId)))
+        return Refuse(QStringLiteral("Name must be specified"), EntryField::Name);
+    if (m_row.Amount() <= Currency())
+        return Refuse(QStringLiteral("Amount must be entered and must be positive"),
+                      EntryField::Amount);
+    const QDate date = m_row.TransDate();
+    if (!date.isValid())
+        return Refuse(QStringLiteral("Date must be entered"), EntryField::Date);
+    // The statute check holds even while the period check is switched off.
+    if (date < Dm::StatuteChangeDate().date())
+        return Refuse(
+            QStringLiteral("Statute Change Date Violation (date must be 11/9/2016 or later)"),
+            EntryField::Date);
+    if (!m_ctx.IsDateInCurrentPeriod(date))
+        return Refuse(QStringLiteral("Date not in period"), EntryField::Date);
+    if (m_kind.Checks(ExtraCheck::CandidateRequired) && IsEmptyId(m_row.Value(kCandidateId)))
+        return Refuse(QStringLiteral("Candidate must be specified"), EntryField::Candidate);
+    if (m_kind.Checks(ExtraCheck::MemoRequired) && m_row.Memo().isEmpty())
+        return Refuse(QStringLiteral("Memo is required"), EntryField::Memo);
+    return true;
+}
+
+bool TransactionEntry::CheckLimit(Currency amount) {
+    if (m_kind.limitCheck == LimitCheck::None || !m_limits.OverLimitWarningApplies())
+        return true;
+    const int nameId = m_row.NameId();
+    std::optional<LimitCheckResult> result;
+    QString who;
+    switch (m_kind.limitCheck) {
+    case LimitCheck::Individual:
+        result = m_limits.CheckIndividualLimit(nameId, amount);
+        who = QStringLiteral("Invididual");
+        break;
+    case LimitCheck::Committee:
+        result = m_limits.CheckCommitteeLimit(nameId, amount);
+        who = QStringLiteral("Committee");
+        break;
+    case LimitCheck::ByNameType: {
+        const int type =
+            m_ctx.Db()
+                .Scalar(QStringLiteral(
+                            "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
+                        {m_ctx.CurrentFilerId(), nameId})
+                .toInt();
+        if (type == NameType::Individual) {
+            result = m_limits.CheckIndividualLimit(nameId, amount);
+            who = QStringLiteral("Invididual");
+        } else if (type == NameType::Pac) {
+            result = m_limits.CheckPacLimit(nameId, amount);
+            who = QStringLiteral("PAC");
+        }
+        break;
+    }
+    case LimitCheck::None:
+        break;
+    }
+    if (!result || result->ok)
+        return true;
+    m_ctx.prompter().Message(QStringLiteral("Over limit contribution for ") + who +
+                             QStringLiteral(" Contributor ") + m_nameText + QStringLiteral(" by ") +
+                             result->excess.Message());
+    m_focus = FirstField();
+    return false;
+}
+
+bool TransactionEntry::Save() {
+    m_lastDate = m_row.TransDate();
+    const Currency limitAmount = IsNew() ? m_row.Amount() : m_row.Amount() - m_openingAmount;
+    if (m_kind.Checks(ExtraCheck::NameNotRequired))
+        SetValue(kNameId, 0);
+    if (!CheckEntry() || !CheckLimit(limitAmount))
+        return false;
+
+    const bool withExpenditure =
+        m_kind.kind == TransactionKind::ReceiveInKind && IsNew() && m_expended;
+    const TransactBuffer before = m_row;
+    std::vector<int> written;
+    {
+        // The contribution and the expenditure it brings along go in together or not at all.
+        Transaction tx(m_ctx.Db());
+        int newId = 0;
+        // The store has shown why; the entry stays as typed, so nothing is lost.
+        if (!m_store->SaveEntry(m_row, m_kind.debit, m_kind.credit, &newId)) {
+            m_focus = FirstField();
+            return false;
+        }
+        written.push_back(IsNew() ? newId : m_request.transId);
+        if (withExpenditure) {
+            int childId = 0;
+            const AddResult r = m_store->AddTransaction(
+                m_row.NameId(), Acct::Bank, Acct::InKindExpended, m_row.TransDate(), m_row.Amount(),
+                newId, m_row.Memo(), QString(), &childId);
+            if (r != AddResult::Added) {
+                m_row = before;
+                m_ctx.RefreshViews();
+                m_focus = FirstField();
+                return false;
+            }
+            written.push_back(childId);
+        }
+        try {
+            tx.Commit();
+        } catch (const std::exception& e) {
+            m_row = before;
+            m_ctx.Log(QStringLiteral("Error posting transaction ! ") + ErrorMessage(e));
+            m_ctx.prompter().Error(QStringLiteral("Error posting transaction !\n") +
+                                   ErrorMessage(e));
+            m_ctx.RefreshViews();
+            m_focus = FirstField();
+            return false;
+        }
+    }
+    m_saved.insert(m_saved.end(), written.begin(), written.end());
+    m_modified = false;
+    if (IsNew())
+        StartNewRow(m_lastDate, true);
+    m_focus = FirstField();
+    return true;
+}
+
+TransactionEntry::Outcome TransactionEntry::Ok() {
+    if (!m_modified)
+        return Outcome::Close;
+    return Save() ? Outcome::Close : Outcome::Stay;
+}
+
+TransactionEntry::Outcome TransactionEntry::Next() {
+    if (!m_modified)
+        return Outcome::Close;
+    Save();
+    return Outcome::Stay;
+}
+
+bool TransactionEntry::CanClose() {
+    if (!m_modified)
+        return true;
+    return m_ctx.prompter().Confirm(ModifiedQuestion());
+}

@@ -1,0 +1,523 @@
+#include "entry/ui/MTypeTransactionForm.h"
+
+#include "widgets/DialogButtons.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit* TextEdit(const char* objectName, int maxLength, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+// Dates are typed as mm/dd/yyyy; an empty box is no date.
+QLineEdit* DateEdit(const char* objectName, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setInputMask(QStringLiteral("00/00/0000;_"));
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    return edit;
+}
+
+QDate DateOf(const QLineEdit* edit) {
+    return QDate::fromString(edit->text(), kDateFormat);
+}
+
+void ShowDate(QLineEdit* edit, const QVariant& value) {
+    const QDate d = value.toDateTime().date();
+    edit->setText(d.isValid() ? d.toString(kDateFormat) : QString());
+}
+
+// The name lists show the name and its type side by side while dropped down, and the name
+// alone in the closed box, where a name may also be typed.
+QComboBox* NameCombo(const char* objectName, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* view = new QTreeView(combo);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->header()->setStretchLastSection(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* model = new QStandardItemModel(0, 2, combo);
+    model->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
+    combo->setModel(model);
+    combo->setView(view);
+    combo->setModelColumn(0);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(30);
+    return combo;
+}
+
+void FillNameCombo(QComboBox* combo, const std::vector<TransactionEntry::NameItem>& names) {
+    auto* model = static_cast<QStandardItemModel*>(combo->model());
+    model->removeRows(0, model->rowCount());
+    for (const auto& n : names) {
+        auto* nameItem = new QStandardItem(n.name);
+        nameItem->setData(n.nameId, Qt::UserRole);
+        model->appendRow({nameItem, new QStandardItem(n.typeName)});
+    }
+    auto* view = static_cast<QTreeView*>(combo->view());
+    view->resizeColumnToContents(0);
+    view->setColumnWidth(0, view->columnWidth(0) + 12);
+    view->resizeColumnToContents(1);
+    view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) +
+                          view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
+}
+
+// Shows the text of the box without choosing anything: the box's own index follows the text.
+void ShowNameText(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text, Qt::MatchFixedString);
+    combo->setCurrentIndex(index);
+    combo->setEditText(text);
+}
+
+QGroupBox* Group(const QString& title, const char* objectName, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    return box;
+}
+
+QString AmountText(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QString();
+    return Currency::FromVariant(value).Plain();
+}
+
+} // namespace
+
+MTypeTransactionForm::MTypeTransactionForm(LedgerContext& context, Limits& limits,
+                                           NameDialogs& dialogs, const EntryRequest& request,
+                                           QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_logic(context, limits, dialogs, request) {
+    setObjectName(QStringLiteral("MTypeTransactionForm"));
+    setModal(true);
+    BuildControls();
+    ShapeForKind();
+}
+
+MTypeTransactionForm::~MTypeTransactionForm() = default;
+
+void MTypeTransactionForm::BuildControls() {
+    m_instruction = new QLabel(this);
+    m_instruction->setObjectName(QStringLiteral("InstructionLabel"));
+    QFont bold = m_instruction->font();
+    bold.setBold(true);
+    m_instruction->setFont(bold);
+
+    // Transaction Info: who, when, how much, the check and the memo.
+    m_transactionInfo = Group(QStringLiteral("Transaction Info"), "TransactionInfoGroup", this);
+    m_name = NameCombo("NameCombo", m_transactionInfo);
+    m_nameLabel = Caption(QString(), m_name, m_transactionInfo);
+    m_date = DateEdit("DateEdit", m_transactionInfo);
+    m_dateLabel = Caption(QString(), m_date, m_transactionInfo);
+    m_amount = TextEdit("AmountEdit", 20, m_transactionInfo);
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_amount->setFixedWidth(m_date->width());
+    m_refNo = TextEdit("RefnoEdit", TransactionEntry::RefNoMaxLength, m_transactionInfo);
+    m_refNo->setFixedWidth(m_date->width());
+    m_refNoLabel = Caption(QStringLiteral("Check #"), m_refNo, m_transactionInfo);
+    m_memo = TextEdit("MemoEdit", TransactionEntry::MemoMaxLength, m_transactionInfo);
+    m_memo->setToolTip(QStringLiteral("Comment Regarding Transaction"));
+    // Wide enough for most of a memo, whether or not the kind has a name row to widen it.
+    m_memo->setMinimumWidth(m_memo->fontMetrics().averageCharWidth() * 48);
+    auto* info = new QGridLayout(m_transactionInfo);
+    info->setColumnStretch(3, 1);
+    info->addWidget(m_nameLabel, 0, 0);
+    info->addWidget(m_name, 0, 1, 1, 4);
+    info->addWidget(m_dateLabel, 1, 0);
+    info->addWidget(m_date, 1, 1);
+    info->addWidget(m_refNoLabel, 1, 2, Qt::AlignRight);
+    info->addWidget(m_refNo, 1, 4, Qt::AlignRight);
+    info->addWidget(Caption(QStringLiteral("&Amount"), m_amount, m_transactionInfo), 2, 0);
+    info->addWidget(m_amount, 2, 1);
+    info->addWidget(Caption(QStringLiteral("&Memo"), m_memo, m_transactionInfo), 3, 0);
+    info->addWidget(m_memo, 3, 1, 1, 4);
+
+    m_additional = Group(QStringLiteral("Additional Info"), "AdditionalInfoGroup", this);
+    m_receiptNo = TextEdit("ReceiptNoEdit", TransactionEntry::ReceiptNoMaxLength, m_additional);
+    m_depositBatch =
+        TextEdit("DepositBatchEdit", TransactionEntry::DepositBatchMaxLength, m_additional);
+    auto* additional = new QHBoxLayout(m_additional);
+    additional->addWidget(Caption(QStringLiteral("Receipt #"), m_receiptNo, m_additional));
+    additional->addWidget(m_receiptNo);
+    additional->addSpacing(12);
+    additional->addWidget(Caption(QStringLiteral("Batch #"), m_depositBatch, m_additional));
+    additional->addWidget(m_depositBatch);
+
+    m_event = Group(QStringLiteral("Event Info"), "EventInfoGroup", this);
+    m_eventCode = TextEdit("EventCodeEdit", TransactionEntry::EventCodeMaxLength, m_event);
+    m_eventDate = DateEdit("EventDateEdit", m_event);
+    auto* event = new QHBoxLayout(m_event);
+    event->addWidget(Caption(QStringLiteral("&Event"), m_eventCode, m_event));
+    event->addWidget(m_eventCode);
+    event->addSpacing(12);
+    event->addWidget(Caption(QStringLiteral("Event Date"), m_eventDate, m_event));
+    event->addWidget(m_eventDate);
+
+    auto advocacyRow = [this](QGroupBox* box, QRadioButton*& benefitted, QRadioButton*& opposed,
+                              const char* prefix) {
+        benefitted = new QRadioButton(QStringLiteral("&Benefitted"), box);
+        benefitted->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("BenefittedRadio"));
+        opposed = new QRadioButton(QStringLiteral("&Opposed"), box);
+        opposed->setObjectName(QString::fromLatin1(prefix) + QStringLiteral("OpposedRadio"));
+        auto* group = new QButtonGroup(box);
+        group->addButton(benefitted);
+        group->addButton(opposed);
+        for (auto [button, code] : {std::pair{benefitted, "B"}, std::pair{opposed, "O"}}) {
+            const QString value = QString::fromLatin1(code);
+            connect(button, &QRadioButton::toggled, this, [this, value](bool on) {
+                if (on && !m_filling)
+                    m_logic.SetBenefit(value);
+            });
+        }
+        auto* row = new QHBoxLayout;
+        row->addWidget(benefitted);
+        row->addWidget(opposed);
+        row->addStretch();
+        return row;
+    };
+
+    m_ie =
+        Group(QStringLiteral("Independent Expenditure Info"), "IndependentExpenditureGroup", this);
+    m_candidate = NameCombo("CandidateCombo", m_ie);
+    auto* ie = new QGridLayout(m_ie);
+    ie->setColumnStretch(1, 1);
+    auto* ieAdvocacy = new QLabel(QStringLiteral("&Advocacy"), m_ie);
+    ie->addWidget(ieAdvocacy, 0, 0);
+    ie->addLayout(advocacyRow(m_ie, m_ieBenefitted, m_ieOpposed, "Ie"), 0, 1);
+    ieAdvocacy->setBuddy(m_ieBenefitted);
+    ie->addWidget(Caption(QStringLiteral("Candidate"), m_candidate, m_ie), 1, 0);
+    ie->addWidget(m_candidate, 1, 1);
+
+    m_ballot = Group(QStringLiteral("Ballot Measure Info"), "BallotMeasureGroup", this);
+    m_entityId = TextEdit("EntityIdEdit", TransactionEntry::EntityIdMaxLength, m_ballot);
+    auto* ballot = new QGridLayout(m_ballot);
+    ballot->setColumnStretch(1, 1);
+    auto* ballotAdvocacy = new QLabel(QStringLiteral("&Advocacy"), m_ballot);
+    ballot->addWidget(ballotAdvocacy, 0, 0);
+    ballot->addLayout(advocacyRow(m_ballot, m_ballotBenefitted, m_ballotOpposed, "Ballot"), 0, 1);
+    ballotAdvocacy->setBuddy(m_ballotBenefitted);
+    ballot->addWidget(Caption(QStringLiteral("Ballot Measure ID"), m_entityId, m_ballot), 1, 0);
+    ballot->addWidget(m_entityId, 1, 1);
+
+    m_inKind = Group(QStringLiteral("In-Kind Info"), "InKindGroup", this);
+    m_expended = new QCheckBox(QStringLiteral("Expended Immediately"), m_inKind);
+    m_expended->setObjectName(QStringLiteral("ExpendedCheck"));
+    auto* inKind = new QHBoxLayout(m_inKind);
+    inKind->addWidget(m_expended);
+    inKind->addStretch();
+
+    m_advertising = Group(QStringLiteral("Advertising Info"), "AdvertisingGroup", this);
+    m_startDate = DateEdit("StartDateEdit", m_advertising);
+    m_endDate = DateEdit("EndDateEdit", m_advertising);
+    m_mediaType = TextEdit("MediaTypeEdit", TransactionEntry::MediaTypeMaxLength, m_advertising);
+    auto* ad = new QGridLayout(m_advertising);
+    ad->setColumnStretch(4, 1);
+    ad->addWidget(Caption(QStringLiteral("Start Date"), m_startDate, m_advertising), 0, 0);
+    ad->addWidget(m_startDate, 0, 1);
+    ad->addWidget(Caption(QStringLiteral("End Date"), m_endDate, m_advertising), 0, 2,
+                  Qt::AlignRight);
+    ad->addWidget(m_endDate, 0, 3);
+    ad->addWidget(Caption(QStringLiteral("Media Type"), m_mediaType, m_advertising), 1, 0);
+    ad->addWidget(m_mediaType, 1, 1, 1, 4);
+
+    m_ok = DialogButton(QStringLiteral("OK"), QStringLiteral("OKButton"), this);
+    m_ok->setToolTip(QStringLiteral("Add this transaction and close window"));
+    m_cancel = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
+    m_cancel->setToolTip(QStringLiteral("Cancel transaction and close window"));
+    m_next = DialogButton(QStringLiteral("Next"), QStringLiteral("NextButton"), this);
+    m_next->setToolTip(QStringLiteral("Add this transaction and prepare to enter next one"));
+
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(m_instruction);
+    groups->addSpacing(2);
+    for (QGroupBox* box :
+         {m_transactionInfo, m_additional, m_event, m_ie, m_ballot, m_inKind, m_advertising})
+        groups->addWidget(box);
+    auto* buttons = new QVBoxLayout;
+    buttons->addSpacing(8);
+    for (QPushButton* b : {m_ok, m_cancel, m_next})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout(this);
+    // The window ends 4 pixels below its lowest visible group.
+    top->setContentsMargins(8, 8, 8, 4);
+    top->addLayout(groups, 1);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Every change goes to the row at once: the modified flag and the checks see what is shown.
+    connect(m_name, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!m_filling)
+            m_logic.SetNameText(text);
+    });
+    connect(m_name, &QComboBox::activated, this, [this](int index) {
+        if (!m_filling && index >= 0)
+            m_logic.SelectName(m_name->itemData(index, Qt::UserRole).toInt());
+    });
+    connect(m_candidate, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!m_filling)
+            m_logic.SetCandidateText(text);
+    });
+    connect(m_candidate, &QComboBox::activated, this, [this](int index) {
+        if (!m_filling && index >= 0)
+            m_logic.SelectCandidate(m_candidate->itemData(index, Qt::UserRole).toInt());
+    });
+    connect(m_date, &QLineEdit::textEdited, this, [this] { m_logic.SetTransDate(DateOf(m_date)); });
+    connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const Currency amount = Currency::Parse(text, &ok);
+        // Text that is no amount leaves none: the save asks for a positive one.
+        m_logic.SetAmount(ok ? amount : Currency());
+    });
+    const std::pair<QLineEdit*, const char*> texts[] = {
+        {m_refNo, "REFNO"},         {m_memo, "TRANSMEMO"},
+        {m_receiptNo, "RECEIPTNO"}, {m_depositBatch, "DEPOSITBATCH"},
+        {m_eventCode, "EVENTCODE"}, {m_entityId, "ENTITYID"},
+        {m_mediaType, "MEDIATYPE"}};
+    for (const auto& [edit, column] : texts) {
+        const QString name = QString::fromLatin1(column);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, name](const QString& text) { m_logic.SetValue(name, text); });
+    }
+    const std::pair<QLineEdit*, const char*> dates[] = {
+        {m_eventDate, "EVENTDATE"}, {m_startDate, "STARTDATE"}, {m_endDate, "ENDDATE"}};
+    for (const auto& [edit, column] : dates) {
+        const QString name = QString::fromLatin1(column);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, name] {
+            const QDate d = DateOf(edit);
+            m_logic.SetValue(name, d.isValid() ? QVariant(d) : QVariant());
+        });
+    }
+    connect(m_expended, &QCheckBox::toggled, this,
+            [this](bool on) { m_logic.SetExpendedImmediately(on); });
+
+    connect(m_ok, &QPushButton::clicked, this, &MTypeTransactionForm::OKButtonClick);
+    connect(m_next, &QPushButton::clicked, this, &MTypeTransactionForm::NextButtonClick);
+    connect(m_cancel, &QPushButton::clicked, this, &MTypeTransactionForm::reject);
+
+    for (QComboBox* box : {m_name, m_candidate})
+        box->lineEdit()->installEventFilter(this);
+    for (QLineEdit* date : {m_date, m_eventDate, m_startDate, m_endDate})
+        date->installEventFilter(this);
+}
+
+void MTypeTransactionForm::ShapeForKind() {
+    const KindInfo& kind = m_logic.Kind();
+    setWindowTitle(kind.caption);
+    m_dateLabel->setText(kind.dateLabel);
+    m_nameLabel->setText(kind.nameLabel);
+    const bool hasName = kind.HasNameRow();
+    m_nameLabel->setVisible(hasName);
+    m_name->setVisible(hasName);
+    m_instruction->setText(kind.instruction);
+    m_instruction->setVisible(!kind.instruction.isEmpty());
+    m_refNoLabel->setVisible(kind.Shows(FieldGroup::Check));
+    m_refNo->setVisible(kind.Shows(FieldGroup::Check));
+    m_memo->setEnabled(kind.memoEnabled);
+    m_additional->setVisible(kind.Shows(FieldGroup::Receipt));
+    m_event->setVisible(kind.Shows(FieldGroup::Event));
+    m_ie->setVisible(kind.Shows(FieldGroup::IndependentExpenditure));
+    m_ballot->setVisible(kind.Shows(FieldGroup::BallotMeasure));
+    m_inKind->setVisible(kind.Shows(FieldGroup::InKind));
+    m_advertising->setVisible(kind.Shows(FieldGroup::Advertising));
+
+    // New: "Next" answers Enter, for entering one row after another. Edit: "OK", no "Next".
+    const bool isNew = m_logic.IsNew();
+    m_next->setVisible(isNew);
+    m_next->setDefault(isNew);
+    m_ok->setDefault(!isNew);
+}
+
+bool MTypeTransactionForm::Load() {
+    if (!m_logic.Open())
+        return false;
+    FillNames();
+    FillControls();
+    return true;
+}
+
+void MTypeTransactionForm::FillNames() {
+    m_filling = true;
+    FillNameCombo(m_name, m_logic.Names());
+    FillNameCombo(m_candidate, m_logic.Candidates());
+    m_filling = false;
+}
+
+void MTypeTransactionForm::FillControls() {
+    m_filling = true;
+    ShowNameText(m_name, m_logic.NameText());
+    ShowNameText(m_candidate, m_logic.CandidateText());
+    ShowDate(m_date, m_logic.Value(QStringLiteral("TRANSDATE")));
+    m_amount->setText(AmountText(m_logic.Value(QStringLiteral("AMOUNT"))));
+    m_refNo->setText(m_logic.Value(QStringLiteral("REFNO")).toString());
+    m_memo->setText(m_logic.Value(QStringLiteral("TRANSMEMO")).toString());
+    m_receiptNo->setText(m_logic.Value(QStringLiteral("RECEIPTNO")).toString());
+    m_depositBatch->setText(m_logic.Value(QStringLiteral("DEPOSITBATCH")).toString());
+    m_eventCode->setText(m_logic.Value(QStringLiteral("EVENTCODE")).toString());
+    ShowDate(m_eventDate, m_logic.Value(QStringLiteral("EVENTDATE")));
+    m_entityId->setText(m_logic.Value(QStringLiteral("ENTITYID")).toString());
+    ShowDate(m_startDate, m_logic.Value(QStringLiteral("STARTDATE")));
+    ShowDate(m_endDate, m_logic.Value(QStringLiteral("ENDDATE")));
+    m_mediaType->setText(m_logic.Value(QStringLiteral("MEDIATYPE")).toString());
+    const QString benefit = m_logic.Value(QStringLiteral("BENEFIT")).toString();
+    for (auto [benefitted, opposed] :
+         {std::pair{m_ieBenefitted, m_ieOpposed}, std::pair{m_ballotBenefitted, m_ballotOpposed}}) {
+        QButtonGroup* group = benefitted->group();
+        group->setExclusive(false);
+        benefitted->setChecked(benefit == QLatin1String("B"));
+        opposed->setChecked(benefit == QLatin1String("O"));
+        group->setExclusive(true);
+    }
+    m_expended->setChecked(m_logic.ExpendedImmediately());
+    m_filling = false;
+}
+
+void MTypeTransactionForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { FocusField(m_logic.FirstField()); });
+}
+
+void MTypeTransactionForm::FocusField(EntryField field) {
+    QWidget* target = nullptr;
+    switch (field) {
+    case EntryField::Name:
+        target = m_name;
+        break;
+    case EntryField::Date:
+        target = m_date;
+        break;
+    case EntryField::Amount:
+        target = m_amount;
+        break;
+    case EntryField::Candidate:
+        target = m_candidate;
+        break;
+    case EntryField::Memo:
+        target = m_memo;
+        break;
+    case EntryField::None:
+        return;
+    }
+    if (!target->isVisible())
+        target = m_date;
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(target))
+        combo->lineEdit()->selectAll();
+}
+
+bool MTypeTransactionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        // An empty date box is typed from its start, wherever it was clicked.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->inputMask().isEmpty()) {
+            if (!DateOf(edit).isValid() && edit->text() == QLatin1String("//"))
+                QTimer::singleShot(0, edit, [edit] { edit->setCursorPosition(0); });
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusOut && watched != m_name->lineEdit() &&
+        watched != m_candidate->lineEdit())
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        const Box box = watched == m_name->lineEdit() ? Box::Name : Box::Candidate;
+        QWidget* next = QApplication::focusWidget();
+        // Leaving towards Cancel asks nothing; towards OK or Next the button runs the step
+        // before it saves, so the save sees the name the step may add.
+        const bool toList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                            next == m_name->view() || next == m_candidate->view();
+        if (next == m_ok || next == m_next)
+            m_pendingLeave = box;
+        else if (next != m_cancel && !toList)
+            QTimer::singleShot(0, this, [this, box] { RunLeaveStep(box); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MTypeTransactionForm::RunLeaveStep(Box box) {
+    const bool asked = box == Box::Name ? m_logic.LeaveNameBox() : m_logic.LeaveCandidateBox();
+    if (!asked)
+        return;
+    FillNames();
+    FillControls();
+    // Added or not, the focus goes back to the box that was left.
+    FocusField(box == Box::Name ? EntryField::Name : EntryField::Candidate);
+}
+
+void MTypeTransactionForm::RunPendingLeaveStep() {
+    const Box box = m_pendingLeave;
+    m_pendingLeave = Box::None;
+    const bool asked = box == Box::Name        ? m_logic.LeaveNameBox()
+                       : box == Box::Candidate ? m_logic.LeaveCandidateBox()
+                                               : false;
+    if (!asked)
+        return;
+    FillNames();
+    FillControls();
+}
+
+void MTypeTransactionForm::AfterSave() {
+    FillNames();
+    FillControls();
+    FocusField(m_logic.FocusField());
+}
+
+void MTypeTransactionForm::OKButtonClick() {
+    m_ok->setFocus(Qt::OtherFocusReason);
+    RunPendingLeaveStep();
+    if (m_logic.Ok() == TransactionEntry::Outcome::Close) {
+        accept();
+        return;
+    }
+    AfterSave();
+}
+
+void MTypeTransactionForm::NextButtonClick() {
+    m_next->setFocus(Qt::OtherFocusReason);
+    RunPendingLeaveStep();
+    if (m_logic.Next() == TransactionEntry::Outcome::Close) {
+        accept();
+        return;
+    }
+    AfterSave();
+}
+
+void MTypeTransactionForm::reject() {
+    if (m_logic.CanClose())
+        QDialog::reject();
+}
