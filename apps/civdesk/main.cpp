@@ -1,6 +1,7 @@
 #include "committees/ui/CommitteeMenuCommands.h"
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
+#include "interchange/ui/InterchangeCommands.h"
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         CommitteeMenuCommands committees(dm, prompter, form);
         committees.Install();
         InstallNameWindows(form, dm, prompter);
+        InterchangeCommands interchange(dm, form);
+        interchange.Install();
         if (form.Startup()) {
             form.show();
             result = app.exec();

@@ -45,7 +45,9 @@ public:
         std::function<void()> correctFilerId;                // once the window is up, first
         std::function<void()> checkForUpdates;               // once the window is up, second
         std::function<void(bool automatic)> runLimitCheckup; // at close after changes
-        std::function<void()> backup;                        // close-time reminder, Yes
+        // The interactive backup: the close-time reminder and the commands that destroy data
+        // offer it. True when a backup file was written.
+        std::function<bool()> backup;
     };
 
     virtual ~Workspace() = default;

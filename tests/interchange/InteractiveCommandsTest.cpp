@@ -235,3 +235,55 @@ TEST_F(InteractiveCommandsTest, ARestoreThatDoesNotHappenKeepsTheCommitteeOpen) 
 }
 
 } // namespace
+
+namespace {
+
+// The status window of the backup: shown under its caption while the file is written and
+// gone before the outcome is told.
+TEST_F(InteractiveCommandsTest, TheBackupShowsItsStatusWindowOnlyWhileWriting) {
+    struct Status : NullProgress {
+        explicit Status(QStringList& events) : m_events(events) {}
+        ~Status() override { m_events << "closed"; }
+        void SetMessage(const QString& text) override { m_events << text; }
+        QStringList& m_events;
+    };
+    QStringList events;
+    choices = {data.File("b.qbk")};
+    InteractiveBackup backup(*dm, progress, [this](const QString&) {
+        return std::optional<QString>(choices.takeFirst());
+    });
+    backup.SetStatusWindow([&](const QString& caption) {
+        events << "open " + caption;
+        return std::make_unique<Status>(events);
+    });
+    ASSERT_EQ(backup.Run(), InteractiveBackup::Outcome::Written);
+    EXPECT_EQ(events, QStringList({"open Backing up Civora Data", "Writing Organization Data",
+                                   "Writing Names Data", "Writing Transactions Data", "closed"}));
+    EXPECT_EQ(prompter.Texts(), QStringList{BackupWriter::kSuccessMessage});
+}
+
+// A restore offers the backup first; one asked for and not written stops it untouched.
+TEST_F(InteractiveCommandsTest, ARestoreStopsWhenTheBackupItOfferedWasNotWritten) {
+    const QString file = BackupNow("one.qbk");
+    OldRevisionDb::AddCommittee(dm->Db(), "200-0002", 1, 1);
+    for (bool written : {false, true}) {
+        SCOPED_TRACE(written);
+        int backups = 0;
+        InteractiveRestore restore(*dm, *workspace, [&](const QString&) {
+            return std::optional<QString>(file);
+        });
+        restore.SetBackupOffer([&] {
+            ++backups;
+            return written;
+        });
+        prompter.entries.clear();
+        prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        EXPECT_EQ(restore.Run(), written);
+        EXPECT_EQ(backups, 1);
+        EXPECT_EQ(prompter.Texts().mid(0, 2),
+                  QStringList({InteractiveRestore::kQuestion, InteractiveRestore::kBackupOffer}));
+        EXPECT_EQ(Committees(), written ? 1 : 2);
+    }
+}
+
+} // namespace
