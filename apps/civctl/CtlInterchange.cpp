@@ -65,11 +65,12 @@ int ExportCommand(CtlContext& ctx) {
             {"--city", &criteria.city},           {"--state", &criteria.state},
             {"--affiliation", &criteria.affiliation},
             {"--occupation", &criteria.occupation}, {"--employer", &criteria.employer},
-            {"--event", &criteria.event},         {"--min", &criteria.minimum},
-            {"--max", &criteria.maximum}};
+            {"--event", &criteria.event}};
         for (const auto& [name, field] : patterns)
             if (const auto value = ctx.Option(QString::fromLatin1(name)))
                 *field = value->toUpper();
+        criteria.minimum = ctx.Option(QStringLiteral("--min")).value_or(QString());
+        criteria.maximum = ctx.Option(QStringLiteral("--max")).value_or(QString());
         // The ZIP pattern is compared as typed.
         if (const auto zip = ctx.Option(QStringLiteral("--zip")))
             criteria.zip = *zip;
