@@ -62,9 +62,11 @@ int ExportCommand(CtlContext& ctx) {
     FilterCriteria criteria;
     if (what == QLatin1String("filtered")) {
         const std::pair<const char*, QString*> patterns[] = {
-            {"--city", &criteria.city},           {"--state", &criteria.state},
+            {"--city", &criteria.city},
+            {"--state", &criteria.state},
             {"--affiliation", &criteria.affiliation},
-            {"--occupation", &criteria.occupation}, {"--employer", &criteria.employer},
+            {"--occupation", &criteria.occupation},
+            {"--employer", &criteria.employer},
             {"--event", &criteria.event}};
         for (const auto& [name, field] : patterns)
             if (const auto value = ctx.Option(QString::fromLatin1(name)))

@@ -15,10 +15,9 @@
 namespace {
 
 // Columns copied as stored, in the order the names export writes them.
-const QStringList kNamesColumns = {"ADDRESS1", "ADDRESS2", "CITY",     "STATE",
-                                   "ZIP",      "PHONE",    "OCCUPATION", "EMPLOYER",
-                                   "PACID",    "FAXPHONE", "EMAIL",    "USER1",
-                                   "USER2",    "USER3",    "USER4"};
+const QStringList kNamesColumns = {"ADDRESS1", "ADDRESS2",   "CITY",     "STATE", "ZIP",
+                                   "PHONE",    "OCCUPATION", "EMPLOYER", "PACID", "FAXPHONE",
+                                   "EMAIL",    "USER1",      "USER2",    "USER3", "USER4"};
 
 QString Text(const QSqlQuery& q, const char* column) {
     const QVariant v = q.value(QString::fromLatin1(column));
@@ -60,12 +59,12 @@ qint64 Exports::WriteNames(Database& db, const QString& filerId, const QString& 
     const qint64 count =
         db.Scalar(QStringLiteral("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?"), {filerId})
             .toLongLong();
-    QSqlQuery q = db.Exec(
-        QStringLiteral("SELECT * FROM NAMELIST WHERE FILERID = ? ORDER BY NAME, NAMEID"), {filerId});
-    const QStringList header = {"Type",  "Name",       "Address1", "Address2", "City",
-                                "State", "Zip",        "Phone",    "Occupation", "Employer",
-                                "PACID", "FaxPhone",   "Email",    "User1",    "User2",
-                                "User3", "User4",      "Affiliation"};
+    QSqlQuery q =
+        db.Exec(QStringLiteral("SELECT * FROM NAMELIST WHERE FILERID = ? ORDER BY NAME, NAMEID"),
+                {filerId});
+    const QStringList header = {"Type",  "Name",  "Address1",   "Address2", "City",  "State",
+                                "Zip",   "Phone", "Occupation", "Employer", "PACID", "FaxPhone",
+                                "Email", "User1", "User2",      "User3",    "User4", "Affiliation"};
     return WriteQuery(path, header, q, count, progress, [](QSqlQuery& r) {
         QStringList values = {NameTypeCode(r.value(QStringLiteral("NAMETYPEID")).toInt()),
                               ProperCaseName(Text(r, "NAME"))};
@@ -98,24 +97,24 @@ qint64 Exports::WriteContributors(Database& db, Prompter& prompter, const QStrin
     QSqlQuery q = db.Exec(
         QStringLiteral("SELECT n.*, %1 AS RECEIVED, %2 AS REFUNDED, MAX(CASE WHEN %3 THEN "
                        "t.TRANSDATE END) AS LASTDATE")
-                .arg(MoneySum::Of(QStringLiteral("(CASE WHEN %1 THEN t.AMOUNT ELSE 0 END)")
-                                      .arg(received)),
-                     MoneySum::Of(QStringLiteral("(CASE WHEN %1 THEN t.AMOUNT ELSE 0 END)")
-                                      .arg(refunded)),
+                .arg(MoneySum::Of(
+                         QStringLiteral("(CASE WHEN %1 THEN t.AMOUNT ELSE 0 END)").arg(received)),
+                     MoneySum::Of(
+                         QStringLiteral("(CASE WHEN %1 THEN t.AMOUNT ELSE 0 END)").arg(refunded)),
                      received) +
             from + QStringLiteral(" GROUP BY n.FILERID, n.NAMEID ORDER BY n.NAME, n.NAMEID"),
         params);
     const QStringList header = {
-        "Type",  "Name",  "Address1",    "Address2", "City",        "State",     "Zip",
-        "Phone", "Occupation", "Employer", "FaxPhone", "Email",     "User1",     "User2",
-        "User3", "User4", "AFFILIATION", "lastname", "firstname",   "suffix",    "middlename",
-        "PACID", "CONTRIBUTION", "LASTDATE"};
+        "Type",      "Name",   "Address1",   "Address2", "City",         "State",
+        "Zip",       "Phone",  "Occupation", "Employer", "FaxPhone",     "Email",
+        "User1",     "User2",  "User3",      "User4",    "AFFILIATION",  "lastname",
+        "firstname", "suffix", "middlename", "PACID",    "CONTRIBUTION", "LASTDATE"};
     return WriteQuery(path, header, q, count, progress, [&db](QSqlQuery& r) {
         QStringList values = {NameTypeCode(r.value(QStringLiteral("NAMETYPEID")).toInt()),
                               ProperCaseName(Text(r, "NAME"))};
-        for (const char* c : {"ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP", "PHONE",
-                              "OCCUPATION", "EMPLOYER", "FAXPHONE", "EMAIL", "USER1", "USER2",
-                              "USER3", "USER4", "AFFILIATION"})
+        for (const char* c :
+             {"ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP", "PHONE", "OCCUPATION", "EMPLOYER",
+              "FAXPHONE", "EMAIL", "USER1", "USER2", "USER3", "USER4", "AFFILIATION"})
             values << Text(r, c);
         values << NameParts(Text(r, "NAME"), true);
         values << Text(r, "PACID");
@@ -142,10 +141,9 @@ qint64 Exports::WriteFiltered(Database& db, const QString& filerId, const Filter
         throw CivError(invalid);
     progress.SetMessage(kFilteredText);
 
-    static const QStringList kStored = {"NAME",     "ADDRESS1", "ADDRESS2", "CITY",
-                                        "STATE",    "ZIP",      "PHONE",    "OCCUPATION",
-                                        "EMPLOYER", "PACID",    "FAXPHONE", "EMAIL",
-                                        "USER1",    "USER2",    "USER3",    "USER4"};
+    static const QStringList kStored = {
+        "NAME",     "ADDRESS1", "ADDRESS2", "CITY",  "STATE", "ZIP",   "PHONE", "OCCUPATION",
+        "EMPLOYER", "PACID",    "FAXPHONE", "EMAIL", "USER1", "USER2", "USER3", "USER4"};
     QString sql = QStringLiteral("SELECT n.NAMETYPEID, n.AFFILIATION");
     for (const QString& c : kStored)
         sql += QStringLiteral(", n.") + c;
@@ -229,11 +227,11 @@ qint64 Exports::WriteFiltered(Database& db, const QString& filerId, const Filter
         return false;
     });
 
-    const QStringList header = {
-        "Type",     "NAME",     "ADDRESS1", "ADDRESS2", "CITY",     "STATE",    "ZIP",
-        "PHONE",    "OCCUPATION", "EMPLOYER", "PACID",  "FAXPHONE", "EMAIL",    "User1",
-        "User2",    "User3",    "User4",    "Affiliation", "lastname", "firstname", "suffix",
-        "middlename", "CONTRIBUTION"};
+    const QStringList header = {"Type",   "NAME",       "ADDRESS1",    "ADDRESS2",   "CITY",
+                                "STATE",  "ZIP",        "PHONE",       "OCCUPATION", "EMPLOYER",
+                                "PACID",  "FAXPHONE",   "EMAIL",       "User1",      "User2",
+                                "User3",  "User4",      "Affiliation", "lastname",   "firstname",
+                                "suffix", "middlename", "CONTRIBUTION"};
     size_t next = 0;
     DelimitedWriter writer(progress);
     writer.Write(path, {header, qint64(rows.size()), [&]() -> std::optional<QStringList> {

@@ -60,8 +60,8 @@ void InteractiveImport::SaveLog() {
     m_logPath = QDir(folder).absoluteFilePath(kLogFileName);
     QFile file(m_logPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        const QString text = QStringLiteral("Error saving ") + m_logPath + QStringLiteral(": ") +
-                             file.errorString();
+        const QString text =
+            QStringLiteral("Error saving ") + m_logPath + QStringLiteral(": ") + file.errorString();
         m_dm.Log(text);
         m_dm.prompter().Error(text);
         return;

@@ -15,13 +15,33 @@ namespace {
 
 // Position of each column in a working row.
 enum Col {
-    Type, Name, LastName, FirstName, MiddleName, Suffix, Address1, Address2, City, State, Zip,
-    Phone, FaxPhone, Email, Occupation, Employer, PacId, User1, User2, User3, User4, Affiliation,
+    Type,
+    Name,
+    LastName,
+    FirstName,
+    MiddleName,
+    Suffix,
+    Address1,
+    Address2,
+    City,
+    State,
+    Zip,
+    Phone,
+    FaxPhone,
+    Email,
+    Occupation,
+    Employer,
+    PacId,
+    User1,
+    User2,
+    User3,
+    User4,
+    Affiliation,
     ColumnCount
 };
 
 // What an update copies from the file, PACID apart.
-const Col kCopied[] = {Address1, Address2, City,     State, Zip,   Phone, FaxPhone,
+const Col kCopied[] = {Address1, Address2,   City,     State, Zip,   Phone, FaxPhone,
                        Email,    Occupation, Employer, User1, User2, User3, User4};
 
 using Row = std::vector<QString>;
@@ -64,10 +84,10 @@ QVariant Value(const QString& text) {
 
 const QStringList& NamesImport::Columns() {
     static const QStringList columns = {
-        "TYPE",     "NAME",     "LASTNAME", "FIRSTNAME",  "MIDDLENAME", "SUFFIX",
-        "ADDRESS1", "ADDRESS2", "CITY",     "STATE",      "ZIP",        "PHONE",
-        "FAXPHONE", "EMAIL",    "OCCUPATION", "EMPLOYER", "PACID",      "USER1",
-        "USER2",    "USER3",    "USER4",    "AFFILIATION"};
+        "TYPE",     "NAME",     "LASTNAME",   "FIRSTNAME",  "MIDDLENAME", "SUFFIX",
+        "ADDRESS1", "ADDRESS2", "CITY",       "STATE",      "ZIP",        "PHONE",
+        "FAXPHONE", "EMAIL",    "OCCUPATION", "EMPLOYER",   "PACID",      "USER1",
+        "USER2",    "USER3",    "USER4",      "AFFILIATION"};
     return columns;
 }
 
@@ -119,9 +139,9 @@ NamesImport::Result NamesImport::Run(const QString& path) {
             m_db.Exec(QStringLiteral("SELECT * FROM NAMELIST WHERE FILERID = ?"), {m_filerId});
         while (q.next()) {
             Record r = Record::FromQuery(q);
-            existing.insert(Key(r.Value(QStringLiteral("NAMETYPEID")).toInt(),
-                                r.Text(QStringLiteral("NAME"))),
-                            r);
+            existing.insert(
+                Key(r.Value(QStringLiteral("NAMETYPEID")).toInt(), r.Text(QStringLiteral("NAME"))),
+                r);
         }
     }
 
@@ -223,19 +243,19 @@ NamesImport::Result NamesImport::Run(const QString& path) {
             bool update = yesToAll;
             if (!yesToAll && !noToAll) {
                 const Record& old = found.value();
-                const QStringList question = {
-                    old.Text(QStringLiteral("NAME")),
-                    old.Text(QStringLiteral("ADDRESS1")),
-                    old.Text(QStringLiteral("ADDRESS2")),
-                    CityLine(old.Text(QStringLiteral("CITY")), old.Text(QStringLiteral("STATE")),
-                             old.Text(QStringLiteral("ZIP"))),
-                    QStringLiteral(" already exists in names table."),
-                    QString(),
-                    QStringLiteral("Replace with imported name?"),
-                    row[Name],
-                    row[Address1],
-                    row[Address2],
-                    CityLine(row[City], row[State], row[Zip])};
+                const QStringList question = {old.Text(QStringLiteral("NAME")),
+                                              old.Text(QStringLiteral("ADDRESS1")),
+                                              old.Text(QStringLiteral("ADDRESS2")),
+                                              CityLine(old.Text(QStringLiteral("CITY")),
+                                                       old.Text(QStringLiteral("STATE")),
+                                                       old.Text(QStringLiteral("ZIP"))),
+                                              QStringLiteral(" already exists in names table."),
+                                              QString(),
+                                              QStringLiteral("Replace with imported name?"),
+                                              row[Name],
+                                              row[Address1],
+                                              row[Address2],
+                                              CityLine(row[City], row[State], row[Zip])};
                 const Answer answer =
                     m_hooks.ask ? m_hooks.ask(question.join(QLatin1Char('\r'))) : Answer::No;
                 switch (answer) {

@@ -70,15 +70,15 @@ TEST_F(ExportsTest, ContributorsExportNetsRefundsWithinTheCampaignSpan) {
     EXPECT_EQ(lines[0], "Type\tName\tAddress1\tAddress2\tCity\tState\tZip\tPhone\tOccupation\t"
                         "Employer\tFaxPhone\tEmail\tUser1\tUser2\tUser3\tUser4\tAFFILIATION\t"
                         "lastname\tfirstname\tsuffix\tmiddlename\tPACID\tCONTRIBUTION\tLASTDATE");
-    EXPECT_EQ(Column(lines, "Name"), QStringList({"Giver, Ann", "Only Refund Pac", "Refunded, Bob"}));
+    EXPECT_EQ(Column(lines, "Name"),
+              QStringList({"Giver, Ann", "Only Refund Pac", "Refunded, Bob"}));
     EXPECT_EQ(Column(lines, "CONTRIBUTION"), QStringList({"125.50", "-50.00", "0.00"}));
     EXPECT_EQ(Column(lines, "LASTDATE"), QStringList({"05/06/2020", "", "04/02/2019"}));
     EXPECT_EQ(Column(lines, "lastname"), QStringList({"Giver", "Only Refund Pac", "Refunded"}));
     EXPECT_EQ(Column(lines, "firstname"), QStringList({"Ann", "", "Bob"}));
 
     // A four-year office: the span reaches back over the cycle before.
-    const QVariant office =
-        db.Scalar("SELECT MIN(OFFICEID) FROM OFFCODE WHERE OFFICETERM = 4");
+    const QVariant office = db.Scalar("SELECT MIN(OFFICEID) FROM OFFCODE WHERE OFFICETERM = 4");
     ASSERT_FALSE(office.isNull());
     db.Execute("UPDATE ORGS SET CANDOFFICEID = ?", {office});
     EXPECT_EQ(Column(Contributors(2020), "Name"),
@@ -104,7 +104,8 @@ TEST_F(ExportsTest, FilteredExportMatchesPatternsAndBoundsAndSorts) {
     EXPECT_EQ(all[0], "Type\tNAME\tADDRESS1\tADDRESS2\tCITY\tSTATE\tZIP\tPHONE\tOCCUPATION\t"
                       "EMPLOYER\tPACID\tFAXPHONE\tEMAIL\tUser1\tUser2\tUser3\tUser4\tAffiliation\t"
                       "lastname\tfirstname\tsuffix\tmiddlename\tCONTRIBUTION");
-    EXPECT_EQ(Column(all, "NAME"), QStringList({"ADAMS, BO", "MOORE, CY", "O'BRIEN, DEE", "ZED, ANN"}));
+    EXPECT_EQ(Column(all, "NAME"),
+              QStringList({"ADAMS, BO", "MOORE, CY", "O'BRIEN, DEE", "ZED, ANN"}));
     EXPECT_EQ(Column(all, "CONTRIBUTION"), QStringList({"99.99", "500.51", "100", "500"}));
     EXPECT_EQ(Column(all, "firstname"), QStringList({"BO", "CY", "DEE", "ANN"}));
 
@@ -117,7 +118,9 @@ TEST_F(ExportsTest, FilteredExportMatchesPatternsAndBoundsAndSorts) {
         {"zip as typed", {.zip = "8500%"}, {"MOORE, CY", "O'BRIEN, DEE", "ZED, ANN"}},
         {"any affiliation", {.city = "PHOENIX", .affiliation = "%"}, {"MOORE, CY", "ZED, ANN"}},
         {"a quote is only a character", {.city = "PHOENIX' OR '1'='1"}, {}},
-        {"minimum and maximum inclusive", {.minimum = "100", .maximum = "500"}, {"O'BRIEN, DEE", "ZED, ANN"}},
+        {"minimum and maximum inclusive",
+         {.minimum = "100", .maximum = "500"},
+         {"O'BRIEN, DEE", "ZED, ANN"}},
         {"money as typed", {.minimum = "$500.01"}, {"MOORE, CY"}},
         {"event limits the sums", {.event = "gala"}, {"O'BRIEN, DEE", "ZED, ANN"}},
         {"dates limit the sums, end date included",
@@ -127,9 +130,11 @@ TEST_F(ExportsTest, FilteredExportMatchesPatternsAndBoundsAndSorts) {
          {.enteredFrom = QDate(2019, 1, 2), .enteredTo = QDate(2019, 1, 2)},
          {"ADAMS, BO", "MOORE, CY", "O'BRIEN, DEE", "ZED, ANN"}},
         {"entered later", {.enteredFrom = QDate(2019, 1, 3)}, {}},
-        {"sorted by total, then name", {.sortFields = {"CONTRIBUTION", "NAME"}},
+        {"sorted by total, then name",
+         {.sortFields = {"CONTRIBUTION", "NAME"}},
          {"ADAMS, BO", "O'BRIEN, DEE", "ZED, ANN", "MOORE, CY"}},
-        {"sorted by affiliation, city", {.sortFields = {"AFFILIATION", "CITY"}},
+        {"sorted by affiliation, city",
+         {.sortFields = {"AFFILIATION", "CITY"}},
          {"O'BRIEN, DEE", "ZED, ANN", "MOORE, CY", "ADAMS, BO"}},
     };
     for (const Case& c : cases) {
@@ -147,7 +152,8 @@ TEST_F(ExportsTest, FilteredExportRefusesUnusableCriteriaBeforeWriting) {
     } cases[] = {
         {{.minimum = "ten"}, "Minimum is not a number: \"ten\"."},
         {{.minimum = "1", .maximum = "5O0"}, "Maximum is not a number: \"5O0\"."},
-        {{.sortFields = {"NAME; DROP TABLE ORGS"}}, "\"NAME; DROP TABLE ORGS\" is not a sort field."},
+        {{.sortFields = {"NAME; DROP TABLE ORGS"}},
+         "\"NAME; DROP TABLE ORGS\" is not a sort field."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());

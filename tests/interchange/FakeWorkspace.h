@@ -57,4 +57,3 @@ public:
 private:
     Dm& m_dm;
 };
-

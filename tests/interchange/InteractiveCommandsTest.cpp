@@ -7,9 +7,9 @@
 #include "support/TestDatabase.h"
 
 #include "datastore/Dm.h"
+#include "interchange/FakeWorkspace.h"
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
-#include "interchange/FakeWorkspace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -225,9 +225,8 @@ TEST_F(InteractiveCommandsTest, ARestoreStopsWhenTheBackupItOfferedWasNotWritten
     for (bool written : {false, true}) {
         SCOPED_TRACE(written);
         int backups = 0;
-        InteractiveRestore restore(*dm, *workspace, [&](const QString&) {
-            return std::optional<QString>(file);
-        });
+        InteractiveRestore restore(*dm, *workspace,
+                                   [&](const QString&) { return std::optional<QString>(file); });
         restore.SetBackupOffer([&] {
             ++backups;
             return written;
@@ -316,55 +315,55 @@ TEST_F(InteractiveCommandsTest, TheImportChecksTheFileOffersTheBackupAndSavesIts
     bool written = false;
     import.SetBackup([&] {
         ++backups;
-        return written;
-    });
+    return written;
+});
 
-    EXPECT_FALSE(import.Run(data.File("none.txt")));
-    EXPECT_EQ(prompter.Texts(), QStringList{"File doesn't exist."});
+EXPECT_FALSE(import.Run(data.File("none.txt")));
+EXPECT_EQ(prompter.Texts(), QStringList{"File doesn't exist."});
 
-    QFile f(data.File("names.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("TYPE\tNAME\tADDRESS1\tCITY\tSTATE\tZIP\r\nI\tNEW, NAME\t1 RD\tMESA\tAZ\t85201\r\n");
-    f.close();
-    const int names = dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt();
+QFile f(data.File("names.txt"));
+ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+f.write("TYPE\tNAME\tADDRESS1\tCITY\tSTATE\tZIP\r\nI\tNEW, NAME\t1 RD\tMESA\tAZ\t85201\r\n");
+f.close();
+const int names = dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt();
 
-    // A backup asked for and not written: the import does not start.
-    prompter.entries.clear();
-    prompter.answers = {Prompter::Answer::Yes};
-    EXPECT_FALSE(import.Run(f.fileName()));
-    EXPECT_EQ(backups, 1);
-    EXPECT_EQ(prompter.Texts(), QStringList{InteractiveImport::kBackupOffer});
-    EXPECT_EQ(dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt(), names);
+// A backup asked for and not written: the import does not start.
+prompter.entries.clear();
+prompter.answers = {Prompter::Answer::Yes};
+EXPECT_FALSE(import.Run(f.fileName()));
+EXPECT_EQ(backups, 1);
+EXPECT_EQ(prompter.Texts(), QStringList{InteractiveImport::kBackupOffer});
+EXPECT_EQ(dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt(), names);
 
-    written = true;
-    prompter.entries.clear();
-    prompter.answers = {Prompter::Answer::Yes};
-    EXPECT_TRUE(import.Run(f.fileName()));
-    EXPECT_EQ(dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt(), names + 1);
-    // The log lands in the data folder's log folder, and the message names it in full.
-    const QString logPath = dm->LogFolder() + "Import.log";
-    EXPECT_EQ(QFileInfo(import.LogPath()), QFileInfo(logPath));
-    EXPECT_EQ(prompter.Texts().last(), "Log saved to file: " + import.LogPath());
-    QFile saved(logPath);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(saved.readAll()).split('\n').mid(0, lines.size()), lines);
-    EXPECT_TRUE(lines.contains("Added name NEW, NAME"));
+written = true;
+prompter.entries.clear();
+prompter.answers = {Prompter::Answer::Yes};
+EXPECT_TRUE(import.Run(f.fileName()));
+EXPECT_EQ(dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt(), names + 1);
+// The log lands in the data folder's log folder, and the message names it in full.
+const QString logPath = dm->LogFolder() + "Import.log";
+EXPECT_EQ(QFileInfo(import.LogPath()), QFileInfo(logPath));
+EXPECT_EQ(prompter.Texts().last(), "Log saved to file: " + import.LogPath());
+QFile saved(logPath);
+ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+EXPECT_EQ(QString::fromUtf8(saved.readAll()).split('\n').mid(0, lines.size()), lines);
+EXPECT_TRUE(lines.contains("Added name NEW, NAME"));
 
-    // An error: the message line says so, the error is shown and the log is still saved.
-    QStringList status;
-    NamesImport::Hooks failing;
-    failing.message = [&](const QString& m) { status << m; };
-    InteractiveImport broken(*dm, failing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("TYPE\r\nI\tEXTRA\r\n");
-    f.close();
-    QFile::remove(logPath);
-    prompter.entries.clear();
-    EXPECT_FALSE(broken.Run(f.fileName()));
-    EXPECT_EQ(status.last(), "Import in Error.");
-    ASSERT_EQ(prompter.entries.size(), 2u);
-    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
-    EXPECT_TRUE(QFile::exists(logPath));
-}
+// An error: the message line says so, the error is shown and the log is still saved.
+QStringList status;
+NamesImport::Hooks failing;
+failing.message = [&](const QString& m) { status << m; };
+InteractiveImport broken(*dm, failing);
+ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+f.write("TYPE\r\nI\tEXTRA\r\n");
+f.close();
+QFile::remove(logPath);
+prompter.entries.clear();
+EXPECT_FALSE(broken.Run(f.fileName()));
+EXPECT_EQ(status.last(), "Import in Error.");
+ASSERT_EQ(prompter.entries.size(), 2u);
+EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
+EXPECT_TRUE(QFile::exists(logPath));
+} // namespace
 
 } // namespace

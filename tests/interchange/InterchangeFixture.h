@@ -35,9 +35,8 @@ protected:
         db.Execute("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, ADDRESS1, "
                    "CITY, STATE, ZIP, AFFILIATION, MODIFIED_DATE, MODIFIED_USER, DELETED) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {filerId, n.id, now, n.type, n.name, QString("1 MAIN ST"), n.city,
-                    QString("AZ"), n.zip,
-                    n.affiliation.isEmpty() ? QVariant() : QVariant(n.affiliation), now,
+                   {filerId, n.id, now, n.type, n.name, QString("1 MAIN ST"), n.city, QString("AZ"),
+                    n.zip, n.affiliation.isEmpty() ? QVariant() : QVariant(n.affiliation), now,
                     QString("USER"), QString("F")});
     }
     // A transaction moving `amount` from `debit` to `credit`.

@@ -26,7 +26,9 @@ protected:
             answers.pop_front();
             return a;
         };
-        hooks.cancelRequested = [this] { return cancelAfter >= 0 && messages.size() > cancelAfter; };
+        hooks.cancelRequested = [this] {
+            return cancelAfter >= 0 && messages.size() > cancelAfter;
+        };
         hooks.now = [] { return QDateTime(QDate(2019, 5, 1), QTime(8, 0)); };
         NamesImport import(db, kCommittee, hooks);
         const NamesImport::Result result = import.Run(path);
@@ -67,11 +69,11 @@ TEST_F(NamesImportTest, ReadsRowsAsTheFileDescribesThem) {
         "\r\n"
         "P\t\"\"\"QUOTED\"\" PAC\"\t\t\t\t\t6 ELM ST\tPHOENIX\tAZ\t85001\r\n";
     ASSERT_EQ(Import(file), NamesImport::Result::Complete);
-    EXPECT_EQ(Stored(), QStringList({"1|SMITH, JOHN Q|1 ELM ST|TEMPE|85281|",
-                                     "1|SMITH|2 ELM ST|TEMPE|85281|",
-                                     "1|DOE, JANE, JR|3 ELM ST|PHOENIX|85001|",
-                                     "8|STATE PARTY|\"\"|PHOENIX|85001|PT-9",
-                                     "2|\"\"QUOTED\"\" PAC|6 ELM ST|PHOENIX|85001|"}));
+    EXPECT_EQ(Stored(),
+              QStringList({"1|SMITH, JOHN Q|1 ELM ST|TEMPE|85281|", "1|SMITH|2 ELM ST|TEMPE|85281|",
+                           "1|DOE, JANE, JR|3 ELM ST|PHOENIX|85001|",
+                           "8|STATE PARTY|\"\"|PHOENIX|85001|PT-9",
+                           "2|\"\"QUOTED\"\" PAC|6 ELM ST|PHOENIX|85001|"}));
     EXPECT_EQ(count.records, 7);
     EXPECT_EQ(count.added, 5);
     EXPECT_EQ(count.errors, 2);
@@ -165,8 +167,9 @@ TEST_F(NamesImportTest, ExistingNamesAreUpdatedOnlyWhenTheUserSaysSo) {
 
 TEST_F(NamesImportTest, CancelBetweenRowsEndsWithTheSummary) {
     cancelAfter = 1; // after "Reading import file." and the first record's counters
-    ASSERT_EQ(Import(kHeader + "I\tA, B\t1 RD\tMESA\tAZ\t85201\r\nI\tC, D\t1 RD\tMESA\tAZ\t85201\r\n"),
-              NamesImport::Result::Cancelled);
+    ASSERT_EQ(
+        Import(kHeader + "I\tA, B\t1 RD\tMESA\tAZ\t85201\r\nI\tC, D\t1 RD\tMESA\tAZ\t85201\r\n"),
+        NamesImport::Result::Cancelled);
     EXPECT_EQ(Stored().size(), 1);
     EXPECT_TRUE(log.contains("Records processed: 1"));
     EXPECT_EQ(messages.last(), "Import Cancelled.");
@@ -199,7 +202,8 @@ TEST_F(NamesImportTest, ABadFileStopsBeforeAnyNameIsWritten) {
     }
     EXPECT_TRUE(Stored().isEmpty());
     // Empty fields beyond it are nothing.
-    EXPECT_EQ(Import(kHeader + "I\tA, B\t1 RD\tMESA\tAZ\t85201\t\t\r\n"), NamesImport::Result::Complete);
+    EXPECT_EQ(Import(kHeader + "I\tA, B\t1 RD\tMESA\tAZ\t85201\t\t\r\n"),
+              NamesImport::Result::Complete);
     // Values longer than their column are cut to it.
     EXPECT_EQ(Import(kHeader + "I\tLONG, NAME\t1 RD\tA VERY LONG CITY NAME INDEED\tARIZONA\t"
                                "85201-1234-5678\r\n"),

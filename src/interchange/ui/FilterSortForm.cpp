@@ -40,7 +40,8 @@ FilterSortForm::FilterSortForm(ExportFunction exportFunction, const QDate& today
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* intro = new QLabel(
-        QStringLiteral("Restrict list of Individual Contributors to those matching these criteria."),
+        QStringLiteral(
+            "Restrict list of Individual Contributors to those matching these criteria."),
         this);
     auto* help = new QLabel(
         QStringLiteral("Enter values in the fields you are interested in.  You may use % for a "
@@ -58,8 +59,10 @@ FilterSortForm::FilterSortForm(ExportFunction exportFunction, const QDate& today
     m_city = AddEdit(QStringLiteral("City"), QStringLiteral("CityEdit"), namesGrid, 0);
     m_state = AddEdit(QStringLiteral("State"), QStringLiteral("StateEdit"), namesGrid, 1);
     m_zip = AddEdit(QStringLiteral("Zip"), QStringLiteral("ZipEdit"), namesGrid, 2);
-    m_affiliation = AddEdit(QStringLiteral("Affiliation"), QStringLiteral("AffiliationEdit"), namesGrid, 3);
-    m_occupation = AddEdit(QStringLiteral("Occupation"), QStringLiteral("OccupationEdit"), namesGrid, 4);
+    m_affiliation =
+        AddEdit(QStringLiteral("Affiliation"), QStringLiteral("AffiliationEdit"), namesGrid, 3);
+    m_occupation =
+        AddEdit(QStringLiteral("Occupation"), QStringLiteral("OccupationEdit"), namesGrid, 4);
     m_employer = AddEdit(QStringLiteral("Employer"), QStringLiteral("EmployerEdit"), namesGrid, 5);
 
     auto* range = new QGroupBox(QStringLiteral("Contribution Range"), this);
@@ -94,7 +97,8 @@ FilterSortForm::FilterSortForm(ExportFunction exportFunction, const QDate& today
     }
     ShowSortLists();
 
-    auto* exportButton = DialogButton(QStringLiteral("Export"), QStringLiteral("ExportButton"), this, true);
+    auto* exportButton =
+        DialogButton(QStringLiteral("Export"), QStringLiteral("ExportButton"), this, true);
     auto* close = DialogButton(QStringLiteral("Close"), QStringLiteral("CloseButton"), this);
     connect(exportButton, &QPushButton::clicked, this, &FilterSortForm::ExportClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -134,9 +138,11 @@ void FilterSortForm::AddDateRange(const QString& title, const QString& prefix, Q
     QDateEdit** edits[] = {start, end};
     for (int i = 0; i < 2; ++i) {
         auto* check = new QCheckBox(captions[i], box);
-        check->setObjectName(prefix + (i == 0 ? QStringLiteral("StartCheck") : QStringLiteral("EndCheck")));
+        check->setObjectName(prefix +
+                             (i == 0 ? QStringLiteral("StartCheck") : QStringLiteral("EndCheck")));
         auto* edit = new QDateEdit(m_today, box);
-        edit->setObjectName(prefix + (i == 0 ? QStringLiteral("StartDate") : QStringLiteral("EndDate")));
+        edit->setObjectName(prefix +
+                            (i == 0 ? QStringLiteral("StartDate") : QStringLiteral("EndDate")));
         edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         edit->setCalendarPopup(true);
         // Keeps its place in the layout while hidden, so the window does not jump.

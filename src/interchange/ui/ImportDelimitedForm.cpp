@@ -20,7 +20,8 @@ ImportDelimitedForm::ImportDelimitedForm(Dm& dm, std::function<bool()> backup, Q
     setWindowTitle(QStringLiteral("Import Tab Delimited Names File"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* prompt = new QLabel(QStringLiteral("File to Import (see help file for specifications)"), this);
+    auto* prompt =
+        new QLabel(QStringLiteral("File to Import (see help file for specifications)"), this);
     m_file = new QLineEdit(this);
     m_file->setObjectName(QStringLiteral("FileEdit"));
     m_file->setMinimumWidth(380);

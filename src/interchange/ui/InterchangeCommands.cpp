@@ -11,8 +11,7 @@
 #include "shell/Workspace.h"
 
 InterchangeCommands::InterchangeCommands(Dm& dm, Workspace& workspace)
-    : m_dm(dm), m_workspace(workspace),
-      m_chooseFile([this](const FileDialogs::Spec& spec) {
+    : m_dm(dm), m_workspace(workspace), m_chooseFile([this](const FileDialogs::Spec& spec) {
           return FileDialogs::Choose(m_workspace.MainWindow(), spec);
       }),
       m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {}
@@ -107,7 +106,8 @@ void InterchangeCommands::ExportFiltered1Click() {
 }
 
 void InterchangeCommands::Import1Click() {
-    ImportDelimitedForm form(m_dm, [this] { return Backup(); }, m_workspace.MainWindow());
+    ImportDelimitedForm form(
+        m_dm, [this] { return Backup(); }, m_workspace.MainWindow());
     form.SetChooseFile([this](const QString& suggested) {
         FileDialogs::Spec spec;
         spec.title = QStringLiteral("Restore data file");

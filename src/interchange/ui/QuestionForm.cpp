@@ -15,7 +15,8 @@ QuestionForm::QuestionForm(const QString& message, int buttons, QWidget* parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
     QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_message = new QLabel(text, this);
     m_message->setObjectName(QStringLiteral("MessageLabel"));
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -42,8 +43,8 @@ QuestionForm::QuestionForm(const QString& message, int buttons, QWidget* parent)
     for (const Spec& s : specs) {
         if (s.bit != 0 && !(buttons & s.bit))
             continue;
-        QPushButton* b = DialogButton(QString::fromLatin1(s.caption),
-                                      QString::fromLatin1(s.name), this, first);
+        QPushButton* b =
+            DialogButton(QString::fromLatin1(s.caption), QString::fromLatin1(s.name), this, first);
         first = false;
         const int result = s.result;
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });

@@ -14,7 +14,13 @@ public:
     // Which buttons show.
     enum Buttons { Yes = 1, No = 2, YesToAll = 4, NoToAll = 8, All = 15 };
     // The result, as exec() returns it.
-    enum Result { ResultYes = 0, ResultNo = 1, ResultYesToAll = 2, ResultNoToAll = 3, ResultCancel = 4 };
+    enum Result {
+        ResultYes = 0,
+        ResultNo = 1,
+        ResultYesToAll = 2,
+        ResultNoToAll = 3,
+        ResultCancel = 4
+    };
 
     QuestionForm(const QString& message, int buttons, QWidget* parent = nullptr);
 

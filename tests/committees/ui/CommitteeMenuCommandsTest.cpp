@@ -3,12 +3,12 @@
 #include "committees/ui/CommitteePropertiesForm.h"
 #include "committees/ui/CommitteeSelectForm.h"
 #include "datastore/Dm.h"
-#include "widgets/DBLedger.h"
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
+#include "widgets/DBLedger.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

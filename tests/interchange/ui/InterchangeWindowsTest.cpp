@@ -86,7 +86,8 @@ TEST_F(InterchangeWindowsTest, TheMenuCommandsAndTheBackupHookAreInstalled) {
 
 TEST_F(InterchangeWindowsTest, FileDialogsStartAtHomeForWindowsPathsAndBareNames) {
     EXPECT_EQ(FileDialogs::InitialPath("C:\\"), QDir::homePath());
-    EXPECT_EQ(FileDialogs::InitialPath("C:\\Data\\civdata.qbk"), QDir::home().filePath("civdata.qbk"));
+    EXPECT_EQ(FileDialogs::InitialPath("C:\\Data\\civdata.qbk"),
+              QDir::home().filePath("civdata.qbk"));
     EXPECT_EQ(FileDialogs::InitialPath("teskexport.txt"), QDir::home().filePath("teskexport.txt"));
     EXPECT_EQ(FileDialogs::InitialPath("/srv/b/civdata.qbk"), "/srv/b/civdata.qbk");
     EXPECT_EQ(FileDialogs::QtFilter("Civora Backup (*.qbk)|*.QBK|All Files (*.*)|*.*"),
@@ -102,8 +103,10 @@ TEST_F(InterchangeWindowsTest, TheQuestionWindowShowsTheChosenButtonsAndItsClose
     EXPECT_TRUE(Button(some, "CancelButton"));
     EXPECT_EQ(some.windowTitle(), "Question");
 
-    const std::pair<const char*, int> buttons[] = {{"YesButton", 0}, {"NoButton", 1},
-                                                   {"YesToAllButton", 2}, {"NoToAllButton", 3},
+    const std::pair<const char*, int> buttons[] = {{"YesButton", 0},
+                                                   {"NoButton", 1},
+                                                   {"YesToAllButton", 2},
+                                                   {"NoToAllButton", 3},
                                                    {"CancelButton", 4}};
     for (const auto& [name, result] : buttons) {
         QuestionForm form("A\rB", QuestionForm::All);
@@ -149,8 +152,9 @@ TEST_F(InterchangeWindowsTest, TheImportWindowRunsTheImportAndAsksThroughTheQues
     EXPECT_EQ(form.MessageText(), "Import Cancelled.");
     EXPECT_TRUE(Button(form, "ImportButton")->isEnabled());
     EXPECT_FALSE(Button(form, "CancelButton")->isEnabled());
-    EXPECT_EQ(dm->Db().Scalar("SELECT ADDRESS1 FROM NAMELIST WHERE NAME = 'DONOR 1, PAT'").toString(),
-              "2 ELM ST");
+    EXPECT_EQ(
+        dm->Db().Scalar("SELECT ADDRESS1 FROM NAMELIST WHERE NAME = 'DONOR 1, PAT'").toString(),
+        "2 ELM ST");
     EXPECT_EQ(prompter.Texts().last(), "Log saved to file: " + dm->LogFolder() + "Import.log");
 
     form.SetQuestionRunner([](QuestionForm& q) {

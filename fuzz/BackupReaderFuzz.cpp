@@ -1,0 +1,37 @@
+// Any bytes given to the restore: it must never crash, and a restore that fails must leave
+// the database as it was.
+#include "FuzzDatabase.h"
+
+#include "interchange/BackupReader.h"
+#include "shell/Prompter.h"
+#include "support/OldRevisionDb.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FuzzDatabase* fuzz = [] {
+        auto* f = new FuzzDatabase;
+        OldRevisionDb::AddCommittee(f->db, QStringLiteral("100-0001"), 2, 3);
+        return f;
+    }();
+    const QString path = fuzz->Write(data, size);
+    QStringList before;
+    for (const char* table : {"ORGS", "NAMELIST", "TRANSACT"})
+        before << OldRevisionDb::DumpTable(fuzz->db, QString::fromLatin1(table));
+
+    SilentPrompter prompter;
+    NullProgress progress;
+    BackupReader reader(fuzz->db, prompter, progress);
+    const bool restored = reader.Restore(path);
+
+    if (!restored) {
+        QStringList after;
+        for (const char* table : {"ORGS", "NAMELIST", "TRANSACT"})
+            after << OldRevisionDb::DumpTable(fuzz->db, QString::fromLatin1(table));
+        if (after != before)
+            abort(); // a failed restore changed the data
+    }
+    if (fuzz->db.InTransaction())
+        abort(); // a transaction left open
+    return 0;
+}
