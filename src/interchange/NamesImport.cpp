@@ -174,8 +174,6 @@ NamesImport::Result NamesImport::Run(const QString& path) {
     qint64 lineNumber = 1;
     while (readLine(&line)) {
         ++lineNumber;
-        if (line.isEmpty())
-            continue;
         Row row(ColumnCount);
         const QStringList fields = line.split(QLatin1Char('\t'));
         for (qsizetype k = 0; k < fields.size(); ++k) {

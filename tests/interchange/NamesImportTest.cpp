@@ -74,9 +74,9 @@ TEST_F(NamesImportTest, ReadsRowsAsTheFileDescribesThem) {
                            "1|DOE, JANE, JR|3 ELM ST|PHOENIX|85001|",
                            "8|STATE PARTY|\"\"|PHOENIX|85001|PT-9",
                            "2|\"\"QUOTED\"\" PAC|6 ELM ST|PHOENIX|85001|"}));
-    EXPECT_EQ(count.records, 7);
+    EXPECT_EQ(count.records, 8);
     EXPECT_EQ(count.added, 5);
-    EXPECT_EQ(count.errors, 2);
+    EXPECT_EQ(count.errors, 3); // the empty line has no data either
     const QStringList expected = {
         "WARNING: Import fields that will be ignored on import:",
         "   COLOR",
@@ -103,17 +103,18 @@ TEST_F(NamesImportTest, ReadsRowsAsTheFileDescribesThem) {
         "Record 4 is of invalid type (\"CO\").  Skipping.",
         "Record 5 has missing data.  Skipping.",
         "Added name STATE PARTY",
+        "Record 7 has missing data.  Skipping.",
         "Added name \"\"QUOTED\"\" PAC",
         "",
-        "Records processed: 7",
+        "Records processed: 8",
         "Names Added:5",
         "Names Updated:0",
         "Transactions Added:0",
-        "Errors:2"};
+        "Errors:3"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(messages.first(), "Reading import file.");
     EXPECT_TRUE(messages.contains(
-        "Record: 7  Names Added:4  Names Updated:0  Transactions Added:0  Errors:2"));
+        "Record: 8  Names Added:4  Names Updated:0  Transactions Added:0  Errors:3"));
     EXPECT_EQ(messages.last(), "Import Complete.");
 }
 
