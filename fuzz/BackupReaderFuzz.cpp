@@ -4,20 +4,17 @@
 
 #include "interchange/BackupReader.h"
 #include "shell/Prompter.h"
-#include "support/OldRevisionDb.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzDatabase* fuzz = [] {
         auto* f = new FuzzDatabase;
-        OldRevisionDb::AddCommittee(f->db, QStringLiteral("100-0001"), 2, 3);
+        f->AddCommittee(2, 3);
         return f;
     }();
     const QString path = fuzz->Write(data, size);
-    QStringList before;
-    for (const char* table : {"ORGS", "NAMELIST", "TRANSACT"})
-        before << OldRevisionDb::DumpTable(fuzz->db, QString::fromLatin1(table));
+    const QStringList before = fuzz->Dump();
 
     SilentPrompter prompter;
     NullProgress progress;
@@ -25,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool restored = reader.Restore(path);
 
     if (!restored) {
-        QStringList after;
-        for (const char* table : {"ORGS", "NAMELIST", "TRANSACT"})
-            after << OldRevisionDb::DumpTable(fuzz->db, QString::fromLatin1(table));
-        if (after != before)
+        if (fuzz->Dump() != before)
             abort(); // a failed restore changed the data
     }
     if (fuzz->db.InTransaction())

@@ -4,14 +4,13 @@
 
 #include "interchange/NamesImport.h"
 #include "shell/Errors.h"
-#include "support/OldRevisionDb.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzDatabase* fuzz = [] {
         auto* f = new FuzzDatabase;
-        OldRevisionDb::AddCommittee(f->db, QStringLiteral("100-0001"), 2, 0);
+        f->AddCommittee(2, 0);
         return f;
     }();
     const QString path = fuzz->Write(data, size);
