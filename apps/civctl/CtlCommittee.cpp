@@ -42,9 +42,12 @@ public:
     void RefreshTitle() override {}
     void RefreshViews() override {}
     void Log(const QString& message) override { m_ctx.dm.Log(message); }
-    void Backup() override {
+    // --yes answers the backup offer too; a script makes its backup with the backup command
+    // first, so the clear goes on.
+    bool Backup() override {
         m_ctx.err << "civctl: no interactive backup here; make one with the backup command before "
                      "clearing data.\n";
+        return true;
     }
     std::optional<QString> NewCommitteeProperties() override { return std::nullopt; }
     std::optional<QString> ChooseCommittee() override { return m_chosen; }

@@ -3,8 +3,11 @@
 
 #include "interchange/BackupReader.h"
 #include "interchange/BackupWriter.h"
+#include "interchange/Exports.h"
+#include "interchange/InteractiveImport.h"
 #include "interchange/InteractiveRestore.h"
 #include "shell/Errors.h"
+#include "shell/OptData.h"
 
 namespace {
 
@@ -54,7 +57,116 @@ int RestoreCommand(CtlContext& ctx) {
     return 0;
 }
 
+int ExportCommand(CtlContext& ctx) {
+    const QString what = ctx.Positional(0, QStringLiteral("names|contributors|filtered"));
+    FilterCriteria criteria;
+    if (what == QLatin1String("filtered")) {
+        const std::pair<const char*, QString*> patterns[] = {
+            {"--city", &criteria.city},
+            {"--state", &criteria.state},
+            {"--affiliation", &criteria.affiliation},
+            {"--occupation", &criteria.occupation},
+            {"--employer", &criteria.employer},
+            {"--event", &criteria.event}};
+        for (const auto& [name, field] : patterns)
+            if (const auto value = ctx.Option(QString::fromLatin1(name)))
+                *field = value->toUpper();
+        criteria.minimum = ctx.Option(QStringLiteral("--min")).value_or(QString());
+        criteria.maximum = ctx.Option(QStringLiteral("--max")).value_or(QString());
+        // The ZIP pattern is compared as typed.
+        if (const auto zip = ctx.Option(QStringLiteral("--zip")))
+            criteria.zip = *zip;
+        const std::pair<const char*, std::optional<QDate>*> dates[] = {
+            {"--from", &criteria.fromDate},
+            {"--to", &criteria.toDate},
+            {"--entered-from", &criteria.enteredFrom},
+            {"--entered-to", &criteria.enteredTo}};
+        for (const auto& [name, field] : dates)
+            if (const auto value = ctx.Option(QString::fromLatin1(name)))
+                *field = CtlContext::ParseDate(*value);
+        if (const auto sort = ctx.Option(QStringLiteral("--sort")))
+            criteria.sortFields = sort->toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    } else if (what != QLatin1String("names") && what != QLatin1String("contributors")) {
+        throw UsageError{QStringLiteral("Unknown export: ") + what};
+    }
+    const QString path = ctx.Positional(1, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(2);
+    const QString filerId = ctx.Committee();
+    const bool names = what == QLatin1String("names");
+    const QString failure = names ? Exports::kNamesError : Exports::kCombinedError;
+    qint64 rows = 0;
+    try {
+        ConsoleProgress progress(ctx.err);
+        if (names)
+            rows = Exports::WriteNames(ctx.dm.Db(), filerId, path, progress);
+        else if (what == QLatin1String("contributors"))
+            rows = Exports::WriteContributors(ctx.dm.Db(), ctx.dm.prompter(), filerId,
+                                              ctx.dm.Opt().CurrentCycle(), path, progress);
+        else
+            rows = Exports::WriteFiltered(ctx.dm.Db(), filerId, criteria, path, progress);
+    } catch (const CivError& e) {
+        ctx.dm.Log(failure + QLatin1Char(' ') + e.message());
+        ctx.dm.prompter().Error(names ? failure : failure + e.message());
+        return 1;
+    }
+    ctx.dm.Log(QStringLiteral("Exported %1 rows to %2").arg(rows).arg(path));
+    if (what != QLatin1String("filtered")) {
+        ctx.dm.Opt().SetExportFile(path);
+        ctx.dm.Opt().Save();
+    }
+    ctx.out << Exports::kSuccess << "\n";
+    return 0;
+}
+
+int ImportCommand(CtlContext& ctx) {
+    const QString what = ctx.Positional(0, QStringLiteral("names"));
+    if (what != QLatin1String("names"))
+        throw UsageError{QStringLiteral("Unknown import: ") + what};
+    NamesImport::Answer existing = NamesImport::Answer::No;
+    if (const auto choice = ctx.Option(QStringLiteral("--existing"))) {
+        if (*choice == QLatin1String("yes-all"))
+            existing = NamesImport::Answer::YesToAll;
+        else if (*choice == QLatin1String("no-all"))
+            existing = NamesImport::Answer::NoToAll;
+        else
+            throw UsageError{QStringLiteral("--existing takes yes-all or no-all")};
+    }
+    const QString path = ctx.Positional(1, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(2);
+    ctx.Committee();
+
+    ConsoleProgress progress(ctx.err);
+    QString status;
+    NamesImport::Hooks hooks;
+    hooks.log = [&](const QString& line) { ctx.out << line << "\n"; };
+    hooks.message = [&](const QString& text) {
+        status = text;
+        progress.SetMessage(text);
+    };
+    hooks.progress = [&](int percent) { progress.SetProgress(percent); };
+    hooks.ask = [&](const QString&) { return existing; };
+    InteractiveImport import(ctx.dm, hooks);
+    const bool finished = import.Run(path);
+    if (finished)
+        ctx.out << status << "\n";
+    return finished && status == NamesImport::kComplete ? 0 : 1;
+}
+
 } // namespace
+
+static CtlCommandRegistrar exportCommand(
+    QStringLiteral("export"),
+    QStringLiteral("export names|contributors FILE   the committee's names, or contributors "
+                   "with totals\n"
+                   "  export filtered FILE [--city P] [--state P] [--zip P] [--affiliation P] "
+                   "[--occupation P] [--employer P] [--event P] [--min X] [--max X] [--from D] "
+                   "[--to D] [--entered-from D] [--entered-to D] [--sort F1,F2,F3]"),
+    ExportCommand, {QStringLiteral("*")});
+static CtlCommandRegistrar importCommand(
+    QStringLiteral("import"),
+    QStringLiteral("import names FILE [--existing yes-all|no-all]   names from a tab-delimited "
+                   "file"),
+    ImportCommand);
 
 // The backup only reads the database.
 static CtlCommandRegistrar

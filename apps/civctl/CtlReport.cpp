@@ -5,8 +5,8 @@
 #include "reporting/ReportData.h"
 #include "reporting/ReportSelection.h"
 #include "reporting/ReportSetup.h"
-#include "reporting/ScheduleRows.h"
 #include "reporting/ReportTexts.h"
+#include "reporting/ScheduleRows.h"
 #include "reporting/Summary.h"
 #include "shell/Errors.h"
 #include "shell/OptData.h"
@@ -379,11 +379,10 @@ int ReportCommand(CtlContext& ctx) {
 
 static CtlCommandRegistrar reportCommand(
     QStringLiteral("report"),
-    QStringLiteral("report catalogue | periods | summary RANGE | schedules RANGE [--schedule S]
-"
+    QStringLiteral("report catalogue | periods | summary RANGE | schedules RANGE [--schedule S]\n"
+                   "  report filing RANGE --pdf FILE  the filing report as PDF\n"
                    "    RANGE: --period CYCLE:PERIODID | --custom --cycle-start D --from D --to D "
-                   "--filing-period T [--name T];
-"
+                   "--filing-period T [--name T];\n"
                    "    a candidate committee without election year or office adds --year Y "
                    "--term T") +
         kReportOutputUsage,

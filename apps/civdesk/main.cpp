@@ -8,6 +8,7 @@
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
 #include "entry/ui/OutstandingItemWizardCommands.h"
+#include "interchange/ui/InterchangeCommands.h"
 #include "ledger/ui/LedgerWindows.h"
 #include "limits/ui/LimitWindows.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         updates.Install(form);
         InstallLedgerWindows(form, dm, prompter);
         InstallLimitWindows(form, dm);
+        InterchangeCommands interchange(dm, form);
+        interchange.Install();
         if (form.Startup()) {
             form.show();
             result = app.exec();

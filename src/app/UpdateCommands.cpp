@@ -1,7 +1,6 @@
 #include "app/UpdateCommands.h"
 
 #include "datastore/Dm.h"
-#include "interchange/InteractiveBackup.h"
 #include "shell/OptData.h"
 #include "shell/Platform.h"
 #include "shell/Prompter.h"
@@ -13,7 +12,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -76,24 +74,10 @@ UpdateCommands::~UpdateCommands() {
 void UpdateCommands::Install(Workspace& workspace) {
     Workspace* ws = &workspace;
     if (!m_hooks.backup)
-        m_hooks.backup = [this, ws] {
-            // The interactive backup the File menu's Backup command runs, when it is plugged
-            // in; otherwise the same backup with its save dialog and status window from here.
-            if (const auto& backup = ws->StartupHooks().backup) {
-                backup();
-                return;
-            }
-            const std::unique_ptr<Progress> progress =
-                ws->OpenStatusWindow(QStringLiteral("Backing up Civora Data"));
-            InteractiveBackup(m_dm, *progress, [ws](const QString& suggested) {
-                QFileDialog dialog(ws->MainWindow(), InteractiveBackup::kTitle, suggested,
-                                   QStringLiteral("Civora Backup (*.qbk *.QBK);;All Files (*)"));
-                dialog.setAcceptMode(QFileDialog::AcceptSave);
-                dialog.setDefaultSuffix(InteractiveBackup::kDefaultSuffix);
-                return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                           ? std::optional<QString>(dialog.selectedFiles().first())
-                           : std::nullopt;
-            }).Run();
+        m_hooks.backup = [ws] {
+            // The interactive backup of the File menu, as the data commands plug it in.
+            const auto& backup = ws->StartupHooks().backup;
+            return backup && backup();
         };
     if (!m_hooks.closeMainWindow)
         m_hooks.closeMainWindow = [ws] { ws->MainWindow()->close(); };
@@ -139,10 +123,12 @@ bool UpdateCommands::OfferFor(int result, const QString& readOnlyFolder, bool fi
 }
 
 bool UpdateCommands::StartUpdate() {
+    // A backup the user asked for and did not get (cancelled or failed) stops the update: the
+    // files that hold the committee's data are about to be replaced.
     if (m_prompter.Ask(Prompter::Kind::Information, QString(), BackupQuestion,
                        Prompter::Buttons::YesNo) == Prompter::Answer::Yes &&
-        m_hooks.backup)
-        m_hooks.backup();
+        !(m_hooks.backup && m_hooks.backup()))
+        return false;
     m_dm.Opt().SetLastUpdateCheckDate(QDateTime::currentDateTime());
     const QString updater = UpdaterPath();
     m_dm.Log(QStringLiteral("Starting ") + updater + QStringLiteral(" ") + m_programPath);

@@ -32,7 +32,7 @@ public:
 
     // What the update needs of the rest of the program.
     struct Hooks {
-        std::function<void()> backup;          // the interactive backup
+        std::function<bool()> backup;          // the interactive backup; true when written
         std::function<void()> closeMainWindow; // after the updater started
         std::function<bool(const QUrl&)> openUrl;
     };

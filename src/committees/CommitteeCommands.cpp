@@ -165,8 +165,13 @@ bool CommitteeCommands::Clear(bool names) {
     if (m_prompter.Ask(Prompter::Kind::Information, QString(),
                        QStringLiteral("We recommend that you backup your data prior to this "
                                       "operation.\rWould you like to backup your data now?"),
-                       Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
-        m_host.Backup();
+                       Prompter::Buttons::YesNo) == Prompter::Answer::Yes &&
+        !m_host.Backup()) {
+        // The user wanted a copy before the deletion and has none: deleting anyway would
+        // leave them without the data they meant to keep safe.
+        m_host.Log(QStringLiteral("No backup was written; nothing was cleared."));
+        return false;
+    }
     if (names)
         Procedures::DeleteFromFilerID(m_store.Db(), filerId);
     else

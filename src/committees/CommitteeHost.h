@@ -21,8 +21,8 @@ public:
     virtual void RefreshTitle() = 0;
     // Re-reads the open lists and registers.
     virtual void RefreshViews() = 0;
-    // The interactive backup; its outcome does not matter to the caller.
-    virtual void Backup() = 0;
+    // The interactive backup; true when a file was written.
+    virtual bool Backup() = 0;
     // Writes a line to the program's daily log.
     virtual void Log(const QString& message) = 0;
 

@@ -28,6 +28,7 @@ QString WithSlash(QString path) {
 Dm::Dm(Prompter& prompter) : Dm(prompter, Options()) {}
 
 Dm::Dm(Prompter& prompter, Options options) : m_prompter(&prompter), m_options(std::move(options)) {
+    Platform::KeepLocalTimeZone();
     m_dataFolder =
         WithSlash(m_options.dataFolder.isEmpty() ? Platform::DataFolder() : m_options.dataFolder);
     m_tempFolder =

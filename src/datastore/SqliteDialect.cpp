@@ -50,6 +50,25 @@ QDateTime SqliteDialect::DateTimeFromDb(const QVariant& value) const {
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
     const QString s = value.toString();
+    // The form this dialect writes, read by hand: QDateTime's format parser is by far the
+    // slowest step of reading a table of a million rows.
+    if (s.size() == 23 && s[4] == u'-' && s[7] == u'-' && s[10] == u' ' && s[13] == u':' &&
+        s[16] == u':' && s[19] == u'.') {
+        auto number = [&s](int at, int digits) {
+            int n = 0;
+            for (int i = at; i < at + digits; ++i) {
+                const char16_t c = s[i].unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
     QDateTime dt = QDateTime::fromString(s, kFormat);
     if (!dt.isValid())
         dt = QDateTime::fromString(s, Qt::ISODateWithMs);

@@ -42,10 +42,30 @@ QString MapColumnName(const QString& name) {
 }
 
 QString FormatTimestamp(const QDateTime& value) {
-    const QLocale c = QLocale::c();
-    QString text = c.toString(value.date(), QStringLiteral("MM/dd/yyyy"));
-    if (value.time().msecsSinceStartOfDay() != 0)
-        text += QLatin1Char(' ') + c.toString(value.time(), QStringLiteral("h:mm:ss AP"));
+    // Built digit by digit: this runs for every date of every row of a backup.
+    const QDate d = value.date();
+    const QTime t = value.time();
+    auto two = [](QString& out, int n) {
+        out += QLatin1Char(char('0' + n / 10));
+        out += QLatin1Char(char('0' + n % 10));
+    };
+    QString text;
+    text.reserve(22);
+    two(text, d.month());
+    text += QLatin1Char('/');
+    two(text, d.day());
+    text += QLatin1Char('/');
+    text += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+    if (t.msecsSinceStartOfDay() != 0) {
+        const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+        text += QLatin1Char(' ');
+        text += QString::number(hour12);
+        text += QLatin1Char(':');
+        two(text, t.minute());
+        text += QLatin1Char(':');
+        two(text, t.second());
+        text += t.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM");
+    }
     return text;
 }
 

@@ -27,16 +27,24 @@ InteractiveBackup::Outcome InteractiveBackup::Run() {
     }
 
     Outcome outcome = Outcome::Written;
+    QString failure;
     try {
-        BackupWriter writer(m_dm.Db(), m_progress, [this](const QString& l) { m_dm.Log(l); });
+        std::unique_ptr<Progress> status;
+        if (m_openStatus)
+            status = m_openStatus(BackupWriter::kCaption);
+        BackupWriter writer(m_dm.Db(), status ? *status : m_progress,
+                            [this](const QString& l) { m_dm.Log(l); });
         writer.Write(*path, m_dm.Now());
+    } catch (const std::exception& e) {
+        failure = BackupWriter::kErrorPrefix + ErrorMessage(e);
+        outcome = Outcome::Failed;
+    }
+    if (outcome == Outcome::Written) {
         m_dm.Log(QStringLiteral("Backup written to ") + *path);
         m_dm.prompter().Information(BackupWriter::kSuccessMessage);
-    } catch (const std::exception& e) {
-        const QString message = BackupWriter::kErrorPrefix + ErrorMessage(e);
-        m_dm.Log(message);
-        m_dm.prompter().Error(message);
-        outcome = Outcome::Failed;
+    } else {
+        m_dm.Log(failure);
+        m_dm.prompter().Error(failure);
     }
     m_dm.Opt().SetBackupFile(*path);
     return outcome;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dm;
@@ -28,6 +29,11 @@ public:
 
     InteractiveBackup(Dm& dm, Progress& progress, ChoosePath choosePath);
 
+    // The status window shown while the file is written, with the given caption; it closes
+    // when the object is destroyed, before the outcome is told. Unset, `progress` hears it.
+    using OpenStatus = std::function<std::unique_ptr<Progress>(const QString& caption)>;
+    void SetStatusWindow(OpenStatus open) { m_openStatus = std::move(open); }
+
     // Asks for the file (again after a No to overwriting), writes it and says how it went.
     // The chosen path becomes the next suggestion, also after a failure.
     Outcome Run();
@@ -36,4 +42,5 @@ private:
     Dm& m_dm;
     Progress& m_progress;
     ChoosePath m_choosePath;
+    OpenStatus m_openStatus;
 };

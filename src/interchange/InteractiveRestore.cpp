@@ -12,6 +12,13 @@ InteractiveRestore::InteractiveRestore(Dm& dm, Workspace& workspace, ChoosePath 
 bool InteractiveRestore::Run() {
     if (!m_dm.prompter().Confirm(kQuestion))
         return false;
+    if (m_backup &&
+        m_dm.prompter().Ask(Prompter::Kind::Information, QString(), kBackupOffer,
+                            Prompter::Buttons::YesNo) == Prompter::Answer::Yes &&
+        !m_backup()) {
+        m_dm.Log(QStringLiteral("No backup was written; the restore did not start."));
+        return false;
+    }
     QString suggested = m_dm.Opt().BackupFile();
     if (suggested.isEmpty())
         suggested = kDefaultFileName;

@@ -26,6 +26,14 @@ public:
 
     InteractiveRestore(Dm& dm, Workspace& workspace, ChoosePath choosePath);
 
+    // Offered once the user has agreed to the restore: the data it replaces is gone for good
+    // afterwards. The function runs the interactive backup and tells whether a file was
+    // written; when the user asked for one and has none, the restore does not go on.
+    static inline const QString kBackupOffer =
+        QStringLiteral("We recommend that you backup your data prior to this operation.\rWould "
+                       "you like to backup your data now?");
+    void SetBackupOffer(std::function<bool()> backup) { m_backup = std::move(backup); }
+
     // True when the data was replaced. Afterwards the only committee is open, or none when
     // there are several. A restore that failed has changed nothing, so the committee that
     // was open is opened again.
@@ -35,4 +43,5 @@ private:
     Dm& m_dm;
     Workspace& m_workspace;
     ChoosePath m_choosePath;
+    std::function<bool()> m_backup;
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <ctime>
 #include <unistd.h>
 
 namespace Platform {
@@ -77,6 +78,14 @@ bool RunProgram(const QString& path, Prompter& prompter, const QString& argument
                      FailureReason(path, process),
                  Prompter::Buttons::Ok);
     return false;
+}
+
+void KeepLocalTimeZone() {
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    // ":" and a file name is the zone of that file; the library keeps it once read.
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    tzset();
 }
 
 } // namespace Platform

@@ -23,4 +23,10 @@ QString ExecutableName();
 // full path when that is empty. On failure tells the user (caption "Error") and returns false.
 bool RunProgram(const QString& path, Prompter& prompter, const QString& argument = QString());
 
+// Lets the C library read the local time zone once instead of looking at /etc/localtime
+// again before every conversion of a date to local time: with TZ unset it checks the file
+// each time, which made a backup of a million rows spend most of its time in that check.
+// Does nothing when TZ is already set.
+void KeepLocalTimeZone();
+
 } // namespace Platform

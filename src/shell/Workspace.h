@@ -46,7 +46,9 @@ public:
         std::function<void()> correctFilerId;                // once the window is up, first
         std::function<void()> checkForUpdates;               // once the window is up, second
         std::function<void(bool automatic)> runLimitCheckup; // at close after changes
-        std::function<void()> backup;                        // close-time reminder, Yes
+        // The interactive backup: the close-time reminder and the commands that destroy data
+        // offer it. True when a backup file was written.
+        std::function<bool()> backup;
         // The filing report's first step: offers an update when one is available; true when
         // the user chose to update (the program is closing and the run ends).
         std::function<bool()> offerUpdateBeforeFiling;

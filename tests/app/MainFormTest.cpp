@@ -422,7 +422,10 @@ TEST_F(MainFormTest, EveryTwelfthCloseOffersABackup) {
         SCOPED_TRACE(answer == Prompter::Answer::Yes ? "Yes" : "No");
         Ini().WriteInteger("General", "BackupCount", 0);
         int backups = 0;
-        hooks.backup = [&] { ++backups; };
+        hooks.backup = [&] {
+            ++backups;
+            return true;
+        };
         for (int close = 1; close <= 12; ++close) {
             prompter.entries.clear();
             prompter.answers = {answer};

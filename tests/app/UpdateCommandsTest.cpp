@@ -47,7 +47,10 @@ protected:
         dm->Create();
 
         UpdateCommands::Hooks hooks;
-        hooks.backup = [this] { ++backups; };
+        hooks.backup = [this] {
+            ++backups;
+            return backupWritten;
+        };
         hooks.closeMainWindow = [this] { ++closes; };
         hooks.openUrl = [this](const QUrl& url) {
             opened << url.toString();
@@ -96,6 +99,7 @@ protected:
     std::unique_ptr<Dm> dm;
     std::unique_ptr<UpdateCommands> commands;
     int backups = 0;
+    bool backupWritten = true;
     int closes = 0;
     QStringList opened;
     bool openSucceeds = true;
@@ -159,6 +163,19 @@ TEST_F(UpdateCommandsTest, StartingTheUpdateBacksUpHandsOverAndCloses) {
     EXPECT_EQ(StartedWith(), "1|" + commands->ProgramPath().toUtf8());
     EXPECT_TRUE(dm->ClosingForUpdate());
     EXPECT_EQ(closes, 1);
+}
+
+// The user asked for a backup and none was written: the update does not start.
+TEST_F(UpdateCommandsTest, AFailedBackupStopsTheUpdate) {
+    PublishManifest(true);
+    InstallUpdater();
+    backupWritten = false;
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+    commands->CheckforUpdate1Click();
+    EXPECT_EQ(backups, 1);
+    EXPECT_TRUE(StartedWith().isEmpty());
+    EXPECT_FALSE(dm->ClosingForUpdate());
+    EXPECT_EQ(closes, 0);
 }
 
 TEST_F(UpdateCommandsTest, AnUpdaterThatDoesNotStartIsReportedAndTheProgramStays) {

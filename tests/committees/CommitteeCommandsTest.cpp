@@ -19,7 +19,10 @@ public:
     void CloseCommittee() override { calls << "CloseCommittee"; }
     void RefreshTitle() override { calls << "RefreshTitle"; }
     void RefreshViews() override { calls << "RefreshViews"; }
-    void Backup() override { calls << "Backup"; }
+    bool Backup() override {
+        calls << "Backup";
+        return backupWritten;
+    }
     void Log(const QString& message) override { logLines << message; }
     std::optional<QString> NewCommitteeProperties() override {
         calls << "Properties";
@@ -39,6 +42,7 @@ public:
     }
 
     bool windowsOpen = false;
+    bool backupWritten = true;
     std::optional<QString> newCommittee, chosen;
     std::deque<QString> entries;
     QStringList calls;
@@ -232,6 +236,24 @@ TEST_F(CommitteeCommandsTest, ClearCommandsAskOfferBackupAndKeepTheCommittee) {
     const QString backup = "We recommend that you backup your data prior to this operation.\rWould "
                            "you like to backup your data now?";
     EXPECT_EQ(prompter.Texts(), (QStringList{ask, ask, backup, ask, backup}));
+}
+
+TEST_F(CommitteeCommandsTest, ClearCommandsStopWhenTheBackupAskedForWasNotWritten) {
+    AddCommittee("111-1111");
+    AddData("111-1111");
+    Open("111-1111");
+    host.backupWritten = false;
+    for (bool names : {false, true}) {
+        SCOPED_TRACE(names);
+        host.calls.clear();
+        prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        EXPECT_FALSE(names ? commands.ClearAllNamesAndTransactions()
+                           : commands.ClearAllTransactions());
+        EXPECT_EQ(host.calls, QStringList{"Backup"});
+        EXPECT_EQ(Rows("TRANSACT", "111-1111"), 1);
+        EXPECT_EQ(Rows("NAMELIST", "111-1111"), 2);
+    }
+    EXPECT_EQ(host.logLines.last(), "No backup was written; nothing was cleared.");
 }
 
 TEST_F(CommitteeCommandsTest, SelectListSortsByNameAndKeepsTheSelection) {

@@ -104,4 +104,64 @@ TEST_F(InterchangeCommandsTest, RestoreWithoutYesOrWithABadFileChangesNothing) {
         << r.err.toStdString();
 }
 
+TEST_F(InterchangeCommandsTest, ExportAndImportNamesFromTheCommandLine) {
+    const QStringList c{"--committee", "100-0001"};
+    // Names: every name of the committee, by name.
+    const QString names = data.File("names.txt");
+    CtlRun r = Ctl(c + QStringList{"export", "names", names});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Data exported successfully.\n");
+    QFile f(names);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).count("\r\n"), 4); // header and three names
+    f.close();
+
+    // Filtered: criteria as options; a bound that is no number is refused before writing.
+    const QString filtered = data.File("filtered.txt");
+    r = Ctl(c + QStringList{"export", "filtered", filtered, "--min", "two", "--city", "tuc%"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Error writing combined data to export file! Minimum is not a "
+                               "number: \"two\"."))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(filtered));
+    r = Ctl(c + QStringList{"export", "filtered", filtered, "--city", "tuc%", "--min", "200",
+                            "--sort", "contribution,name"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    f.setFileName(filtered);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    f.close();
+    // Donors 1 to 3 gave 100+400, 200, 300: the totals of 200 and more, smallest first.
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("I\tDONOR 2, PAT\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("I\tDONOR 1, PAT\t")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].endsWith("\t500")) << lines[3].toStdString();
+
+    // Import: an existing name is left alone unless the command says otherwise.
+    const QString file = data.File("import.txt");
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("type\tname\taddress1\tcity\tstate\tzip\r\n"
+             "I\tDONOR 1, PAT\t9 NEW ST\tMESA\tAZ\t85201\r\n"
+             "I\tMU\xd1OZ, JOS\xc9\t1 RD\tMESA\tAZ\t85201\r\n");
+    in.close();
+    r = Ctl(c + QStringList{"import", "names", file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8("Added name MU\u00d1OZ, JOS\u00c9\n")));
+    EXPECT_TRUE(r.out.endsWith("Import Complete.\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("Log saved to file: ")) << r.err.toStdString();
+    EXPECT_EQ(db.Scalar("SELECT ADDRESS1 FROM NAMELIST WHERE FILERID = ? AND NAME = ?",
+                        {"100-0001", "DONOR 1, PAT"})
+                  .toString(),
+              "2 ELM ST");
+    r = Ctl(c + QStringList{"import", "names", file, "--existing", "yes-all"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Names Updated:2")) << r.out.toStdString();
+    EXPECT_EQ(db.Scalar("SELECT ADDRESS1 FROM NAMELIST WHERE FILERID = ? AND NAME = ?",
+                        {"100-0001", "DONOR 1, PAT"})
+                  .toString(),
+              "9 NEW ST");
+    EXPECT_EQ(Ctl(c + QStringList{"import", "names", data.File("none.txt")}).code, 1);
+}
+
 } // namespace

@@ -7,59 +7,15 @@
 #include "support/TestDatabase.h"
 
 #include "datastore/Dm.h"
+#include "interchange/FakeWorkspace.h"
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The main window as the restore sees it: the committee it opens and closes, the status
-// window it shows.
-class FakeWorkspace : public Workspace {
-public:
-    explicit FakeWorkspace(Dm& dm) : m_dm(dm) {}
-
-    bool OpenCommittee(const QString& filerId) override {
-        calls << "OpenCommittee " + filerId;
-        m_dm.Opt().SetCurrentFilerId(filerId);
-        return true;
-    }
-    void CloseCommittee() override {
-        calls << "CloseCommittee";
-        m_dm.Opt().SetCurrentFilerId(QString());
-    }
-    void ApplyMenuState() override {}
-    void UpdateCaption() override {}
-    void ShowCurrentPeriod() override {}
-    void RegisterChildWindow(const ChildWindowKind&) override {}
-    void AddChildWindow(QWidget*, const QString&, int, QMenu*) override {}
-    QWidget* FindChildWindow(const QString&, int) const override { return nullptr; }
-    void ActivateChildWindow(QWidget*) override {}
-    bool HasChildWindows() const override { return false; }
-    void SaveOpenWindows() override {}
-    void RestoreOpenWindows() override {}
-    void CloseAllWindows() override {}
-    void RefreshViews() override { calls << "RefreshViews"; }
-    void SetCommand(const QString&, std::function<void()>) override {}
-    void SetEntryCommand(std::function<void(int)>) override {}
-    Hooks& StartupHooks() override { return hooks; }
-    QWidget* MainWindow() override { return nullptr; }
-    void ShowHelp(int) override {}
-    void ShowDatabaseErrors(const DbEngineError&) override {}
-    std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) override {
-        calls << "Status " + caption;
-        return std::make_unique<NullProgress>();
-    }
-    std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
-
-    QStringList calls;
-    Hooks hooks;
-
-private:
-    Dm& m_dm;
-};
 
 // The data module of a run, and a save dialog that answers from a list and remembers what
 // it was shown.
@@ -233,5 +189,181 @@ TEST_F(InteractiveCommandsTest, ARestoreThatDoesNotHappenKeepsTheCommitteeOpen) 
     EXPECT_EQ(Committees(), 2);
     EXPECT_EQ(dm->Opt().CurrentFilerId(), "100-0001");
 }
+
+} // namespace
+
+namespace {
+
+// The status window of the backup: shown under its caption while the file is written and
+// gone before the outcome is told.
+TEST_F(InteractiveCommandsTest, TheBackupShowsItsStatusWindowOnlyWhileWriting) {
+    struct Status : NullProgress {
+        explicit Status(QStringList& events) : m_events(events) {}
+        ~Status() override { m_events << "closed"; }
+        void SetMessage(const QString& text) override { m_events << text; }
+        QStringList& m_events;
+    };
+    QStringList events;
+    choices = {data.File("b.qbk")};
+    InteractiveBackup backup(*dm, progress, [this](const QString&) {
+        return std::optional<QString>(choices.takeFirst());
+    });
+    backup.SetStatusWindow([&](const QString& caption) {
+        events << "open " + caption;
+        return std::make_unique<Status>(events);
+    });
+    ASSERT_EQ(backup.Run(), InteractiveBackup::Outcome::Written);
+    EXPECT_EQ(events, QStringList({"open Backing up Civora Data", "Writing Organization Data",
+                                   "Writing Names Data", "Writing Transactions Data", "closed"}));
+    EXPECT_EQ(prompter.Texts(), QStringList{BackupWriter::kSuccessMessage});
+}
+
+// A restore offers the backup first; one asked for and not written stops it untouched.
+TEST_F(InteractiveCommandsTest, ARestoreStopsWhenTheBackupItOfferedWasNotWritten) {
+    const QString file = BackupNow("one.qbk");
+    OldRevisionDb::AddCommittee(dm->Db(), "200-0002", 1, 1);
+    for (bool written : {false, true}) {
+        SCOPED_TRACE(written);
+        int backups = 0;
+        InteractiveRestore restore(*dm, *workspace,
+                                   [&](const QString&) { return std::optional<QString>(file); });
+        restore.SetBackupOffer([&] {
+            ++backups;
+            return written;
+        });
+        prompter.entries.clear();
+        prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        EXPECT_EQ(restore.Run(), written);
+        EXPECT_EQ(backups, 1);
+        EXPECT_EQ(prompter.Texts().mid(0, 2),
+                  QStringList({InteractiveRestore::kQuestion, InteractiveRestore::kBackupOffer}));
+        EXPECT_EQ(Committees(), written ? 1 : 2);
+    }
+}
+
+} // namespace
+
+#include "interchange/Exports.h"
+#include "interchange/InteractiveExport.h"
+#include "interchange/InteractiveImport.h"
+
+namespace {
+
+TEST_F(InteractiveCommandsTest, ExportsAskForTheFileAndRememberItExceptTheFilteredOne) {
+    dm->Opt().SetCurrentFilerId("100-0001");
+    QList<InteractiveExport::SaveDialog> shown;
+    QStringList statuses;
+    InteractiveExport exporter(
+        *dm,
+        [&](const InteractiveExport::SaveDialog& d) {
+            shown << d;
+            std::optional<QString> answer;
+            if (!choices.isEmpty())
+                answer = choices.takeFirst();
+            return answer;
+        },
+        [&](const QString& caption) {
+            statuses << caption;
+            return std::make_unique<NullProgress>();
+        });
+
+    EXPECT_FALSE(exporter.Names()); // cancelled
+    EXPECT_EQ(shown.last().title, "Export data");
+    EXPECT_EQ(shown.last().fileName, "tesknames.txt");
+    EXPECT_EQ(shown.last().filter, "Text files (*.txt)|*.TXT|All Files (*.*)|*.*");
+    EXPECT_TRUE(statuses.isEmpty());
+
+    choices = {data.File("names.txt")};
+    EXPECT_TRUE(exporter.Names());
+    EXPECT_EQ(dm->Opt().ExportFile(), data.File("names.txt"));
+    EXPECT_EQ(statuses, QStringList{"Exporting Civora Data"});
+    EXPECT_EQ(prompter.Texts(), QStringList{"Data exported successfully."});
+
+    choices = {data.File("contributors.txt")};
+    EXPECT_TRUE(exporter.Contributors());
+    EXPECT_EQ(shown.last().fileName, data.File("names.txt")); // the last file exported
+    EXPECT_EQ(dm->Opt().ExportFile(), data.File("contributors.txt"));
+
+    choices = {data.File("filtered.txt")};
+    EXPECT_TRUE(exporter.Filtered({.city = "TUCSON"}));
+    EXPECT_EQ(shown.last().fileName, "");
+    EXPECT_EQ(shown.last().defaultSuffix, "txt");
+    EXPECT_EQ(dm->Opt().ExportFile(), data.File("contributors.txt"));
+
+    // Unusable criteria are refused before the dialog; a file that cannot be written says so.
+    prompter.entries.clear();
+    const qsizetype dialogs = shown.size();
+    EXPECT_FALSE(exporter.Filtered({.maximum = "lots"}));
+    EXPECT_EQ(shown.size(), dialogs);
+    EXPECT_EQ(prompter.Texts(), QStringList{"Error writing combined data to export file! Maximum "
+                                            "is not a number: \"lots\"."});
+    prompter.entries.clear();
+    choices = {data.File("civdesk.ini/names.txt")};
+    EXPECT_FALSE(exporter.Names());
+    EXPECT_EQ(prompter.Texts(), QStringList{"Error writing name data to export file!"});
+    EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(dm->Opt().ExportFile(), data.File("contributors.txt"));
+}
+
+TEST_F(InteractiveCommandsTest, TheImportChecksTheFileOffersTheBackupAndSavesItsLog) {
+    dm->Opt().SetCurrentFilerId("100-0001");
+    QStringList lines;
+    NamesImport::Hooks hooks;
+    hooks.log = [&](const QString& l) { lines << l; };
+    InteractiveImport import(*dm, hooks);
+    int backups = 0;
+    bool written = false;
+    import.SetBackup([&] {
+        ++backups;
+    return written;
+});
+
+EXPECT_FALSE(import.Run(data.File("none.txt")));
+EXPECT_EQ(prompter.Texts(), QStringList{"File doesn't exist."});
+
+QFile f(data.File("names.txt"));
+ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+f.write("TYPE\tNAME\tADDRESS1\tCITY\tSTATE\tZIP\r\nI\tNEW, NAME\t1 RD\tMESA\tAZ\t85201\r\n");
+f.close();
+const int names = dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt();
+
+// A backup asked for and not written: the import does not start.
+prompter.entries.clear();
+prompter.answers = {Prompter::Answer::Yes};
+EXPECT_FALSE(import.Run(f.fileName()));
+EXPECT_EQ(backups, 1);
+EXPECT_EQ(prompter.Texts(), QStringList{InteractiveImport::kBackupOffer});
+EXPECT_EQ(dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt(), names);
+
+written = true;
+prompter.entries.clear();
+prompter.answers = {Prompter::Answer::Yes};
+EXPECT_TRUE(import.Run(f.fileName()));
+EXPECT_EQ(dm->Db().Scalar("SELECT COUNT(*) FROM NAMELIST").toInt(), names + 1);
+// The log lands in the data folder's log folder, and the message names it in full.
+const QString logPath = dm->LogFolder() + "Import.log";
+EXPECT_EQ(QFileInfo(import.LogPath()), QFileInfo(logPath));
+EXPECT_EQ(prompter.Texts().last(), "Log saved to file: " + import.LogPath());
+QFile saved(logPath);
+ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+EXPECT_EQ(QString::fromUtf8(saved.readAll()).split('\n').mid(0, lines.size()), lines);
+EXPECT_TRUE(lines.contains("Added name NEW, NAME"));
+
+// An error: the message line says so, the error is shown and the log is still saved.
+QStringList status;
+NamesImport::Hooks failing;
+failing.message = [&](const QString& m) { status << m; };
+InteractiveImport broken(*dm, failing);
+ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+f.write("TYPE\r\nI\tEXTRA\r\n");
+f.close();
+QFile::remove(logPath);
+prompter.entries.clear();
+EXPECT_FALSE(broken.Run(f.fileName()));
+EXPECT_EQ(status.last(), "Import in Error.");
+ASSERT_EQ(prompter.entries.size(), 2u);
+EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Error);
+EXPECT_TRUE(QFile::exists(logPath));
+} // namespace
 
 } // namespace

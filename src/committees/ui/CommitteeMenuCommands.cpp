@@ -124,11 +124,12 @@ void CommitteeMenuCommands::RefreshViews() {
     m_workspace.RefreshViews();
 }
 
-void CommitteeMenuCommands::Backup() {
+bool CommitteeMenuCommands::Backup() {
     if (m_backup)
-        m_backup();
-    else if (const auto& hook = m_workspace.StartupHooks().backup)
-        hook();
+        return m_backup();
+    if (const auto& hook = m_workspace.StartupHooks().backup)
+        return hook();
+    return false;
 }
 
 void CommitteeMenuCommands::Log(const QString& message) {

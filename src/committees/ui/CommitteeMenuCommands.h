@@ -34,7 +34,7 @@ public:
 
     // The interactive backup offered before the clear commands. Unset, the main window's
     // backup hook runs.
-    void SetBackup(std::function<void()> backup) { m_backup = std::move(backup); }
+    void SetBackup(std::function<bool()> backup) { m_backup = std::move(backup); }
     // Shows a modal window and returns its result; tests answer the windows here.
     using DialogRunner = std::function<int(QDialog&)>;
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
@@ -50,7 +50,7 @@ public:
     void CloseCommittee() override;
     void RefreshTitle() override;
     void RefreshViews() override;
-    void Backup() override;
+    bool Backup() override;
     void Log(const QString& message) override;
     std::optional<QString> NewCommitteeProperties() override;
     std::optional<QString> ChooseCommittee() override;
@@ -65,7 +65,7 @@ private:
     Workspace& m_workspace;
     CommitteeStore m_store;
     CommitteeCommands m_commands;
-    std::function<void()> m_backup;
+    std::function<bool()> m_backup;
     DialogRunner m_runDialog;
     QString m_lastEntry;
 };

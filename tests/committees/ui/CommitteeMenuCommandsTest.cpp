@@ -3,12 +3,12 @@
 #include "committees/ui/CommitteePropertiesForm.h"
 #include "committees/ui/CommitteeSelectForm.h"
 #include "datastore/Dm.h"
-#include "widgets/DBLedger.h"
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
+#include "widgets/DBLedger.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -93,7 +93,10 @@ protected:
         workspace = std::make_unique<FakeWorkspace>(*dm);
         commands = std::make_unique<CommitteeMenuCommands>(*dm, prompter, *workspace);
         commands->Install();
-        commands->SetBackup([this] { workspace->calls << "Backup"; });
+        commands->SetBackup([this] {
+            workspace->calls << "Backup";
+            return backupWritten;
+        });
         // Each window the commands show is handed to the next scripted answer.
         commands->SetDialogRunner([this](QDialog& dialog) {
             dialog.show();
@@ -169,6 +172,7 @@ protected:
     std::unique_ptr<FakeWorkspace> workspace;
     std::unique_ptr<CommitteeMenuCommands> commands;
     std::deque<std::function<void(QDialog&)>> dialogs;
+    bool backupWritten = true; // what the offered backup achieves
 };
 
 } // namespace
@@ -281,6 +285,7 @@ TEST_F(CommitteeMenuCommandsTest, ClearCommandsAskOfferTheBackupAndRefresh) {
         bool backup;
         bool cleared;
         bool namesGone;
+        bool backupWritten = true;
     } cases[] = {
         {"ClearAllTransactions1", {Prompter::Answer::No}, false, false, false},
         {"ClearAllTransactions1",
@@ -293,6 +298,19 @@ TEST_F(CommitteeMenuCommandsTest, ClearCommandsAskOfferTheBackupAndRefresh) {
          false,
          true,
          true},
+        // A backup asked for and not written (cancelled or failed) stops both commands.
+        {"ClearAllTransactions1",
+         {Prompter::Answer::Yes, Prompter::Answer::Yes},
+         true,
+         false,
+         false,
+         false},
+        {"ClearAllNamesTransactions1",
+         {Prompter::Answer::Yes, Prompter::Answer::Yes},
+         true,
+         false,
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -311,6 +329,7 @@ TEST_F(CommitteeMenuCommandsTest, ClearCommandsAskOfferTheBackupAndRefresh) {
         prompter.entries.clear();
         prompter.answers = c.answers;
         workspace->calls.clear();
+        backupWritten = c.backupWritten;
         Run(c.item);
         QStringList texts{kClear};
         if (c.answers.size() > 1)

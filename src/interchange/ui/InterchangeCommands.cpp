@@ -1,0 +1,121 @@
+#include "interchange/ui/InterchangeCommands.h"
+
+#include "datastore/Dm.h"
+#include "interchange/InteractiveBackup.h"
+#include "interchange/InteractiveExport.h"
+#include "interchange/InteractiveRestore.h"
+#include "interchange/ui/FilterSortForm.h"
+#include "interchange/ui/ImportDelimitedForm.h"
+#include "shell/OptData.h"
+#include "shell/Prompter.h"
+#include "shell/Workspace.h"
+
+InterchangeCommands::InterchangeCommands(Dm& dm, Workspace& workspace)
+    : m_dm(dm), m_workspace(workspace), m_chooseFile([this](const FileDialogs::Spec& spec) {
+          return FileDialogs::Choose(m_workspace.MainWindow(), spec);
+      }),
+      m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {}
+
+void InterchangeCommands::Install() {
+    const std::pair<const char*, void (InterchangeCommands::*)()> items[] = {
+        {"Backup1", &InterchangeCommands::Backup1Click},
+        {"RestoreData1", &InterchangeCommands::RestoreData1Click},
+        {"Export1", &InterchangeCommands::Export1Click},
+        {"ContributorswithTotals1", &InterchangeCommands::ContributorswithTotals1Click},
+        {"ExportFiltered1", &InterchangeCommands::ExportFiltered1Click},
+        {"Import1", &InterchangeCommands::Import1Click},
+    };
+    for (const auto& [name, handler] : items)
+        m_workspace.SetCommand(QString::fromLatin1(name), [this, h = handler] { (this->*h)(); });
+    m_workspace.StartupHooks().backup = [this] { return Backup(); };
+}
+
+std::optional<QString> InterchangeCommands::Choose(const FileDialogs::Spec& spec) {
+    return m_chooseFile ? m_chooseFile(spec) : std::nullopt;
+}
+
+bool InterchangeCommands::Backup() {
+    NullProgress nowhere;
+    InteractiveBackup backup(m_dm, nowhere, [this](const QString& suggested) {
+        FileDialogs::Spec spec;
+        spec.title = InteractiveBackup::kTitle;
+        spec.fileName = suggested;
+        spec.filter = InteractiveBackup::kFilter;
+        spec.defaultSuffix = InteractiveBackup::kDefaultSuffix;
+        // The backup asks its own question about an existing file.
+        spec.confirmOverwrite = false;
+        return Choose(spec);
+    });
+    backup.SetStatusWindow(
+        [this](const QString& caption) { return m_workspace.OpenStatusWindow(caption); });
+    return backup.Run() == InteractiveBackup::Outcome::Written;
+}
+
+void InterchangeCommands::Backup1Click() {
+    Backup();
+    // The reminder at close counts from the last time the user was offered a backup here,
+    // whether or not a file was written.
+    m_dm.Opt().SetBackupCount(0);
+}
+
+void InterchangeCommands::RestoreData1Click() {
+    InteractiveRestore restore(m_dm, m_workspace, [this](const QString& suggested) {
+        FileDialogs::Spec spec;
+        spec.title = InteractiveRestore::kTitle;
+        spec.fileName = suggested;
+        spec.filter = InteractiveRestore::kFilter;
+        spec.save = false;
+        return Choose(spec);
+    });
+    restore.SetBackupOffer([this] { return Backup(); });
+    restore.Run();
+}
+
+namespace {
+
+InteractiveExport MakeExport(Dm& dm, Workspace& workspace,
+                             const InterchangeCommands::ChooseFile& choose) {
+    return InteractiveExport(
+        dm,
+        [choose](const InteractiveExport::SaveDialog& d) -> std::optional<QString> {
+            FileDialogs::Spec spec;
+            spec.title = d.title;
+            spec.fileName = d.fileName;
+            spec.filter = d.filter;
+            spec.defaultSuffix = d.defaultSuffix;
+            return choose ? choose(spec) : std::nullopt;
+        },
+        [&workspace](const QString& caption) { return workspace.OpenStatusWindow(caption); });
+}
+
+} // namespace
+
+void InterchangeCommands::Export1Click() {
+    MakeExport(m_dm, m_workspace, m_chooseFile).Names();
+}
+
+void InterchangeCommands::ContributorswithTotals1Click() {
+    MakeExport(m_dm, m_workspace, m_chooseFile).Contributors();
+}
+
+void InterchangeCommands::ExportFiltered1Click() {
+    InteractiveExport exporter = MakeExport(m_dm, m_workspace, m_chooseFile);
+    FilterSortForm form([&exporter](const FilterCriteria& c) { exporter.Filtered(c); },
+                        m_dm.Now().date(), m_workspace.MainWindow());
+    m_runDialog(form);
+}
+
+void InterchangeCommands::Import1Click() {
+    ImportDelimitedForm form(
+        m_dm, [this] { return Backup(); }, m_workspace.MainWindow());
+    form.SetChooseFile([this](const QString& suggested) {
+        FileDialogs::Spec spec;
+        spec.title = QStringLiteral("Restore data file");
+        spec.filter = QStringLiteral("All Files (*.*)|*.*");
+        spec.save = false;
+        spec.fileName = suggested.isEmpty() ? QStringLiteral("C:\\") : suggested;
+        return Choose(spec);
+    });
+    m_runDialog(form);
+    m_workspace.RefreshViews();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "interchange/ui/FileDialogs.h"
+
+#include <functional>
+#include <optional>
+
+class Dm;
+class QDialog;
+class Workspace;
+
+// The main window's data interchange commands with their windows: Backup, Restore, the
+// three exports and Import Names, plus the interactive backup every destructive command
+// and the close-time reminder offer.
+class InterchangeCommands {
+public:
+    InterchangeCommands(Dm& dm, Workspace& workspace);
+
+    // Hands the menu handlers and the backup hook to the main window.
+    void Install();
+
+    // The interactive backup; true when a file was written.
+    bool Backup();
+    void Backup1Click();
+    void RestoreData1Click();
+    void Export1Click();
+    void ContributorswithTotals1Click();
+    void ExportFiltered1Click();
+    void Import1Click();
+
+    // Tests answer the file dialogs and the windows here.
+    using ChooseFile = std::function<std::optional<QString>(const FileDialogs::Spec&)>;
+    void SetChooseFile(ChooseFile choose) { m_chooseFile = std::move(choose); }
+    using DialogRunner = std::function<int(QDialog&)>;
+    void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+private:
+    std::optional<QString> Choose(const FileDialogs::Spec& spec);
+
+    Dm& m_dm;
+    Workspace& m_workspace;
+    ChooseFile m_chooseFile;
+    DialogRunner m_runDialog;
+};
