@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/DbErrorBrowserForm.h"
+#include "app/FilingReportRun.h"
 #include "app/HelpViewer.h"
 #include "app/MenuTable.h"
 #include "app/PreferencesForm.h"
@@ -54,6 +55,9 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
     m_commands.insert(QStringLiteral("StatementofOrganization1"), [this] { StatementofOrganization1Click(); });
+    m_commands.insert(QStringLiteral("ReviewPeriodReport"), [this] {
+        RunFilingReport(m_dm, m_prompter, *this, m_logic.CurrentFilerId());
+    });
     m_commands.insert(QStringLiteral("Exit1"), [this] { close(); });
     m_commands.insert(QStringLiteral("Cascade1"), [this] { m_mdi->cascadeSubWindows(); });
     m_commands.insert(QStringLiteral("Tile1"), [this] { m_mdi->tileSubWindows(); });
