@@ -214,6 +214,33 @@ TEST_F(ReportRunCommandsTest, SchedulesOfAPeriod) {
 }
 
 // The custom range is checked as the window checks it, with the window's messages.
+// The filing report written without a display: the figures the summary and the schedules
+// compute are the ones on its pages, and only schedules with rows get a page.
+TEST_F(ReportRunCommandsTest, FilingReportAsPdf) {
+    const QString path = data.File("filing.pdf");
+    const CtlResult r = Report("400-0001", {"filing", "--period", "2018:8", "--pdf", path});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    ASSERT_TRUE(QFile::exists(path));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(Contributions - \(A1-A8\)\)\s+\$250\.00\s+\$350\.00)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("DETAILED SUMMARY PAGE"));
+    EXPECT_TRUE(text.contains("SMITH, ANN"));
+    EXPECT_TRUE(text.contains("Page 4/4")) << text.toStdString(); // cover, detail, A-2, F-3
+    EXPECT_FALSE(text.contains("Page 5/"));
+
+    // A folder that does not exist: the renderer's message, nothing written.
+    const CtlResult bad = Report(
+        "400-0001", {"filing", "--period", "2018:8", "--pdf", data.File("no/such/dir/x.pdf")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(bad.err.contains("Excection generating report. ")) << bad.err.toStdString();
+}
+
 TEST_F(ReportRunCommandsTest, CustomRangeChecks) {
     const QStringList range{"summary", "--custom",   "--cycle-start", "01/01/2018",
                             "--from",  "01/01/2018", "--to"};
