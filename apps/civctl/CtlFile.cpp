@@ -3,6 +3,8 @@
 
 #include "datastore/Database.h"
 #include "efiling/ElectronicFiling.h"
+#include "limits/LimitScan.h"
+#include "limits/Limits.h"
 #include "reporting/ReportData.h"
 #include "reporting/ReportTexts.h"
 #include "reporting/RunParameters.h"
@@ -181,10 +183,22 @@ int FileCommand(CtlContext& ctx) {
         return 1;
     }
 
-    // JOIN POINT (limit scan): the filing-report run shows the limit-violation scan before it
-    // asks for credentials when a listed period that is not a special report was chosen (and
-    // always for an independent-expenditure committee). civctl prints that scan's findings
-    // here once the scan exists as a core function.
+    // As the desktop run does before it asks for credentials: a listed period that is not a
+    // special report, and every independent-expenditure report, is scanned for contributions
+    // over the limits. The findings are shown, not a reason to stop: the treasurer files
+    // what the books hold.
+    const auto* period = std::get_if<ReportPeriod>(&request.Choice);
+    if (request.Committee.CommitteeTypeId == kIndependentExpenditureCommittee ||
+        (period && period->SpecialReport != QLatin1String("Y"))) {
+        Limits limits(ctx.dm);
+        LimitCheckup checkup(limits, ctx.dm.Opt().DisableLimitViolationsCheck(), false);
+        LimitScanReport report;
+        report.line = [&ctx](const QString& text, ScanColor) { ctx.err << text << "\n"; };
+        checkup.Run(report);
+        ctx.err.flush();
+        if (!checkup.Error().isEmpty())
+            throw CivError(checkup.Error());
+    }
 
     FilingData data;
     data.Custom = run->Custom;

@@ -108,8 +108,11 @@ TEST_F(FileCommandTest, AnInvalidEmailStopsTheFiling) {
     const CtlResult r =
         File({"--period", "2020:5", "--user", "treasurer", "--password-stdin"}, "s3cret\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "You must specify a valid email address in the Committee Properties before "
-                     "proceeding with electronic filing.\n");
+    // The limit scan runs first, as in the window's run; then the package stops at the e-mail.
+    EXPECT_TRUE(r.err.startsWith("Checking for limit violations\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("You must specify a valid email address in the Committee "
+                               "Properties before proceeding with electronic filing.\n"))
+        << r.err.toStdString();
     EXPECT_TRUE(office.requests.isEmpty());
 }
 
