@@ -242,14 +242,14 @@ int WebUpdater::CheckForUpdates() {
     m_http.SetTimeout(HttpClient::DownloadTimeout);
     const QUrl address(m_updateURL);
     UseProxyFor(address);
+    // The list is checked as it arrived, in memory: a copy read back from the download folder
+    // could meanwhile have been replaced by another check running at the same time.
+    QByteArray manifest;
     HttpClient::Result fetched;
     {
-        QFile file(localCopy);
-        if (!PrivateFiles::Open(file, QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fetched.responseText = file.errorString();
-        } else {
-            fetched = m_http.Get(address, file, m_observer);
-        }
+        QBuffer buffer(&manifest);
+        buffer.open(QIODevice::WriteOnly);
+        fetched = m_http.Get(address, buffer, m_observer);
     }
     if (!fetched.ok) {
         QFile::remove(localCopy);
@@ -271,10 +271,6 @@ int WebUpdater::CheckForUpdates() {
         return -1;
     }
 
-    bool readable = false;
-    const QByteArray manifest = ReadAll(localCopy, &readable);
-    if (!readable)
-        return -1;
     QByteArray signature;
     if (!FetchAndVerify(m_updateURL, manifest, signature)) {
         // An unverified list must not even be looked at: it decides what gets fetched.
@@ -287,6 +283,12 @@ int WebUpdater::CheckForUpdates() {
         m_prompter.Ask(Prompter::Kind::Error, QStringLiteral("Update Error"), text,
                        Prompter::Buttons::Ok);
         return -1;
+    }
+    // The verified list is kept in the download folder, where the check has always left it.
+    {
+        QFile file(localCopy);
+        if (PrivateFiles::Open(file, QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(manifest);
     }
 
     m_filesLines = Manifest::FilesValues(manifest);
