@@ -41,15 +41,15 @@ QString FileDialogs::InitialPath(const QString& suggested) {
     return name;
 }
 
-std::optional<QString> FileDialogs::Choose(QWidget* parent, const Spec& spec) {
-    QFileDialog dialog(parent, spec.title);
-    dialog.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QtFilter(spec.filter));
-    if (!spec.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
-    const QString initial = InitialPath(spec.fileName);
+std::optional<QString> FileDialogs::Choose(QWidget* parent, const Request& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QtFilter(request.filter));
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    const QString initial = InitialPath(request.fileName);
     const QFileInfo info(initial);
     if (info.isDir()) {
         dialog.setDirectory(initial);

@@ -8,7 +8,7 @@ class QWidget;
 // The file dialogs of backups, restores, exports and the import.
 namespace FileDialogs {
 
-struct Spec {
+struct Request {
     QString title;
     QString fileName;      // suggested; a bare name is put in the user's home folder
     QString filter;        // "Description|*.EXT|All Files (*.*)|*.*" pairs
@@ -23,6 +23,6 @@ QString QtFilter(const QString& pipeFilter);
 // and a bare file name both start in the home folder.
 QString InitialPath(const QString& suggested);
 
-std::optional<QString> Choose(QWidget* parent, const Spec& spec);
+std::optional<QString> Choose(QWidget* parent, const Request& request);
 
 } // namespace FileDialogs

@@ -73,12 +73,12 @@ void ImportDelimitedForm::BrowseClick() {
     if (m_chooseFile) {
         path = m_chooseFile(m_file->text());
     } else {
-        FileDialogs::Spec spec;
-        spec.title = QStringLiteral("Restore data file");
-        spec.filter = QStringLiteral("All Files (*.*)|*.*");
-        spec.save = false;
-        spec.fileName = m_file->text().isEmpty() ? QStringLiteral("C:\\") : m_file->text();
-        path = FileDialogs::Choose(this, spec);
+        FileDialogs::Request request;
+        request.title = QStringLiteral("Restore data file");
+        request.filter = QStringLiteral("All Files (*.*)|*.*");
+        request.save = false;
+        request.fileName = m_file->text().isEmpty() ? QStringLiteral("C:\\") : m_file->text();
+        path = FileDialogs::Choose(this, request);
     }
     if (path)
         m_file->setText(*path);

@@ -11,8 +11,8 @@
 #include "shell/Workspace.h"
 
 InterchangeCommands::InterchangeCommands(Dm& dm, Workspace& workspace)
-    : m_dm(dm), m_workspace(workspace), m_chooseFile([this](const FileDialogs::Spec& spec) {
-          return FileDialogs::Choose(m_workspace.MainWindow(), spec);
+    : m_dm(dm), m_workspace(workspace), m_chooseFile([this](const FileDialogs::Request& request) {
+          return FileDialogs::Choose(m_workspace.MainWindow(), request);
       }),
       m_runDialog([](QDialog& dialog) { return dialog.exec(); }) {}
 
@@ -30,21 +30,21 @@ void InterchangeCommands::Install() {
     m_workspace.StartupHooks().backup = [this] { return Backup(); };
 }
 
-std::optional<QString> InterchangeCommands::Choose(const FileDialogs::Spec& spec) {
-    return m_chooseFile ? m_chooseFile(spec) : std::nullopt;
+std::optional<QString> InterchangeCommands::Choose(const FileDialogs::Request& request) {
+    return m_chooseFile ? m_chooseFile(request) : std::nullopt;
 }
 
 bool InterchangeCommands::Backup() {
     NullProgress nowhere;
     InteractiveBackup backup(m_dm, nowhere, [this](const QString& suggested) {
-        FileDialogs::Spec spec;
-        spec.title = InteractiveBackup::kTitle;
-        spec.fileName = suggested;
-        spec.filter = InteractiveBackup::kFilter;
-        spec.defaultSuffix = InteractiveBackup::kDefaultSuffix;
+        FileDialogs::Request request;
+        request.title = InteractiveBackup::kTitle;
+        request.fileName = suggested;
+        request.filter = InteractiveBackup::kFilter;
+        request.defaultSuffix = InteractiveBackup::kDefaultSuffix;
         // The backup asks its own question about an existing file.
-        spec.confirmOverwrite = false;
-        return Choose(spec);
+        request.confirmOverwrite = false;
+        return Choose(request);
     });
     backup.SetStatusWindow(
         [this](const QString& caption) { return m_workspace.OpenStatusWindow(caption); });
@@ -60,12 +60,12 @@ void InterchangeCommands::Backup1Click() {
 
 void InterchangeCommands::RestoreData1Click() {
     InteractiveRestore restore(m_dm, m_workspace, [this](const QString& suggested) {
-        FileDialogs::Spec spec;
-        spec.title = InteractiveRestore::kTitle;
-        spec.fileName = suggested;
-        spec.filter = InteractiveRestore::kFilter;
-        spec.save = false;
-        return Choose(spec);
+        FileDialogs::Request request;
+        request.title = InteractiveRestore::kTitle;
+        request.fileName = suggested;
+        request.filter = InteractiveRestore::kFilter;
+        request.save = false;
+        return Choose(request);
     });
     restore.SetBackupOffer([this] { return Backup(); });
     restore.Run();
@@ -78,12 +78,12 @@ InteractiveExport MakeExport(Dm& dm, Workspace& workspace,
     return InteractiveExport(
         dm,
         [choose](const InteractiveExport::SaveDialog& d) -> std::optional<QString> {
-            FileDialogs::Spec spec;
-            spec.title = d.title;
-            spec.fileName = d.fileName;
-            spec.filter = d.filter;
-            spec.defaultSuffix = d.defaultSuffix;
-            return choose ? choose(spec) : std::nullopt;
+            FileDialogs::Request request;
+            request.title = d.title;
+            request.fileName = d.fileName;
+            request.filter = d.filter;
+            request.defaultSuffix = d.defaultSuffix;
+            return choose ? choose(request) : std::nullopt;
         },
         [&workspace](const QString& caption) { return workspace.OpenStatusWindow(caption); });
 }
@@ -109,12 +109,12 @@ void InterchangeCommands::Import1Click() {
     ImportDelimitedForm form(
         m_dm, [this] { return Backup(); }, m_workspace.MainWindow());
     form.SetChooseFile([this](const QString& suggested) {
-        FileDialogs::Spec spec;
-        spec.title = QStringLiteral("Restore data file");
-        spec.filter = QStringLiteral("All Files (*.*)|*.*");
-        spec.save = false;
-        spec.fileName = suggested.isEmpty() ? QStringLiteral("C:\\") : suggested;
-        return Choose(spec);
+        FileDialogs::Request request;
+        request.title = QStringLiteral("Restore data file");
+        request.filter = QStringLiteral("All Files (*.*)|*.*");
+        request.save = false;
+        request.fileName = suggested.isEmpty() ? QStringLiteral("C:\\") : suggested;
+        return Choose(request);
     });
     m_runDialog(form);
     m_workspace.RefreshViews();

@@ -29,13 +29,13 @@ public:
     void Import1Click();
 
     // Tests answer the file dialogs and the windows here.
-    using ChooseFile = std::function<std::optional<QString>(const FileDialogs::Spec&)>;
+    using ChooseFile = std::function<std::optional<QString>(const FileDialogs::Request&)>;
     void SetChooseFile(ChooseFile choose) { m_chooseFile = std::move(choose); }
     using DialogRunner = std::function<int(QDialog&)>;
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
 private:
-    std::optional<QString> Choose(const FileDialogs::Spec& spec);
+    std::optional<QString> Choose(const FileDialogs::Request& request);
 
     Dm& m_dm;
     Workspace& m_workspace;

@@ -25,12 +25,12 @@ QuestionForm::QuestionForm(const QString& message, int buttons, QWidget* parent)
     top->addSpacing(8);
     top->addWidget(m_message, 1);
 
-    struct Spec {
+    struct ButtonDef {
         int bit;
         const char* caption;
         const char* name;
         int result;
-    } specs[] = {
+    } buttonDefs[] = {
         {Yes, "&Yes", "YesButton", ResultYes},
         {YesToAll, "Yes to &All", "YesToAllButton", ResultYesToAll},
         {No, "&No", "NoButton", ResultNo},
@@ -40,7 +40,7 @@ QuestionForm::QuestionForm(const QString& message, int buttons, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addStretch();
     bool first = true;
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : buttonDefs) {
         if (s.bit != 0 && !(buttons & s.bit))
             continue;
         QPushButton* b =

@@ -12,10 +12,10 @@ inline constexpr double kPageWidth = 8.5; // US Letter, portrait
 inline constexpr double kPageHeight = 11.0;
 
 // Every text of a report is set in Arial; only size and weight vary.
-struct FontSpec {
+struct FontChoice {
     double Size = 10; // points
     bool Bold = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontChoice&) const = default;
 };
 
 enum class Align { Left, Center, Right };
@@ -27,7 +27,7 @@ struct PageItem {
     // Frame: the rectangle. Rule: a horizontal line from left() to right() at top().
     QRectF box;
     QString text;
-    FontSpec font;
+    FontChoice font;
     Align align = Align::Left;
 };
 

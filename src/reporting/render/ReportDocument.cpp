@@ -17,10 +17,10 @@ constexpr double kSmallDrop = 0.025;
 constexpr double kSmallestShrunk = 8;
 constexpr double kSmallestNotice = 6;
 constexpr double kSmallestVersion = 5;
-const FontSpec kFooterSmall{6, true};
-const FontSpec kFooterNotice{8, true};
+const FontChoice kFooterSmall{6, true};
+const FontChoice kFooterNotice{8, true};
 
-PageItem TextLine(double x, double y, double w, const FontSpec& font, Align align,
+PageItem TextLine(double x, double y, double w, const FontChoice& font, Align align,
                   const QString& text) {
     PageItem item;
     item.kind = PageItem::Kind::Text;
@@ -33,7 +33,7 @@ PageItem TextLine(double x, double y, double w, const FontSpec& font, Align alig
 
 } // namespace
 
-LayoutItem LText(double x, double y, double w, FontSpec font, Align align, const QString& text) {
+LayoutItem LText(double x, double y, double w, FontChoice font, Align align, const QString& text) {
     LayoutItem item;
     item.x = x;
     item.y = y;
@@ -44,7 +44,7 @@ LayoutItem LText(double x, double y, double w, FontSpec font, Align align, const
     return item;
 }
 
-LayoutItem LField(double x, double y, double w, FontSpec font, Align align, const QString& field,
+LayoutItem LField(double x, double y, double w, FontChoice font, Align align, const QString& field,
                   int maxLines) {
     LayoutItem item = LText(x, y, w, font, align, QString());
     item.field = field;
@@ -93,7 +93,7 @@ int ReportDocument::Paginate(const std::function<void(int)>& progress) {
             found({s, 0, 0, false});
             continue;
         }
-        const TableSpec& table = *section.table;
+        const TableFormat& table = *section.table;
         const double headerHeight = LayoutBand(table, table.header, {}).height;
         const double footerHeight =
             table.hasFooter ? LayoutBand(table, table.footer, {}).height : 0;
@@ -123,19 +123,19 @@ int ReportDocument::Paginate(const std::function<void(int)>& progress) {
     return PageCount();
 }
 
-ReportDocument::Band ReportDocument::LayoutBand(const TableSpec& table, const BandSpec& band,
+ReportDocument::Band ReportDocument::LayoutBand(const TableFormat& table, const BandFormat& band,
                                                 const QStringList& cells) const {
     Band out;
     out.height = band.minHeight;
     struct Placed {
-        const CellSpec* cell;
+        const CellFormat* cell;
         QStringList lines;
-        FontSpec font;
+        FontChoice font;
     };
     std::vector<Placed> placed;
     placed.reserve(band.cells.size());
-    for (const CellSpec& cell : band.cells) {
-        const FontSpec font{table.fontSize, cell.bold};
+    for (const CellFormat& cell : band.cells) {
+        const FontChoice font{table.fontSize, cell.bold};
         const QString text = cell.column >= 0 ? cells.value(cell.column) : cell.text;
         QStringList lines = TextMetrics::Wrap(text, font, cell.w - 2 * table.padX);
         const double need = cell.dy + 2 * table.padY +
@@ -144,7 +144,7 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableSpec& table, const Ba
         placed.push_back({&cell, std::move(lines), font});
     }
     for (const Placed& p : placed) {
-        const CellSpec& cell = *p.cell;
+        const CellFormat& cell = *p.cell;
         if (cell.boxed) {
             PageItem frame;
             frame.kind = PageItem::Kind::Frame;
@@ -164,7 +164,7 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableSpec& table, const Ba
     if (band.ruleBelow && !band.cells.empty()) {
         double left = band.cells.front().x;
         double right = left;
-        for (const CellSpec& cell : band.cells) {
+        for (const CellFormat& cell : band.cells) {
             left = std::min(left, cell.x);
             right = std::max(right, cell.x + cell.w);
         }
@@ -194,7 +194,7 @@ void ReportDocument::PlaceLayout(Page& page, const Section& section) const {
             continue;
         }
         const QString text = item.field.isEmpty() ? item.text : section.fields.value(item.field);
-        FontSpec font = item.font;
+        FontChoice font = item.font;
         if (item.shrinkToFit)
             while (font.Size > kSmallestShrunk && TextMetrics::Width(text, font) > item.w)
                 font.Size -= 0.5;
@@ -229,8 +229,8 @@ void ReportDocument::PlaceFooterLine(Page& page, double top) const {
     // repeats the notice) reaches it; then it moves right into the free space. Where a long
     // jurisdiction name leaves too little room, the notice and then the version text are set
     // smaller until all three fit on the line.
-    FontSpec versionFont = kFooterSmall;
-    FontSpec noticeFont = kFooterNotice;
+    FontChoice versionFont = kFooterSmall;
+    FontChoice noticeFont = kFooterNotice;
     auto freeWidth = [&] {
         return (right - pageWidth - kFooterGap) -
                (left + TextMetrics::Width(m_teskVer, versionFont) + kFooterGap);
@@ -268,7 +268,7 @@ Page ReportDocument::BuildPage(int index) const {
     page.Count = PageCount();
     PlaceLayout(page, section);
     if (section.table && section.rows) {
-        const TableSpec& table = *section.table;
+        const TableFormat& table = *section.table;
         const Band header = LayoutBand(table, table.header, {});
         double y = table.top;
         PlaceBand(page, header, y);

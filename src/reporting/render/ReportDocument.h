@@ -26,7 +26,7 @@ struct LayoutItem {
     double y = 0;
     double w = 0;
     double h = 0; // frames only
-    FontSpec font;
+    FontChoice font;
     Align align = Align::Left;
     QString text;
     QString field;
@@ -37,15 +37,15 @@ struct LayoutItem {
 using Layout = std::vector<LayoutItem>;
 
 // Shorthands for layout tables.
-LayoutItem LText(double x, double y, double w, FontSpec font, Align align, const QString& text);
-LayoutItem LField(double x, double y, double w, FontSpec font, Align align, const QString& field,
+LayoutItem LText(double x, double y, double w, FontChoice font, Align align, const QString& text);
+LayoutItem LField(double x, double y, double w, FontChoice font, Align align, const QString& field,
                   int maxLines = 1);
 LayoutItem LFrame(double x, double y, double w, double h);
 LayoutItem LRule(double x1, double y, double x2);
 
 // One cell of a table band: at `x` (inches from the page's left edge), `w` wide, `dy` below the
 // band's top; its text is the row's cell `column`, or `text` when column is -1.
-struct CellSpec {
+struct CellFormat {
     double x = 0;
     double w = 0;
     Align align = Align::Left;
@@ -56,22 +56,22 @@ struct CellSpec {
     bool bold = false;
 };
 
-struct BandSpec {
-    std::vector<CellSpec> cells;
+struct BandFormat {
+    std::vector<CellFormat> cells;
     double minHeight = 0;
     bool centreVertically = false; // single-line bands: text in the middle of the box
     bool ruleBelow = false;        // a rule under the band from the first cell to the last
 };
 
-struct TableSpec {
+struct TableFormat {
     double top = 0;    // where the header starts on every page
     double bottom = 0; // no row reaches below this
     double fontSize = 9;
     double padX = 0.04;
     double padY = 0.03;
-    BandSpec header; // on every page
-    BandSpec row;
-    BandSpec footer; // once, after the last row
+    BandFormat header; // on every page
+    BandFormat row;
+    BandFormat footer; // once, after the last row
     bool hasFooter = false;
 };
 
@@ -86,7 +86,7 @@ public:
 struct Section {
     Layout items;
     QHash<QString, QString> fields;
-    std::shared_ptr<const TableSpec> table;
+    std::shared_ptr<const TableFormat> table;
     std::shared_ptr<const RowSource> rows;
     double footerTop = 10.6;
 };
@@ -120,7 +120,7 @@ private:
         double height = 0;
         std::vector<PageItem> items; // relative to the band's top
     };
-    Band LayoutBand(const TableSpec& table, const BandSpec& band, const QStringList& cells) const;
+    Band LayoutBand(const TableFormat& table, const BandFormat& band, const QStringList& cells) const;
     void PlaceBand(Page& page, const Band& band, double top) const;
     void PlaceLayout(Page& page, const Section& section) const;
     void PlaceFooterLine(Page& page, double top) const;

@@ -7,16 +7,16 @@
 
 namespace {
 
-const FontSpec F6{6, false};
-const FontSpec F8{8, false};
-const FontSpec F10{10, false};
-const FontSpec F10B{10, true};
-const FontSpec F12B{12, true};
-const FontSpec F14{14, false};
-const FontSpec F14B{14, true};
-const FontSpec F16B{16, true};
-const FontSpec F20{20, false};
-const FontSpec F20B{20, true};
+const FontChoice F6{6, false};
+const FontChoice F8{8, false};
+const FontChoice F10{10, false};
+const FontChoice F10B{10, true};
+const FontChoice F12B{12, true};
+const FontChoice F14{14, false};
+const FontChoice F14B{14, true};
+const FontChoice F16B{16, true};
+const FontChoice F20{20, false};
+const FontChoice F20B{20, true};
 
 QString Money(const Currency& c) {
     return c.Display();
@@ -42,7 +42,7 @@ LayoutItem Shrunk(LayoutItem item) {
 }
 
 // The head of both covers, down to the period texts.
-Layout CoverHead(const QString& line2, const FontSpec& line2Font, const QString& label3) {
+Layout CoverHead(const QString& line2, const FontChoice& line2Font, const QString& label3) {
     Layout l{
         Shrunk(LField(0.4, 0.45, 5.6, F20B, Align::Center, QStringLiteral("JurisdictionName"))),
         LText(0.4, 0.74, 5.6, line2Font, Align::Center, line2),
@@ -191,8 +191,8 @@ const Layout& ScheduleLayout() {
 
 // The schedule table for 3, 4 or 5 columns: the description column takes what the money
 // columns (1.00 each) leave of the 7.70 width.
-std::shared_ptr<const TableSpec> ScheduleTable(int numColumns, const QString& columnADesc) {
-    auto t = std::make_shared<TableSpec>();
+std::shared_ptr<const TableFormat> ScheduleTable(int numColumns, const QString& columnADesc) {
+    auto t = std::make_shared<TableFormat>();
     t->top = 1.28;
     t->bottom = 1.28 + 9.31;
     t->fontSize = 9;
@@ -213,7 +213,7 @@ std::shared_ptr<const TableSpec> ScheduleTable(int numColumns, const QString& co
         aligns = {Align::Right, Align::Right};
     }
     auto cell = [](double x, double w, Align a, int column, const QString& text, bool bold) {
-        CellSpec c;
+        CellFormat c;
         c.x = x;
         c.w = w;
         c.align = a;
@@ -344,7 +344,7 @@ void AddSchedule(ReportDocument& doc, const ReportRun& run, const ScheduleData& 
     const int columns = f3 ? 5 : data.Schedule.NumColumns;
     auto table = ScheduleTable(columns, data.Schedule.ColumnADesc);
     // The footer total is a parameter of the page, set when the schedule is printed.
-    auto withTotal = std::make_shared<TableSpec>(*table);
+    auto withTotal = std::make_shared<TableFormat>(*table);
     withTotal->footer.cells.back().text = Money(data.SumTotal);
     section.table = withTotal;
     if (f3)
@@ -377,7 +377,7 @@ void Row(Layout& l, double y, double h,
 }
 
 void Heading(Layout& l, double y, const QString& text) {
-    l.push_back(LText(kFormLeft, y, kFormWidth, FontSpec{8, true}, Align::Left, text));
+    l.push_back(LText(kFormLeft, y, kFormWidth, FontChoice{8, true}, Align::Left, text));
 }
 
 Layout StatementHead(const QString& title1, const QString& title2) {
@@ -429,7 +429,7 @@ void PersonBlock(Layout& l, double top, double bottom, const QString& heading,
          {0.5, QStringLiteral("EMPLOYER"), prefix + QStringLiteral("Employer")}});
 }
 
-LayoutItem Paragraph(double y, const FontSpec& font, const QString& text) {
+LayoutItem Paragraph(double y, const FontChoice& font, const QString& text) {
     LayoutItem item = LText(kFormLeft, y, kFormWidth, font, Align::Left, text);
     item.maxLines = 4;
     return item;
@@ -588,8 +588,8 @@ private:
     const std::vector<AccountPrintRow>& m_rows;
 };
 
-CellSpec Plain(double x, double w, Align a, int column, const QString& text = {}, double dy = 0) {
-    CellSpec c;
+CellFormat Plain(double x, double w, Align a, int column, const QString& text = {}, double dy = 0) {
+    CellFormat c;
     c.x = x;
     c.w = w;
     c.align = a;
@@ -599,15 +599,15 @@ CellSpec Plain(double x, double w, Align a, int column, const QString& text = {}
     return c;
 }
 
-std::shared_ptr<const TableSpec> RegisterTable() {
+std::shared_ptr<const TableFormat> RegisterTable() {
     static const auto table = [] {
-        auto t = std::make_shared<TableSpec>();
+        auto t = std::make_shared<TableFormat>();
         t->top = 0.80;
         t->bottom = 10.45;
         t->fontSize = 8;
         t->padX = 0;
         t->padY = 0.02;
-        const double line2 = TextMetrics::LineHeight(FontSpec{8, false});
+        const double line2 = TextMetrics::LineHeight(FontChoice{8, false});
         t->header.cells = {
             Plain(0.43, 0.75, Align::Left, -1, QStringLiteral("Date")),
             Plain(1.25, 4.50, Align::Left, -1, QStringLiteral("Name")),
@@ -618,7 +618,7 @@ std::shared_ptr<const TableSpec> RegisterTable() {
             Plain(1.25, 3.20, Align::Left, -1, QStringLiteral("Account Name"), line2),
             Plain(4.49, 1.40, Align::Left, -1, QStringLiteral("Memo"), line2),
         };
-        for (CellSpec& c : t->header.cells)
+        for (CellFormat& c : t->header.cells)
             c.bold = true;
         t->header.ruleBelow = true;
         t->header.minHeight = 2 * line2 + 0.06;
@@ -638,9 +638,9 @@ std::shared_ptr<const TableSpec> RegisterTable() {
     return table;
 }
 
-std::shared_ptr<const TableSpec> AccountsTable() {
+std::shared_ptr<const TableFormat> AccountsTable() {
     static const auto table = [] {
-        auto t = std::make_shared<TableSpec>();
+        auto t = std::make_shared<TableFormat>();
         t->top = 0.80;
         t->bottom = 10.45;
         t->fontSize = 10;

@@ -30,38 +30,38 @@ const QPaintDevice& MeasureDevice() {
     return image;
 }
 
-const QFontMetricsF& Metrics(const FontSpec& spec) {
+const QFontMetricsF& Metrics(const FontChoice& request) {
     static QMutex mutex;
     static QHash<quint64, QFontMetricsF*> cache;
-    const quint64 key = (static_cast<quint64>(qRound(spec.Size * 100)) << 1) | (spec.Bold ? 1 : 0);
+    const quint64 key = (static_cast<quint64>(qRound(request.Size * 100)) << 1) | (request.Bold ? 1 : 0);
     QMutexLocker lock(&mutex);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, new QFontMetricsF(ReportFont(spec), &MeasureDevice()));
+        it = cache.insert(key, new QFontMetricsF(ReportFont(request), &MeasureDevice()));
     return **it;
 }
 
 } // namespace
 
-QFont ReportFont(const FontSpec& spec) {
+QFont ReportFont(const FontChoice& request) {
     InstallArialSubstitute();
     QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(spec.Size);
-    font.setBold(spec.Bold);
+    font.setPointSizeF(request.Size);
+    font.setBold(request.Bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);
     return font;
 }
 
-double TextMetrics::Width(const QString& text, const FontSpec& font) {
+double TextMetrics::Width(const QString& text, const FontChoice& font) {
     return Metrics(font).horizontalAdvance(text) / kMeasureDpi;
 }
 
-double TextMetrics::LineHeight(const FontSpec& font) {
+double TextMetrics::LineHeight(const FontChoice& font) {
     return Metrics(font).lineSpacing() / kMeasureDpi;
 }
 
-QStringList TextMetrics::Wrap(const QString& text, const FontSpec& font, double width) {
+QStringList TextMetrics::Wrap(const QString& text, const FontChoice& font, double width) {
     QStringList out;
     if (text.isEmpty())
         return out;

@@ -37,8 +37,8 @@ protected:
         dm->Opt().SetCurrentFilerId("100-0001");
         workspace = std::make_unique<FakeWorkspace>(*dm);
         commands = std::make_unique<InterchangeCommands>(*dm, *workspace);
-        commands->SetChooseFile([this](const FileDialogs::Spec& spec) {
-            dialogs << spec;
+        commands->SetChooseFile([this](const FileDialogs::Request& request) {
+            dialogs << request;
             std::optional<QString> answer;
             if (!choices.isEmpty())
                 answer = choices.takeFirst();
@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<Dm> dm;
     std::unique_ptr<FakeWorkspace> workspace;
     std::unique_ptr<InterchangeCommands> commands;
-    QList<FileDialogs::Spec> dialogs;
+    QList<FileDialogs::Request> dialogs;
     QStringList choices;
 };
 

@@ -72,10 +72,10 @@ TEST(ReportPreviewTest, PagesAtZoomWithNavigation) {
                        QStringLiteral("ONLY VALID IF FILED WITH PIMA COUNTY"),
                        QDateTime(QDate(2026, 7, 2), QTime(9, 0)));
     Section section;
-    auto table = std::make_shared<TableSpec>();
+    auto table = std::make_shared<TableFormat>();
     table->top = 1.0;
     table->bottom = 10.0;
-    CellSpec cell;
+    CellFormat cell;
     cell.x = 0.5;
     cell.w = 3;
     cell.column = 0;
