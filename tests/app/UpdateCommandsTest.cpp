@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/UpdateCommands.h"
 #include "datastore/Dm.h"
+#include "datastore/Helpers.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "update/Signature.h"
@@ -62,7 +63,7 @@ protected:
 
     // The manifest offers one file, newer than this program or the same version.
     void PublishManifest(bool newer) {
-        const QByteArray line = "File1=civdesk," + QByteArray(newer ? "99.0.0.0" : "1.0.0.1") +
+        const QByteArray line = "File1=civdesk," + (newer ? QByteArray("99.0.0.0") : FileVersionText().toUtf8()) +
                                 ",12/01/2026,10:00 AM," +
                                 server.Url(QStringLiteral("/files")).toUtf8() +
                                 ",<INSTALLDIR>,1\r\n";

@@ -2,6 +2,7 @@
 #include "support/TestDatabase.h"
 #include "update/TestHttpServer.h"
 
+#include "datastore/Helpers.h"
 #include "shell/IniFile.h"
 #include "update/Signature.h"
 
@@ -59,8 +60,10 @@ protected:
 };
 
 TEST_F(UpdateCheckTest, ListsTheNewerFilesForScripts) {
-    // civctl writes its own version (the project's, 1.0.0.1) as "LastVersion" at start.
-    PublishManifest("1.0.0.2");
+    // civctl writes its own version as "LastVersion" at start: a higher fourth number is newer.
+    VersionNumbers next = CompiledVersion();
+    ++next.build;
+    PublishManifest(FileVersionText(next));
     QString out, err;
     ASSERT_EQ(Ctl({"--json", "update", "check"}, out, err), 0) << err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
@@ -69,10 +72,10 @@ TEST_F(UpdateCheckTest, ListsTheNewerFilesForScripts) {
     const QJsonArray entries = o["ENTRIES"].toArray();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].toObject()["FILE"].toString(), "civdesk");
-    EXPECT_EQ(entries[0].toObject()["VERSION"].toString(), "1.0.0.2");
+    EXPECT_EQ(entries[0].toObject()["VERSION"].toString(), FileVersionText(next));
     EXPECT_TRUE(entries[0].toObject()["RUN"].toBool());
 
-    PublishManifest("1.0.0.1");
+    PublishManifest(FileVersionText());
     ASSERT_EQ(Ctl({"update", "check"}, out, err), 0) << err.toStdString();
     EXPECT_EQ(out.trimmed(), "Your software is up to date...");
 }
