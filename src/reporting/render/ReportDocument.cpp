@@ -146,7 +146,7 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableFormat& table, const 
         QStringList lines;
         if (cell.shrinkToFit) {
             while (set.Size > kSmallestCell && TextMetrics::Width(text, set) > width)
-                set.Size -= 0.5;
+                set.Size -= 0.25;
             if (!text.isEmpty())
                 lines << text;
         } else {

@@ -622,10 +622,10 @@ std::shared_ptr<const TableFormat> RegisterTable() {
             c.bold = true;
         t->header.ruleBelow = true;
         t->header.minHeight = 2 * line2 + 0.06;
-        // The amounts end at 6.64, 7.35 and 8.06, 0.71 apart; each keeps 0.05 clear of the one
+        // The amounts end at 6.64, 7.35 and 8.06, 0.71 apart; each keeps 0.04 clear of the one
         // before it, and an amount of millions is set smaller rather than run into it.
         auto money = [](double end, int column) {
-            CellFormat c = Plain(end - 0.66, 0.66, Align::Right, column);
+            CellFormat c = Plain(end - 0.67, 0.67, Align::Right, column);
             c.shrinkToFit = true;
             return c;
         };
