@@ -3,7 +3,10 @@
 #include "ConsoleProgress.h"
 #include "Ctl.h"
 
+#include "ledger/AccountRegister.h"
 #include "ledger/Accounts.h"
+#include "ledger/AccountsList.h"
+#include "reporting/PrintRows.h"
 #include "reporting/ReportOrg.h"
 #include "reporting/ReportRun.h"
 #include "reporting/ReportTexts.h"
@@ -46,25 +49,41 @@ int Statement(CtlContext& ctx) {
     return 0;
 }
 
-// The accounts list as its window prints it: every account by number, balances where the
-// list shows them.
+// The accounts list as its window prints it when just opened: every account by number,
+// balances where the list shows them.
 int Accounts(CtlContext& ctx) {
     const QString path = ctx.Required(QStringLiteral("--pdf"));
     ctx.NoMoreArguments(1);
-    const bool balances = ctx.dm.Opt().ShowBalancesInAccounts();
-    std::vector<AccountPrintRow> rows;
-    for (const AccountBalanceLine& line : AccountBalances(ctx.dm.Db(), ctx.Committee())) {
-        AccountPrintRow row;
-        row.AccountId = line.account.id;
-        row.AccountName = line.account.name;
-        row.AccountType = line.account.typeName;
-        if (balances && line.balance)
-            row.Balance = line.balance->Display();
-        rows.push_back(row);
-    }
+    AccountsList list(ctx.dm.Db(), ctx.Committee(), ctx.dm.Opt().ShowBalancesInAccounts());
+    list.Refresh();
     const ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName(), true);
-    ReportDocument document = BuildAccountsDocument(rows, texts);
+    ReportDocument document = BuildAccountsDocument(AccountPrintRows(list), texts);
     Write(ctx, document, path, QStringLiteral("Account List Report"));
+    ctx.out << path << "\n";
+    return 0;
+}
+
+// The register printout as the window prints it: the rows the name filter lets through, in
+// display order, with the running balances over every row while the register shows them.
+int Register(CtlContext& ctx) {
+    const QString filerId = ctx.Committee();
+    const QString path = ctx.Required(QStringLiteral("--pdf"));
+    const std::optional<QString> filter = ctx.Option(QStringLiteral("--filter"));
+    const int accountId =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("ACCOUNT")), QStringLiteral("ACCOUNT"));
+    ctx.NoMoreArguments(2);
+    if (!FindAccount(ctx.dm.Db(), accountId))
+        throw CivError(QStringLiteral("No such account: %1").arg(accountId));
+
+    AccountRegister reg(ctx.dm.Db(), filerId, accountId, ctx.dm.Opt().ShowBalancesInLedger());
+    reg.Refresh();
+    // The filter dialog turns what is typed to upper case.
+    if (filter)
+        reg.SetFilter(filter->toUpper());
+    ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName(), true);
+    texts.ReportTitle = reg.Caption();
+    ReportDocument document = BuildRegisterDocument(RegisterPrintRows(reg), texts);
+    Write(ctx, document, path, reg.Caption());
     ctx.out << path << "\n";
     return 0;
 }
@@ -87,6 +106,8 @@ std::optional<int> ReportOutputCommand(CtlContext& ctx, const QString& verb) {
         return Statement(ctx);
     if (verb == QLatin1String("accounts"))
         return Accounts(ctx);
+    if (verb == QLatin1String("register"))
+        return Register(ctx);
     return std::nullopt;
 }
 

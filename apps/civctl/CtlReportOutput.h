@@ -17,7 +17,9 @@ std::unique_ptr<QCoreApplication> CreateCtlApplication(int& argc, char** argv);
 std::optional<int> ReportOutputCommand(CtlContext& ctx, const QString& verb);
 inline const QString kReportOutputUsage = QStringLiteral(
     "\n  report statement --pdf FILE  the Statement of Organization (or registration) as PDF"
-    "\n  report accounts --pdf FILE   the accounts list printout as PDF");
+    "\n  report accounts --pdf FILE   the accounts list printout as PDF"
+    "\n  report register ACCOUNT [--filter 'SMITH*'] --pdf FILE"
+    "\n                               the account's register printout as PDF");
 
 // Writes the filing report of `run` to `path` with a progress line; throws CivError with
 // "Excection generating report. " and the reason on failure.

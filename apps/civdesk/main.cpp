@@ -2,6 +2,7 @@
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
 #include "app/GuiPrompter.h"
+#include "app/LedgerPrintouts.h"
 #include "app/MainForm.h"
 #include "app/UpdateCommands.h"
 #include "committees/ui/CommitteeMenuCommands.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         InstallOutstandingItemWizards(form, dm);
         UpdateCommands updates(dm, prompter, {});
         updates.Install(form);
-        InstallLedgerWindows(form, dm, prompter);
+        InstallLedgerWindows(form, dm, prompter, LedgerPrintouts(dm, prompter, &form));
         InstallLimitWindows(form, dm);
         InterchangeCommands interchange(dm, form);
         interchange.Install();

@@ -268,18 +268,26 @@ std::vector<RegisterPrintRow> SampleRegister(int rows) {
         r.TransDate = QDate(2026, 1, 2).addDays(i);
         r.RefNo = i % 3 == 0 ? QString::number(1040 + i) : QString();
         const bool deposit = i % 4 != 3;
-        const Currency amount = Dollars(deposit ? 25 + (i * 41) % 900 : 60 + (i * 97) % 2500);
-        r.Name = deposit ? Person(i) : QStringLiteral("SIGNS NOW TUCSON");
-        r.AccountName = deposit ? QStringLiteral("Contributions from Individuals")
-                                : QStringLiteral("Operating Expenses");
+        // One transfer of millions, for the money columns' widest figures.
+        const bool transfer = i == 60;
+        const Currency amount = transfer  ? Dollars(1250000)
+                                : deposit ? Dollars(25 + (i * 41) % 900)
+                                          : Dollars(60 + (i * 97) % 2500);
+        r.Name = transfer  ? QStringLiteral("ARIZONANS FOR CLEAN WATER")
+                 : deposit ? Person(i)
+                           : QStringLiteral("SIGNS NOW TUCSON");
+        r.AccountName = transfer  ? QStringLiteral("Transfers from Other Committees")
+                        : deposit ? QStringLiteral("Individual Contributions")
+                                  : QStringLiteral("Operating Expenses");
         r.TransMemo = i % 9 == 0
                           ? QStringLiteral("FUNDRAISER AT THE HOTEL CONGRESS, TICKETS AND RAFFLE")
                           : QString();
+        // The bank is the credit side of what arrives and the debit side of what leaves.
         if (deposit) {
-            r.DebitAmount = amount.Display();
+            r.CreditAmount = amount.Display();
             balance += amount;
         } else {
-            r.CreditAmount = amount.Display();
+            r.DebitAmount = amount.Display();
             balance -= amount;
         }
         r.Balance = balance.Display();
@@ -289,19 +297,21 @@ std::vector<RegisterPrintRow> SampleRegister(int rows) {
 }
 
 std::vector<AccountPrintRow> SampleAccounts() {
-    return {
-        {100, QStringLiteral("Bank Account"), QStringLiteral("Asset"),
-         QStringLiteral("$40,533.62")},
-        {200, QStringLiteral("Small Contributions"), QStringLiteral("Income"), QString()},
-        {210, QStringLiteral("Contributions from Family Members"), QStringLiteral("Income"),
-         QString()},
-        {211, QStringLiteral("Contributions from Individuals"), QStringLiteral("Income"),
-         QString()},
-        {300, QStringLiteral("Loans from Candidate"), QStringLiteral("Liability"),
-         QStringLiteral("$15,000.00")},
-        {400, QStringLiteral("Bills Payable"), QStringLiteral("Liability"),
-         QStringLiteral("$2,875.00")},
-        {420, QStringLiteral("Accrued Interest"), QStringLiteral("Asset"), QStringLiteral("$0.00")},
-        {700, QStringLiteral("Operating Expenses"), QStringLiteral("Expense"), QString()},
-        {810, QStringLiteral("Contributions to PACs"), QStringLiteral("Expense"), QString()}};
+    auto line = [](int id, const char* name, const char* type, const char* balance) {
+        return AccountPrintRow{id, QString::fromLatin1(name), QString::fromLatin1(type),
+                               QString::fromLatin1(balance)};
+    };
+    return {line(1, "Debts Assumed (Offset)", "Equity", "$0.00"),
+            line(100, "Bank Account", "Bank", "$40,533.62"),
+            line(200, "Aggregate Small Contributions", "Income", ""),
+            line(210, "Individual Contributions", "Income", ""),
+            line(211, "Candidate and Family Contributions", "Income", ""),
+            line(300, "Loans Received - Campaign Expenses", "Liability", "$15,000.00"),
+            line(310, "Loans Received - Non-Campaign Expenses", "Liability", "$0.00"),
+            line(320, "Loans Made", "Accounts Receivable", "$0.00"),
+            line(400, "Bills Payable", "Accounts Payable", "$2,875.00"),
+            line(420, "Accrued Interest on Loans", "Expense", ""),
+            line(620, "Surplus from Previous Campaign", "Equity", "$1,250,000.00"),
+            line(700, "Operating Expenses", "Expense", ""),
+            line(810, "Contributions to Candidate Committee", "Expense", "")};
 }

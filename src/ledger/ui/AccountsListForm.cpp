@@ -60,15 +60,15 @@ AccountsListForm::AccountsListForm(Dm& dm, std::function<void(int accountId)> op
     m_openButton = new QPushButton(QStringLiteral("&Open"), this);
     m_openButton->setObjectName(QStringLiteral("OpenButton"));
     m_openButton->setDefault(true);
-    auto* print = new QPushButton(QStringLiteral("&Print"), this);
-    print->setObjectName(QStringLiteral("PrintButton"));
-    // Printing comes with the report module.
-    print->setEnabled(false);
+    m_printButton = new QPushButton(QStringLiteral("&Print"), this);
+    m_printButton->setObjectName(QStringLiteral("PrintButton"));
+    // The report module, above this window, enables it by handing down its printout.
+    m_printButton->setEnabled(false);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_openButton);
-    buttons->addWidget(print);
+    buttons->addWidget(m_printButton);
     buttons->addStretch();
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -77,6 +77,7 @@ AccountsListForm::AccountsListForm(Dm& dm, std::function<void(int accountId)> op
     layout->addLayout(buttons);
 
     connect(m_openButton, &QPushButton::clicked, this, &AccountsListForm::OpenButtonClick);
+    connect(m_printButton, &QPushButton::clicked, this, &AccountsListForm::PrintButtonClick);
     connect(close, &QPushButton::clicked, this, &AccountsListForm::CloseButtonClick);
     connect(m_ledger, &DBLedger::OnDblClick, this, &AccountsListForm::OpenButtonClick);
     connect(m_ledger, &DBLedger::OnClickTitle, this, &AccountsListForm::TitleClick);
@@ -151,6 +152,16 @@ void AccountsListForm::OpenButtonClick() {
         return;
     WaitCursor wait;
     m_openRegister(account);
+}
+
+void AccountsListForm::SetPrint(decltype(LedgerPrinting::printAccounts) print) {
+    m_print = std::move(print);
+    m_printButton->setEnabled(bool(m_print));
+}
+
+void AccountsListForm::PrintButtonClick() {
+    if (m_print)
+        m_print(AccountPrintRows(m_logic));
 }
 
 void AccountsListForm::CloseButtonClick() {

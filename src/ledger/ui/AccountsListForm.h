@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/AccountsList.h"
+#include "ledger/ui/LedgerPrinting.h"
 #include "widgets/RowListModel.h"
 
 #include <QWidget>
@@ -27,8 +28,12 @@ public:
     AccountsList& Logic() { return m_logic; }
     DBLedger* Ledger() const { return m_ledger; }
 
+    // Enables "&Print", which hands the lines as shown to `print`.
+    void SetPrint(decltype(LedgerPrinting::printAccounts) print);
+
     void Refresh();
     void OpenButtonClick();
+    void PrintButtonClick();
     void CloseButtonClick();
     // A click on the title of the "#", "Account" or "Type" column.
     void TitleClick(const DBLedgerCellDefItem& cell);
@@ -47,6 +52,8 @@ private:
     RowListModel<AccountsList::Line>* m_model = nullptr;
     DBLedger* m_ledger = nullptr;
     QPushButton* m_openButton = nullptr;
+    QPushButton* m_printButton = nullptr;
+    decltype(LedgerPrinting::printAccounts) m_print;
     int m_viewId = 0;
     bool m_syncing = false;
 };

@@ -53,7 +53,8 @@ template <typename Make> QWidget* Create(Workspace& workspace, Prompter& prompte
 
 } // namespace
 
-void OpenRegister(Workspace& workspace, Dm& dm, Prompter& prompter, int accountId) {
+void OpenRegister(Workspace& workspace, Dm& dm, Prompter& prompter, int accountId,
+                  const LedgerPrinting& printing) {
     if (QWidget* open = workspace.FindChildWindow(RegisterForm::ClassName, accountId)) {
         workspace.ActivateChildWindow(open);
         return;
@@ -63,12 +64,14 @@ void OpenRegister(Workspace& workspace, Dm& dm, Prompter& prompter, int accountI
     }));
     if (!form)
         return;
+    form->SetPrint(printing.printRegister);
     workspace.AddChildWindow(form, RegisterForm::ClassName, accountId, form->EditMenu());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
         PlaceChildWindow(sub, dm.Opt().Ini(), RegisterForm::ClassName, accountId);
 }
 
-void OpenAccountsList(Workspace& workspace, Dm& dm, Prompter& prompter) {
+void OpenAccountsList(Workspace& workspace, Dm& dm, Prompter& prompter,
+                      const LedgerPrinting& printing) {
     if (QWidget* open = workspace.FindChildWindow(AccountsListForm::ClassName)) {
         workspace.ActivateChildWindow(open);
         return;
@@ -76,31 +79,36 @@ void OpenAccountsList(Workspace& workspace, Dm& dm, Prompter& prompter) {
     Workspace* ws = &workspace;
     Dm* d = &dm;
     Prompter* p = &prompter;
-    QWidget* form = Create(workspace, prompter, [&]() -> QWidget* {
-        return new AccountsListForm(
-            dm, [ws, d, p](int accountId) { OpenRegister(*ws, *d, *p, accountId); });
-    });
+    auto* form = static_cast<AccountsListForm*>(Create(workspace, prompter, [&]() -> QWidget* {
+        return new AccountsListForm(dm, [ws, d, p, printing](int accountId) {
+            OpenRegister(*ws, *d, *p, accountId, printing);
+        });
+    }));
     if (!form)
         return;
+    form->SetPrint(printing.printAccounts);
     workspace.AddChildWindow(form, AccountsListForm::ClassName, 0);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
         PlaceChildWindow(sub, dm.Opt().Ini(), AccountsListForm::ClassName, 0);
 }
 
-void InstallLedgerWindows(Workspace& workspace, Dm& dm, Prompter& prompter) {
+void InstallLedgerWindows(Workspace& workspace, Dm& dm, Prompter& prompter,
+                          const LedgerPrinting& printing) {
     Workspace* ws = &workspace;
     Dm* d = &dm;
     Prompter* p = &prompter;
     workspace.SetCommand(QStringLiteral("Accounts1"),
-                         [ws, d, p] { OpenAccountsList(*ws, *d, *p); });
+                         [ws, d, p, printing] { OpenAccountsList(*ws, *d, *p, printing); });
     Workspace::ChildWindowKind list;
     list.className = AccountsListForm::ClassName;
-    list.open = [ws, d, p](int) { OpenAccountsList(*ws, *d, *p); };
+    list.open = [ws, d, p, printing](int) { OpenAccountsList(*ws, *d, *p, printing); };
     workspace.RegisterChildWindow(list);
     Workspace::ChildWindowKind registers;
     registers.className = RegisterForm::ClassName;
     registers.numbered = true;
     registers.defaultValue = 100;
-    registers.open = [ws, d, p](int account) { OpenRegister(*ws, *d, *p, account); };
+    registers.open = [ws, d, p, printing](int account) {
+        OpenRegister(*ws, *d, *p, account, printing);
+    };
     workspace.RegisterChildWindow(registers);
 }

@@ -122,7 +122,7 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
     m_editButton = button(QStringLiteral("&Edit"), "EditButton");
     m_deleteButton = button(QStringLiteral("&Delete"), "DeleteButton");
     m_printButton = button(QStringLiteral("&Print"), "PrintButton");
-    // Printing comes with the report module.
+    // The report module, above this window, enables it by handing down its printout.
     m_printButton->setEnabled(false);
     QPushButton* filter = button(QStringLiteral("Filter"), "FilterButton");
     QPushButton* clearFilter = button(QStringLiteral("Clear Filter"), "ClearFilterButton");
@@ -160,6 +160,7 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
     connect(deleteItem, &QAction::triggered, this, &RegisterForm::DeleteButtonClick);
     connect(m_editButton, &QPushButton::clicked, this, &RegisterForm::EditButtonClick);
     connect(m_deleteButton, &QPushButton::clicked, this, &RegisterForm::DeleteButtonClick);
+    connect(m_printButton, &QPushButton::clicked, this, &RegisterForm::PrintButtonClick);
     connect(filter, &QPushButton::clicked, this, &RegisterForm::FilterButtonClick);
     connect(clearFilter, &QPushButton::clicked, this, &RegisterForm::ClearFilterButtonClick);
     connect(m_ledger, &DBLedger::OnDblClick, this, &RegisterForm::EditButtonClick);
@@ -305,6 +306,18 @@ void RegisterForm::FilterButtonClick() {
 void RegisterForm::ClearFilterButtonClick() {
     m_logic.ClearFilter();
     Sync();
+}
+
+void RegisterForm::SetPrint(decltype(LedgerPrinting::printRegister) print) {
+    m_print = std::move(print);
+    m_printButton->setEnabled(bool(m_print));
+}
+
+void RegisterForm::PrintButtonClick() {
+    if (!m_print)
+        return;
+    // Printing reads the rows without moving through them: the current row stays current.
+    m_print(RegisterPrintRows(m_logic), m_logic.Caption());
 }
 
 void RegisterForm::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/AccountRegister.h"
+#include "ledger/ui/LedgerPrinting.h"
 #include "widgets/RowListModel.h"
 
 #include <QWidget>
@@ -40,6 +41,9 @@ public:
     QLabel* EndingBalanceLabel() const { return m_ending; }
     QLabel* FilterLabel() const { return m_filterLabel; }
 
+    // Enables "&Print", which hands the rows as shown to `print`.
+    void SetPrint(decltype(LedgerPrinting::printRegister) print);
+
     // Re-reads the rows; the current TRANSID stays current.
     void Refresh();
 
@@ -47,6 +51,7 @@ public:
     void DeleteButtonClick();
     void FilterButtonClick();
     void ClearFilterButtonClick();
+    void PrintButtonClick();
 
     // The filter dialog: the entered text (upper case), or nullopt when cancelled.
     static std::optional<QString> AskFilter(const QString& last, QWidget* parent);
@@ -73,6 +78,7 @@ private:
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_printButton = nullptr;
     QMenu* m_editMenu = nullptr;
+    decltype(LedgerPrinting::printRegister) m_print;
     int m_viewId = 0;
     bool m_syncing = false;
 };

@@ -15,6 +15,9 @@ constexpr double kFooterRightEnd = 7.64;
 constexpr double kFooterGap = 0.15;
 constexpr double kSmallDrop = 0.025;
 constexpr double kSmallestShrunk = 8;
+constexpr double kSmallestCell = 5;
+// The part of a line's height above the baseline, for Arial.
+constexpr double kAscent = 0.905;
 constexpr double kSmallestNotice = 6;
 constexpr double kSmallestVersion = 5;
 const FontChoice kFooterSmall{6, true};
@@ -130,18 +133,29 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableFormat& table, const 
     struct Placed {
         const CellFormat* cell;
         QStringList lines;
-        FontChoice font;
+        FontChoice font;     // as set
+        FontChoice designed; // as the table gives it
     };
     std::vector<Placed> placed;
     placed.reserve(band.cells.size());
     for (const CellFormat& cell : band.cells) {
         const FontChoice font{table.fontSize, cell.bold};
         const QString text = cell.column >= 0 ? cells.value(cell.column) : cell.text;
-        QStringList lines = TextMetrics::Wrap(text, font, cell.w - 2 * table.padX);
+        const double width = cell.w - 2 * table.padX;
+        FontChoice set = font;
+        QStringList lines;
+        if (cell.shrinkToFit) {
+            while (set.Size > kSmallestCell && TextMetrics::Width(text, set) > width)
+                set.Size -= 0.25;
+            if (!text.isEmpty())
+                lines << text;
+        } else {
+            lines = TextMetrics::Wrap(text, font, width);
+        }
         const double need = cell.dy + 2 * table.padY +
                             std::max<qsizetype>(lines.size(), 1) * TextMetrics::LineHeight(font);
         out.height = std::max(out.height, need);
-        placed.push_back({&cell, std::move(lines), font});
+        placed.push_back({&cell, std::move(lines), set, font});
     }
     for (const Placed& p : placed) {
         const CellFormat& cell = *p.cell;
@@ -151,10 +165,11 @@ ReportDocument::Band ReportDocument::LayoutBand(const TableFormat& table, const 
             frame.box = QRectF(cell.x, 0, cell.w, out.height);
             out.items.push_back(frame);
         }
-        const double lineHeight = TextMetrics::LineHeight(p.font);
+        const double lineHeight = TextMetrics::LineHeight(p.designed);
         double y = cell.dy + table.padY;
         if (band.centreVertically)
             y = (out.height - p.lines.size() * lineHeight) / 2;
+        y += (p.designed.Size - p.font.Size) / 72 * kAscent;
         for (const QString& line : p.lines) {
             out.items.push_back(TextLine(cell.x + table.padX, y, cell.w - 2 * table.padX, p.font,
                                          cell.align, line));

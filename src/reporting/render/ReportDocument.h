@@ -54,6 +54,9 @@ struct CellFormat {
     bool boxed = false;
     double dy = 0;
     bool bold = false;
+    // One line that never wraps: a text too wide for the cell is set smaller, on the same
+    // baseline, so a large amount stays whole and clear of the column beside it.
+    bool shrinkToFit = false;
 };
 
 struct BandFormat {

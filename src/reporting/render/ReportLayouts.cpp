@@ -561,7 +561,7 @@ QHash<QString, QString> OrgFields(const ReportOrg& org, const ReportTexts& texts
 
 class RegisterRows : public RowSource {
 public:
-    explicit RegisterRows(const std::vector<RegisterPrintRow>& rows) : m_rows(rows) {}
+    explicit RegisterRows(std::vector<RegisterPrintRow> rows) : m_rows(std::move(rows)) {}
     int Count() const override { return static_cast<int>(m_rows.size()); }
     QStringList Cells(int row) const override {
         const RegisterPrintRow& r = m_rows[static_cast<size_t>(row)];
@@ -571,12 +571,12 @@ public:
     }
 
 private:
-    const std::vector<RegisterPrintRow>& m_rows;
+    std::vector<RegisterPrintRow> m_rows;
 };
 
 class AccountRows : public RowSource {
 public:
-    explicit AccountRows(const std::vector<AccountPrintRow>& rows) : m_rows(rows) {}
+    explicit AccountRows(std::vector<AccountPrintRow> rows) : m_rows(std::move(rows)) {}
     int Count() const override { return static_cast<int>(m_rows.size()); }
     QStringList Cells(int row) const override {
         const AccountPrintRow& r = m_rows[static_cast<size_t>(row)];
@@ -585,7 +585,7 @@ public:
     }
 
 private:
-    const std::vector<AccountPrintRow>& m_rows;
+    std::vector<AccountPrintRow> m_rows;
 };
 
 CellFormat Plain(double x, double w, Align a, int column, const QString& text = {}, double dy = 0) {
@@ -622,12 +622,19 @@ std::shared_ptr<const TableFormat> RegisterTable() {
             c.bold = true;
         t->header.ruleBelow = true;
         t->header.minHeight = 2 * line2 + 0.06;
+        // The amounts end at 6.64, 7.35 and 8.06, 0.71 apart; each keeps 0.04 clear of the one
+        // before it, and an amount of millions is set smaller rather than run into it.
+        auto money = [](double end, int column) {
+            CellFormat c = Plain(end - 0.67, 0.67, Align::Right, column);
+            c.shrinkToFit = true;
+            return c;
+        };
         t->row.cells = {
             Plain(0.43, 0.78, Align::Left, 0),
             Plain(1.25, 4.60, Align::Left, 1),
-            Plain(5.84, 0.80, Align::Right, 2),
-            Plain(6.55, 0.80, Align::Right, 3),
-            Plain(7.26, 0.80, Align::Right, 4),
+            money(6.64, 2),
+            money(7.35, 3),
+            money(8.06, 4),
             Plain(0.43, 0.78, Align::Left, 5, {}, line2),
             Plain(1.25, 3.20, Align::Left, 6, {}, line2),
             Plain(4.49, 3.57, Align::Left, 7, {}, line2),
@@ -697,7 +704,7 @@ ReportDocument BuildStatementDocument(const ReportOrg& org, const ReportTexts& t
     return doc;
 }
 
-ReportDocument BuildRegisterDocument(const std::vector<RegisterPrintRow>& rows,
+ReportDocument BuildRegisterDocument(std::vector<RegisterPrintRow> rows,
                                      const ReportTexts& texts, const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
@@ -705,19 +712,19 @@ ReportDocument BuildRegisterDocument(const std::vector<RegisterPrintRow>& rows,
         Shrunk(LField(1.5, 0.42, 5.5, F14, Align::Center, QStringLiteral("ReportTitle")))};
     section.fields.insert(QStringLiteral("ReportTitle"), texts.ReportTitle);
     section.table = RegisterTable();
-    section.rows = std::make_shared<RegisterRows>(rows);
+    section.rows = std::make_shared<RegisterRows>(std::move(rows));
     doc.Add(std::move(section));
     return doc;
 }
 
-ReportDocument BuildAccountsDocument(const std::vector<AccountPrintRow>& rows,
+ReportDocument BuildAccountsDocument(std::vector<AccountPrintRow> rows,
                                      const ReportTexts& texts, const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
     section.items = {
         LText(3.25, 0.42, 4.0, F14B, Align::Left, QStringLiteral("Account List Report"))};
     section.table = AccountsTable();
-    section.rows = std::make_shared<AccountRows>(rows);
+    section.rows = std::make_shared<AccountRows>(std::move(rows));
     doc.Add(std::move(section));
     return doc;
 }

@@ -23,12 +23,13 @@ ReportDocument BuildFilingDocument(const ReportRun& run,
 ReportDocument BuildStatementDocument(const ReportOrg& org, const ReportTexts& texts,
                                       const QDateTime& printedAt = QDateTime::currentDateTime());
 
-// A register as its window shows it; texts.ReportTitle is the window's caption.
-ReportDocument BuildRegisterDocument(const std::vector<RegisterPrintRow>& rows,
+// A register as its window shows it; texts.ReportTitle is the window's caption. The document
+// keeps its own rows, so a temporary list will do.
+ReportDocument BuildRegisterDocument(std::vector<RegisterPrintRow> rows,
                                      const ReportTexts& texts,
                                      const QDateTime& printedAt = QDateTime::currentDateTime());
 
-ReportDocument BuildAccountsDocument(const std::vector<AccountPrintRow>& rows,
+ReportDocument BuildAccountsDocument(std::vector<AccountPrintRow> rows,
                                      const ReportTexts& texts,
                                      const QDateTime& printedAt = QDateTime::currentDateTime());
 

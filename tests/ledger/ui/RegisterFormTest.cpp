@@ -305,6 +305,127 @@ TEST_F(RegisterFormTest, FilterDialogFiltersByTheLiteralNameAndKeepsTheEndingBal
     EXPECT_EQ(form->Logic().Rows().size(), 3u);
 }
 
+// "&Print" hands the report the rows as the window shows them: the name filter applied,
+// in date and TRANSID order, each amount under the side the account is on, the running
+// balance over every row. The list hands its lines in its current order.
+TEST_F(RegisterFormTest, PrintHandsTheRowsAsShownToThePrintout) {
+    ws.area.show();
+    struct Printed {
+        std::vector<RegisterPrintRow> rows;
+        QString caption;
+        int calls = 0;
+    } reg;
+    std::vector<AccountPrintRow> lines;
+    int listCalls = 0;
+    LedgerPrinting printing;
+    printing.printRegister = [&](const std::vector<RegisterPrintRow>& rows, const QString& c) {
+        reg.rows = rows;
+        reg.caption = c;
+        ++reg.calls;
+    };
+    printing.printAccounts = [&](const std::vector<AccountPrintRow>& rows) {
+        lines = rows;
+        ++listCalls;
+    };
+    InstallLedgerWindows(ws, *dm, prompter, printing);
+
+    // Entered out of date order: the display order is by date, then TRANSID.
+    Row(1, Acct::Individual, Acct::Bank, 40, QDate(2018, 2, 3), "second gift");
+    Row(3, Acct::Bank, Acct::Expenses, 30, QDate(2018, 2, 1), "flyers");
+    Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1));
+    Row(2, Acct::Individual, Acct::Bank, 25, QDate(2018, 2, 2));
+
+    ws.commands["Accounts1"]();
+    auto* list = qobject_cast<AccountsListForm*>(ws.area.subWindowList().first()->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->findChild<QPushButton*>("PrintButton")->isEnabled());
+    for (int i = 0; i < int(list->Logic().Lines().size()); ++i)
+        if (list->Logic().Lines()[size_t(i)].account.id == Acct::Bank)
+            list->Logic().SetCurrentIndex(i);
+    list->OpenButtonClick();
+    auto* form = qobject_cast<RegisterForm*>(ws.FindChildWindow(RegisterForm::ClassName, 100));
+    ASSERT_NE(form, nullptr);
+    QPushButton* print = form->findChild<QPushButton*>("PrintButton");
+    ASSERT_TRUE(print->isEnabled());
+
+    const QString gifts = FindAccount(dm->Db(), Acct::Individual)->name;
+    const QString expenses = FindAccount(dm->Db(), Acct::Expenses)->name;
+    struct Expected {
+        const char *date, *name, *credit, *debit, *balance, *refNo, *memo;
+        QString account;
+    };
+    auto check = [&](const std::vector<Expected>& expected) {
+        ASSERT_EQ(reg.rows.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const RegisterPrintRow& r = reg.rows[i];
+            const Expected& e = expected[i];
+            EXPECT_EQ(r.TransDate.toString("MM/dd/yyyy"), e.date) << i;
+            EXPECT_EQ(r.Name, e.name) << i;
+            EXPECT_EQ(r.CreditAmount, e.credit) << i;
+            EXPECT_EQ(r.DebitAmount, e.debit) << i;
+            EXPECT_EQ(r.Balance, e.balance) << i;
+            EXPECT_EQ(r.RefNo, e.refNo) << i;
+            EXPECT_EQ(r.AccountName, e.account) << i;
+            EXPECT_EQ(r.TransMemo, e.memo) << i;
+        }
+    };
+    print->click();
+    EXPECT_EQ(reg.calls, 1);
+    EXPECT_EQ(reg.caption, form->windowTitle());
+    check({{"02/01/2018", "ACME PRINTING", "", "$30.00", "-$30.00", "1002", "flyers", expenses},
+           {"02/01/2018", "SMITH, ANN", "$100.00", "", "$70.00", "1003", "", gifts},
+           {"02/02/2018", "O'HARA [AZ]", "$25.00", "", "$95.00", "1004", "", gifts},
+           {"02/03/2018", "SMITH, ANN", "$40.00", "", "$135.00", "1001", "second gift", gifts}});
+
+    // Filtered: only the rows shown, their balances still over every row; the current row
+    // stays where it was.
+    OnModal([](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>("FilterEdit");
+        edit->clear();
+        QTest::keyClicks(edit, "smith*");
+        w->findChild<QPushButton*>("OkButton")->click();
+    });
+    form->FilterButtonClick();
+    form->Logic().SetCurrentIndex(0);
+    print->click();
+    EXPECT_EQ(form->Logic().CurrentIndex(), 0);
+    check({{"02/01/2018", "SMITH, ANN", "$100.00", "", "$70.00", "1003", "", gifts},
+           {"02/03/2018", "SMITH, ANN", "$40.00", "", "$135.00", "1001", "second gift", gifts}});
+
+    // Balances hidden on screen: none printed.
+    dm->Opt().SetShowBalancesInLedger(false);
+    print->click();
+    ASSERT_EQ(reg.rows.size(), 2u);
+    EXPECT_EQ(reg.rows[0].Balance, "");
+    EXPECT_EQ(reg.rows[1].CreditAmount, "$40.00");
+
+    // The list by name, Z to A, with the balances of balance-sheet accounts only.
+    list->Logic().SetOrder(AccountsList::Column::Name, false);
+    list->Refresh();
+    list->findChild<QPushButton*>("PrintButton")->click();
+    EXPECT_EQ(listCalls, 1);
+    ASSERT_EQ(lines.size(), list->Logic().Lines().size());
+    ASSERT_GT(lines.size(), 10u);
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_GE(lines[i - 1].AccountName.compare(lines[i].AccountName, Qt::CaseInsensitive), 0)
+            << i;
+    auto line = [&](int id) {
+        for (const AccountPrintRow& l : lines)
+            if (l.AccountId == id)
+                return l;
+        return AccountPrintRow{};
+    };
+    EXPECT_EQ(line(Acct::Bank).AccountName, FindAccount(dm->Db(), Acct::Bank)->name);
+    EXPECT_EQ(line(Acct::Bank).AccountType, "Bank");
+    EXPECT_EQ(line(Acct::Bank).Balance, "$135.00");
+    EXPECT_EQ(line(Acct::Individual).AccountType, "Income");
+    EXPECT_EQ(line(Acct::Individual).Balance, "");
+
+    dm->Opt().SetShowBalancesInAccounts(false);
+    list->findChild<QPushButton*>("PrintButton")->click();
+    EXPECT_EQ(line(Acct::Bank).Balance, "");
+}
+
 TEST_F(RegisterFormTest, AccountsListOpensRegistersOnceAndRestoresTheirPlaces) {
     ws.area.show();
     InstallLedgerWindows(ws, *dm, prompter);

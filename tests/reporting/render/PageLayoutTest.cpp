@@ -442,6 +442,45 @@ TEST(PrintoutTest, RegisterRepeatsItsTwoLineHeaderAndKeepsEachRowTogether) {
     EXPECT_NEAR(debit->box.right(), 7.35, 1e-6);
 }
 
+// Amounts of millions stay whole and clear of the next column: set smaller, on the line's
+// baseline, still ending where the column ends.
+TEST(PrintoutTest, RegisterSetsLargeAmountsSmallerInsteadOfOverlapping) {
+    std::vector<RegisterPrintRow> rows(2);
+    rows[0].Name = QStringLiteral("BILLBOARD CO");
+    rows[0].CreditAmount = QStringLiteral("$9,999,999.99");
+    rows[0].DebitAmount = QStringLiteral("$1,234,567.89");
+    rows[0].Balance = QStringLiteral("-$1,218,421.70");
+    rows[1].Name = QStringLiteral("SMITH, ANN");
+    rows[1].CreditAmount = QStringLiteral("$25.00");
+    rows[1].Balance = QStringLiteral("-$1,218,396.70");
+    ReportTexts texts = StandardReportTexts(QStringLiteral("Pima County"), true);
+    texts.ReportTitle = QStringLiteral("Bank Account");
+    const std::vector<Page> pages = Pages(BuildRegisterDocument(rows, texts, FixedPrintTime()));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const PageItem* name = page.FindText(QStringLiteral("BILLBOARD CO"));
+    ASSERT_NE(name, nullptr);
+    auto baseline = [](const PageItem* t) { return t->box.top() + t->font.Size / 72 * 0.905; };
+    const PageItem* cells[] = {page.FindText(QStringLiteral("$9,999,999.99")),
+                               page.FindText(QStringLiteral("$1,234,567.89")),
+                               page.FindText(QStringLiteral("-$1,218,421.70"))};
+    const double ends[] = {6.64, 7.35, 8.06};
+    double previousEnd = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(cells[i], nullptr) << i;
+        EXPECT_NEAR(cells[i]->box.right(), ends[i], 1e-6) << i;
+        EXPECT_LT(cells[i]->font.Size, 8) << i;
+        EXPECT_NEAR(baseline(cells[i]), baseline(name), 1e-6) << i;
+        const double start = cells[i]->box.right() - TextMetrics::Width(cells[i]->text, cells[i]->font);
+        EXPECT_GT(start, previousEnd + 0.03) << i;
+        previousEnd = cells[i]->box.right();
+    }
+    const PageItem* small = page.FindText(QStringLiteral("$25.00"));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->font.Size, 8);
+    EXPECT_NEAR(small->box.right(), 6.64, 1e-6);
+}
+
 TEST(PrintoutTest, AccountsListOneRowPerAccount) {
     std::vector<AccountPrintRow> rows{
         {100, QStringLiteral("Operating Account"), QStringLiteral("Asset"),
