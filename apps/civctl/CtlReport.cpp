@@ -346,7 +346,8 @@ int FilingVerb(CtlContext& ctx) {
 
 int ReportCommand(CtlContext& ctx) {
     const QString verb =
-        ctx.Positional(0, QStringLiteral("a sub-command (catalogue, periods, summary, schedules)"));
+        ctx.Positional(0, QStringLiteral("a sub-command (catalogue, periods, summary, schedules, filing, "
+                                "statement, register, accounts)"));
     if (verb == QLatin1String("periods"))
         return PeriodsVerb(ctx);
     if (verb == QLatin1String("summary"))

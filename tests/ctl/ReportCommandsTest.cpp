@@ -213,7 +213,6 @@ TEST_F(ReportRunCommandsTest, SchedulesOfAPeriod) {
     EXPECT_EQ(Report("400-0001", {"schedules", "--period", "2018:8", "--schedule", "Z"}).code, 1);
 }
 
-// The custom range is checked as the window checks it, with the window's messages.
 // The filing report written without a display: the figures the summary and the schedules
 // compute are the ones on its pages, and only schedules with rows get a page.
 TEST_F(ReportRunCommandsTest, FilingReportAsPdf) {
@@ -241,6 +240,7 @@ TEST_F(ReportRunCommandsTest, FilingReportAsPdf) {
     EXPECT_TRUE(bad.err.contains("Excection generating report. ")) << bad.err.toStdString();
 }
 
+// The custom range is checked as the window checks it, with the window's messages.
 TEST_F(ReportRunCommandsTest, CustomRangeChecks) {
     const QStringList range{"summary", "--custom",   "--cycle-start", "01/01/2018",
                             "--from",  "01/01/2018", "--to"};
