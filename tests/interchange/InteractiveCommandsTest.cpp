@@ -1,13 +1,8 @@
 #include "interchange/BackupWriter.h"
+#include "interchange/DataModuleFixture.h"
 #include "interchange/InteractiveBackup.h"
 #include "interchange/InteractiveRestore.h"
-#include "support/FakePrompter.h"
-#include "support/OldRevisionDb.h"
-#include "support/TempDataDir.h"
-#include "support/TestDatabase.h"
 
-#include "datastore/Dm.h"
-#include "interchange/FakeWorkspace.h"
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
 
@@ -17,31 +12,13 @@
 
 namespace {
 
-// The data module of a run, and a save dialog that answers from a list and remembers what
-// it was shown.
-class InteractiveCommandsTest : public ::testing::Test {
+// The data module of a run, and save dialogs that remember what they were shown.
+class InteractiveCommandsTest : public DataModuleTest {
 protected:
-    void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.programFolder = data.Path();
-        o.exeName = "civdesk";
-        o.startLogPurge = false;
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
-        OldRevisionDb::AddCommittee(dm->Db(), "100-0001", 2, 3);
-        workspace = std::make_unique<FakeWorkspace>(*dm);
-    }
-
     InteractiveBackup::Outcome Run() {
         InteractiveBackup backup(*dm, progress, [this](const QString& suggested) {
             suggestions << suggested;
-            std::optional<QString> answer;
-            if (!choices.isEmpty())
-                answer = choices.takeFirst();
-            return answer;
+            return NextChoice();
         });
         return backup.Run();
     }
@@ -50,10 +27,7 @@ protected:
         FakeWorkspace* w = workspace.get();
         InteractiveRestore restore(*dm, *w, [this](const QString& suggested) {
             suggestions << suggested;
-            std::optional<QString> answer;
-            if (!choices.isEmpty())
-                answer = choices.takeFirst();
-            return answer;
+            return NextChoice();
         });
         return restore.Run();
     }
@@ -66,13 +40,8 @@ protected:
     }
     int Committees() { return dm->Db().Scalar("SELECT COUNT(*) FROM ORGS").toInt(); }
 
-    TempDataDir data;
-    FakePrompter prompter;
     NullProgress progress;
-    std::unique_ptr<FakeWorkspace> workspace;
-    std::unique_ptr<Dm> dm;
-    QStringList choices;     // what the dialog returns, in turn; then Cancel
-    QStringList suggestions; // what it was shown
+    QStringList suggestions; // what the dialogs were shown
 };
 
 TEST_F(InteractiveCommandsTest, CancelWritesNothingAndKeepsTheSetting) {
@@ -257,10 +226,7 @@ TEST_F(InteractiveCommandsTest, ExportsAskForTheFileAndRememberItExceptTheFilter
         *dm,
         [&](const InteractiveExport::SaveDialog& d) {
             shown << d;
-            std::optional<QString> answer;
-            if (!choices.isEmpty())
-                answer = choices.takeFirst();
-            return answer;
+            return NextChoice();
         },
         [&](const QString& caption) {
             statuses << caption;

@@ -1,5 +1,7 @@
 #include "SampleReports.h"
 
+#include "ReportFixture.h"
+
 #include "reporting/ReportSetup.h"
 #include "shell/OptData.h"
 
@@ -34,13 +36,6 @@ QString City(int i) {
                       : QStringLiteral("TUCSON, AZ  85719-4410");
 }
 
-ScheduleData& Of(ReportRun& run, const char* name) {
-    for (ScheduleData& s : run.Schedules)
-        if (s.Schedule.Name == QLatin1String(name))
-            return s;
-    return run.Schedules.front();
-}
-
 void Add(ScheduleData& s, const QDate& date, Currency amount, const QString& text,
          Currency balance = {}) {
     ScheduleRow row;
@@ -58,65 +53,34 @@ Currency Dollars(double d) {
     return Currency::FromDouble(d);
 }
 
+void Figures(SummaryLine& line, double a, double b) {
+    line.A = Dollars(a);
+    line.B = Dollars(b);
+}
+
 void FillSummary(ReportRun& run) {
-    const char* receipts[] = {
-        "1. Contributions - (A1-A8))",
-        "2. Aggregate $50 or less (Total from Schedule A9)",
-        "3. Subtotal Contributions [add 1 and 2]",
-        "4. Refund of contributions including (Total from Schedule F-4)",
-        "5. Total Contributions Other than Loans and In-Kind [subtract 4 from 3]",
-        "6. Incoming Loans (From C-1 and C-2)",
-        "7. In-Kind contributions (Total from Schedule E)",
-        "8. Non-Contribution Income (from F-1)",
-        "9. Dividends and Interest (from F-2)",
-        "10. Transfers from other committees for shared expenses",
-        "11. Total New Equity [add 4,5,6,7,8,9,10]"};
-    const char* disbursements[] = {
-        "1. Cash Operating Expenses (Total from Schedule D-1)",
-        "2. Independent and Recall Election Expenditures (Total from Schedule D-3)",
-        "3. Ballot Measure Expenditures (Total from Schedule D-3A)",
-        "4. Loans made by reporting committee (Total from Schedule D-4)",
-        "5. Repayment of loans (Total from Schedule D-5)",
-        "6. Transfers to other committees for Shared Expenses",
-        "7. Contriubtions to Committees (Total from Schedule D-8(a,b,c))",
-        "7.5. Aggregate Small Expenditures (D-2))",
-        "7.6. Any other Disbursements (D-7))",
-        "8. Subtotal Disbursements (Add 1,2,3,5,6,7,7.5,7.6)",
-        "9. Rebates, refunds and other offsets to expenses (From Schedule D-3B)",
-        "10. Total disbursements [subtract line 9 from line 8]",
-        "11. Value of In-Kind expenditures (Total from Schedule E)",
-        "12. Total Outstanding Debts owed by Committee (Schedule F-3)"};
     const double ra[] = {48250, 1835.5, 50085.5, 250, 49835.5, 5000, 1200, 0, 12.87, 0, 56048.37};
     const double rb[] = {112400, 4310, 116710, 500,  116210,   15000,
                          3150,   75,   40.12,  2500, 136975.12};
     for (int i = 0; i < 11; ++i)
-        run.Summary.Receipts[static_cast<size_t>(i)] = {QString::fromLatin1(receipts[i]),
-                                                        Dollars(ra[i]), Dollars(rb[i])};
+        Figures(run.Summary.Receipts[static_cast<size_t>(i)], ra[i], rb[i]);
     const double da[] = {31420.16, 0, 0,        0,  1000,     0,    250,
                          412.5,    0, 33082.66, 45, 33037.66, 1200, 2875};
     const double db[] = {88310.44, 0,   0,        0,  5000,     0,    750,
                          1290.2,   125, 95475.64, 45, 95430.64, 3150, 4310};
     for (int i = 0; i < 14; ++i)
-        run.Summary.Disbursements[static_cast<size_t>(i)] = {QString::fromLatin1(disbursements[i]),
-                                                             Dollars(da[i]), Dollars(db[i])};
+        Figures(run.Summary.Disbursements[static_cast<size_t>(i)], da[i], db[i]);
     const double ca[] = {0, 18722.91, 56048.37, 74771.28, 0, 34237.66, 40533.62};
     const double cb[] = {1250, 0, 136975.12, 138225.12, 0, 98580.64, 39644.48};
     for (int i = 0; i < 7; ++i)
-        run.Summary.Cover[static_cast<size_t>(i)] = {QString(), Dollars(ca[i]), Dollars(cb[i])};
+        Figures(run.Summary.Cover[static_cast<size_t>(i)], ca[i], cb[i]);
 }
 
 ReportRun BaseRun(int type) {
-    ReportRun run;
+    ReportRun run = BlankRun();
     const ReportOrg org = SampleOrg(type);
     FillReportFiler(run.Filer, org);
     run.Texts = StandardReportTexts(OptData::DefaultJurisdictionName);
-    std::vector<ScheduleListRow> list;
-    FillScheduleList(BuildCatalogue(), list);
-    for (const ScheduleListRow& row : list) {
-        ScheduleData data;
-        data.Schedule = row;
-        run.Schedules.push_back(data);
-    }
     return run;
 }
 
@@ -174,12 +138,12 @@ ReportRun SampleFilingRun(int extraRows) {
     FillSummary(run);
     const QDate begin(2026, 4, 1);
 
-    ScheduleData& a1 = Of(run, "A-1");
+    ScheduleData& a1 = ScheduleOf(run, QStringLiteral("A-1"));
     Add(a1, begin.addDays(3), Dollars(2000),
         QStringLiteral(
             "SANCHEZ, ROBERTO\n77 E CALLE DEL NORTE\nTUCSON, AZ  85711\nRETIRED\nRETIRED"),
         Dollars(6000));
-    ScheduleData& a2 = Of(run, "A-2");
+    ScheduleData& a2 = ScheduleOf(run, QStringLiteral("A-2"));
     for (int i = 0; i < 64 + extraRows; ++i) {
         const auto& job = kJobs[i % 6];
         Add(a2, begin.addDays(i % 90), Dollars(50 + (i * 37) % 950),
@@ -188,16 +152,16 @@ ReportRun SampleFilingRun(int extraRows) {
                      QString::fromLatin1(job[1])),
             Dollars(100 + (i * 53) % 5000));
     }
-    ScheduleData& b = Of(run, "B");
+    ScheduleData& b = ScheduleOf(run, QStringLiteral("B"));
     Add(b, begin.addDays(20), Dollars(2500),
         QStringLiteral(
             "PIMA COUNTY DEMOCRATIC PARTY SHARED EXPENSE FUND\n4639 E 1ST ST\nTUCSON, AZ  85711"));
-    ScheduleData& c1 = Of(run, "C-1");
+    ScheduleData& c1 = ScheduleOf(run, QStringLiteral("C-1"));
     Add(c1, begin.addDays(5), Dollars(5000),
         QStringLiteral("SANCHEZ-RODRIGUEZ, MARIA ELENA\n77 E CALLE DEL NORTE\nTUCSON, AZ  "
                        "85711\nCANDIDATE LOAN"),
         Dollars(15000));
-    ScheduleData& d1 = Of(run, "D-1");
+    ScheduleData& d1 = ScheduleOf(run, QStringLiteral("D-1"));
     const char* vendors[] = {"ARIZONA DAILY STAR",         "SIGNS NOW TUCSON",
                              "US POSTAL SERVICE",          "FEDEX OFFICE",
                              "CAMPAIGN DATA SERVICES LLC", "KXCI COMMUNITY RADIO"};
@@ -212,15 +176,15 @@ ReportRun SampleFilingRun(int extraRows) {
             QStringLiteral("%1\n%2\n%3\n%4")
                 .arg(QString::fromLatin1(vendors[i % 6]), Street(i + 3), City(i + 1),
                      QString::fromLatin1(memos[i % 6])));
-    ScheduleData& e = Of(run, "E");
+    ScheduleData& e = ScheduleOf(run, QStringLiteral("E"));
     Add(e, begin.addDays(40), Dollars(1200),
         QStringLiteral(
             "GARCIA, LUPE\n1200 S 6TH AVE\nTUCSON, AZ  85713\nCATERING FOR FUNDRAISING EVENT AT "
             "THE EL RIO NEIGHBORHOOD CENTER, FOOD AND BEVERAGES FOR 150 GUESTS"));
-    ScheduleData& f2 = Of(run, "F-2");
+    ScheduleData& f2 = ScheduleOf(run, QStringLiteral("F-2"));
     Add(f2, QDate(2026, 6, 30), Dollars(12.87),
         QStringLiteral("VANTAGE WEST CREDIT UNION\nPO BOX 15188\nTUCSON, AZ  85708\nINTEREST"));
-    ScheduleData& f3 = Of(run, "F-3");
+    ScheduleData& f3 = ScheduleOf(run, QStringLiteral("F-3"));
     const char* creditors[] = {"SIGNS NOW TUCSON", "CAMPAIGN DATA SERVICES LLC",
                                "LOPEZ GRAPHIC DESIGN STUDIO"};
     const double owed[] = {1850, 2400, 625};
@@ -238,7 +202,7 @@ ReportRun SampleFilingRun(int extraRows) {
         f3.F3Rows.push_back(row);
         f3.SumTotal += row.Amount;
     }
-    ScheduleData& f4 = Of(run, "F-4");
+    ScheduleData& f4 = ScheduleOf(run, QStringLiteral("F-4"));
     Add(f4, begin.addDays(60), Dollars(250),
         QStringLiteral(
             "WILSON, DAVID\n3021 N ORACLE RD\nTUCSON, AZ  85705\nREFUND OF EXCESS CONTRIBUTION"));
@@ -250,7 +214,7 @@ ReportRun SampleIndependentRun() {
     run.Parameters.ReportName = QStringLiteral("Independent Expenditure Report");
     run.Parameters.ReportingPeriod = QStringLiteral("November 9,2024 to July 2,2026");
     run.Parameters.FilingPeriod = QStringLiteral("July 2,2026");
-    ScheduleData& d1 = Of(run, "D-1");
+    ScheduleData& d1 = ScheduleOf(run, QStringLiteral("D-1"));
     for (int i = 0; i < 6; ++i)
         Add(d1, QDate(2026, 5, 1).addDays(i * 9), Dollars(1500 + i * 725.25),
             QStringLiteral(

@@ -1,7 +1,10 @@
 #include "entry/ui/MTypeTransactionForm.h"
 
+#include "widgets/CalcAmountEdit.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFields.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,33 +14,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QLineEdit* TextEdit(const char* objectName, int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
+// Names are picked from their list or typed; the list has its column titles.
+constexpr NameComboStyle kNameStyle{.minimumContentsLength = 30, .typing = true, .titles = true};
 
 // Dates are typed as mm/dd/yyyy; an empty box is no date.
 QLineEdit* DateEdit(const char* objectName, QWidget* parent) {
@@ -57,44 +47,12 @@ void ShowDate(QLineEdit* edit, const QVariant& value) {
     edit->setText(d.isValid() ? d.toString(kDateFormat) : QString());
 }
 
-// The name lists show the name and its type side by side while dropped down, and the name
-// alone in the closed box, where a name may also be typed.
-QComboBox* NameCombo(const char* objectName, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(objectName));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    auto* view = new QTreeView(combo);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setAllColumnsShowFocus(true);
-    view->header()->setStretchLastSection(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    auto* model = new QStandardItemModel(0, 2, combo);
-    model->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
-    combo->setModel(model);
-    combo->setView(view);
-    combo->setModelColumn(0);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(30);
-    return combo;
-}
-
 void FillNameCombo(QComboBox* combo, const std::vector<TransactionEntry::NameItem>& names) {
     auto* model = static_cast<QStandardItemModel*>(combo->model());
     model->removeRows(0, model->rowCount());
-    for (const auto& n : names) {
-        auto* nameItem = new QStandardItem(n.name);
-        nameItem->setData(n.nameId, Qt::UserRole);
-        model->appendRow({nameItem, new QStandardItem(n.typeName)});
-    }
-    auto* view = static_cast<QTreeView*>(combo->view());
-    view->resizeColumnToContents(0);
-    view->setColumnWidth(0, view->columnWidth(0) + 12);
-    view->resizeColumnToContents(1);
-    view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) +
-                          view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
+    for (const auto& n : names)
+        AddNameItem(combo, n.nameId, n.name, n.typeName);
+    FitNameColumns(combo);
 }
 
 // Shows the text of the box without choosing anything: the box's own index follows the text.
@@ -140,12 +98,11 @@ void MTypeTransactionForm::BuildControls() {
 
     // Transaction Info: who, when, how much, the check and the memo.
     m_transactionInfo = Group(QStringLiteral("Transaction Info"), "TransactionInfoGroup", this);
-    m_name = NameCombo("NameCombo", m_transactionInfo);
+    m_name = NameCombo("NameCombo", kNameStyle, m_transactionInfo);
     m_nameLabel = Caption(QString(), m_name, m_transactionInfo);
     m_date = DateEdit("DateEdit", m_transactionInfo);
     m_dateLabel = Caption(QString(), m_date, m_transactionInfo);
-    m_amount = TextEdit("AmountEdit", 20, m_transactionInfo);
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_amount = new CalcAmountEdit("AmountEdit", 20, m_transactionInfo);
     m_amount->setFixedWidth(m_date->width());
     m_refNo = TextEdit("RefnoEdit", TransactionEntry::RefNoMaxLength, m_transactionInfo);
     m_refNo->setFixedWidth(m_date->width());
@@ -213,7 +170,7 @@ void MTypeTransactionForm::BuildControls() {
 
     m_ie =
         Group(QStringLiteral("Independent Expenditure Info"), "IndependentExpenditureGroup", this);
-    m_candidate = NameCombo("CandidateCombo", m_ie);
+    m_candidate = NameCombo("CandidateCombo", kNameStyle, m_ie);
     auto* ie = new QGridLayout(m_ie);
     ie->setColumnStretch(1, 1);
     auto* ieAdvocacy = new QLabel(QStringLiteral("&Advocacy"), m_ie);
@@ -287,7 +244,7 @@ void MTypeTransactionForm::BuildControls() {
     });
     connect(m_name, &QComboBox::activated, this, [this](int index) {
         if (!m_filling && index >= 0)
-            m_logic.SelectName(m_name->itemData(index, Qt::UserRole).toInt());
+            m_logic.SelectName(NameIdAt(m_name, index));
     });
     connect(m_candidate, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_filling)
@@ -295,14 +252,13 @@ void MTypeTransactionForm::BuildControls() {
     });
     connect(m_candidate, &QComboBox::activated, this, [this](int index) {
         if (!m_filling && index >= 0)
-            m_logic.SelectCandidate(m_candidate->itemData(index, Qt::UserRole).toInt());
+            m_logic.SelectCandidate(NameIdAt(m_candidate, index));
     });
     connect(m_date, &QLineEdit::textEdited, this, [this] { m_logic.SetTransDate(DateOf(m_date)); });
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const Currency amount = Currency::Parse(text, &ok);
-        // Text that is no amount leaves none: the save asks for a positive one.
-        m_logic.SetAmount(ok ? amount : Currency());
+        // Text that is no amount, nor a sum that can be worked out, leaves none: the save
+        // asks for a positive one.
+        m_logic.SetAmount(CalcAmountEdit::Evaluate(text).value_or(Currency()));
     });
     const std::pair<QLineEdit*, const char*> texts[] = {
         {m_refNo, "REFNO"},         {m_memo, "TRANSMEMO"},

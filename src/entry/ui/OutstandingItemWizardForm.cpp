@@ -2,6 +2,7 @@
 
 #include "widgets/DBLedger.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFields.h"
 #include "widgets/RowListModel.h"
 
 #include <QDateEdit>
@@ -26,12 +27,6 @@ Currency ReadAmount(const QString& text) {
     bool ok = false;
     const Currency amount = Currency::Parse(text.trimmed(), &ok);
     return ok ? amount : Currency();
-}
-
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
 }
 
 } // namespace

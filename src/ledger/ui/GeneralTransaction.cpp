@@ -4,9 +4,9 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
 #include "shell/Prompter.h"
+#include "widgets/CalcAmountEdit.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 // This window answers an OK with the notice sound and re-reads the views once it has
 // closed, so the store's own confirmation sound and refresh are held back while it posts.
@@ -31,110 +31,6 @@ private:
 };
 
 namespace {
-
-// Recursive descent over the calculator editor's text.
-class AmountParser {
-public:
-    explicit AmountParser(const QString& text) : m_text(text) {}
-
-    std::optional<double> Parse() {
-        const std::optional<double> v = Expression();
-        SkipSpaces();
-        if (!v || m_pos != m_text.size() || !std::isfinite(*v))
-            return std::nullopt;
-        return v;
-    }
-
-private:
-    void SkipSpaces() {
-        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
-            ++m_pos;
-    }
-    bool Take(QChar c) {
-        SkipSpaces();
-        if (m_pos < m_text.size() && m_text.at(m_pos) == c) {
-            ++m_pos;
-            return true;
-        }
-        return false;
-    }
-
-    std::optional<double> Expression() {
-        std::optional<double> v = Term();
-        while (v) {
-            if (Take(QLatin1Char('+'))) {
-                const auto r = Term();
-                v = r ? std::optional<double>(*v + *r) : std::nullopt;
-            } else if (Take(QLatin1Char('-'))) {
-                const auto r = Term();
-                v = r ? std::optional<double>(*v - *r) : std::nullopt;
-            } else {
-                break;
-            }
-        }
-        return v;
-    }
-
-    std::optional<double> Term() {
-        std::optional<double> v = Factor();
-        while (v) {
-            if (Take(QLatin1Char('*'))) {
-                const auto r = Factor();
-                v = r ? std::optional<double>(*v * *r) : std::nullopt;
-            } else if (Take(QLatin1Char('/'))) {
-                const auto r = Factor();
-                v = r && *r != 0.0 ? std::optional<double>(*v / *r) : std::nullopt;
-            } else {
-                break;
-            }
-        }
-        return v;
-    }
-
-    std::optional<double> Factor() {
-        if (Take(QLatin1Char('-'))) {
-            const auto v = Factor();
-            return v ? std::optional<double>(-*v) : std::nullopt;
-        }
-        if (Take(QLatin1Char('+')))
-            return Factor();
-        if (Take(QLatin1Char('('))) {
-            const auto v = Expression();
-            return v && Take(QLatin1Char(')')) ? v : std::nullopt;
-        }
-        return Number();
-    }
-
-    std::optional<double> Number() {
-        SkipSpaces();
-        if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('$'))
-            ++m_pos;
-        QString digits;
-        bool point = false;
-        while (m_pos < m_text.size()) {
-            const QChar c = m_text.at(m_pos);
-            if (c.isDigit()) {
-                digits += c;
-            } else if (c == QLatin1Char('.') && !point) {
-                point = true;
-                digits += c;
-            } else if (c == QLatin1Char(',') && !point && !digits.isEmpty()) {
-                // thousands separator: dropped
-            } else {
-                break;
-            }
-            ++m_pos;
-        }
-        if (digits.isEmpty() || digits == QLatin1String("."))
-            return std::nullopt;
-        bool ok = false;
-        const double v = digits.toDouble(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
-    }
-
-    QString m_text;
-    qsizetype m_pos = 0;
-};
 
 QString Limited(const QString& text, int maxLength) {
     return text.left(maxLength);
@@ -164,7 +60,7 @@ bool GeneralTransaction::Load(int transId) {
         return false;
     m_loaded = *row;
     m_row = *row;
-    m_amountText = FormatAmount(m_row.Amount());
+    m_amountText = CalcAmountEdit::Format(m_row.Amount());
     m_amountPending = false;
     return true;
 }
@@ -236,14 +132,14 @@ bool GeneralTransaction::IsModified() const {
         return true;
     if (!m_amountPending)
         return false;
-    const std::optional<Currency> amount = EvaluateAmount(m_amountText);
+    const std::optional<Currency> amount = CalcAmountEdit::Evaluate(m_amountText);
     return !amount || *amount != m_row.Amount();
 }
 
 bool GeneralTransaction::Ok() {
     TransactBuffer work = m_row;
     if (m_amountPending) {
-        const std::optional<Currency> amount = EvaluateAmount(m_amountText);
+        const std::optional<Currency> amount = CalcAmountEdit::Evaluate(m_amountText);
         if (!amount) {
             m_ctx.prompter().Error(QStringLiteral("'") + m_amountText +
                                    QStringLiteral("' is not a valid amount."));
@@ -255,7 +151,7 @@ bool GeneralTransaction::Ok() {
         return false;
     m_row = work;
     m_loaded = work;
-    m_amountText = FormatAmount(m_row.Amount());
+    m_amountText = CalcAmountEdit::Format(m_row.Amount());
     m_amountPending = false;
     m_ctx.NoticeSound();
     return true;
@@ -263,20 +159,6 @@ bool GeneralTransaction::Ok() {
 
 void GeneralTransaction::Cancel() {
     m_row = m_loaded;
-    m_amountText = FormatAmount(m_row.Amount());
+    m_amountText = CalcAmountEdit::Format(m_row.Amount());
     m_amountPending = false;
-}
-
-std::optional<Currency> GeneralTransaction::EvaluateAmount(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return Currency();
-    const std::optional<double> v = AmountParser(text).Parse();
-    // Beyond this the ten-thousandths no longer fit; no committee moves such sums.
-    if (!v || std::fabs(*v) >= 1e12)
-        return std::nullopt;
-    return Currency::FromDouble(*v);
-}
-
-QString GeneralTransaction::FormatAmount(Currency amount) {
-    return amount.Plain();
 }

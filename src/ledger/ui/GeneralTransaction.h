@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class LedgerContext;
@@ -74,13 +73,6 @@ public:
     bool Ok();
     // Forgets every change.
     void Cancel();
-
-    // Evaluates an amount the way the calculator editor does: numbers (a leading "$" and
-    // thousands commas allowed), + - * /, parentheses; empty text is 0. nullopt when the
-    // text is not such an expression or divides by zero.
-    static std::optional<Currency> EvaluateAmount(const QString& text);
-    // An amount as the editor shows it ("1234.50").
-    static QString FormatAmount(Currency amount);
 
 private:
     class QuietContext;

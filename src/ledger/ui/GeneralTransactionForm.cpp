@@ -2,7 +2,9 @@
 
 #include "ledger/LedgerContext.h"
 #include "shell/Prompter.h"
+#include "widgets/CalcAmountEdit.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -10,77 +12,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kBenefitted = 0;
 constexpr int kOpposed = 1;
-
-QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QLineEdit* TextEdit(const char* objectName, int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-// The name lists show the name and its type side by side while dropped down, and the name
-// alone in the closed box. Typing in the closed box jumps to the first name so beginning.
-QComboBox* NameCombo(const char* objectName, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(objectName));
-    auto* view = new QTreeView(combo);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setAllColumnsShowFocus(true);
-    view->header()->hide();
-    view->header()->setStretchLastSection(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    combo->setModel(new QStandardItemModel(0, 2, combo));
-    combo->setView(view);
-    combo->setModelColumn(0);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(24);
-    return combo;
-}
-
-void AddNameItem(QComboBox* combo, int nameId, const QString& name, const QString& typeName) {
-    auto* model = static_cast<QStandardItemModel*>(combo->model());
-    auto* nameItem = new QStandardItem(name);
-    nameItem->setData(nameId, Qt::UserRole);
-    auto* typeItem = new QStandardItem(typeName);
-    model->appendRow({nameItem, typeItem});
-}
-
-void FitNameColumns(QComboBox* combo) {
-    auto* view = static_cast<QTreeView*>(combo->view());
-    view->resizeColumnToContents(0);
-    view->setColumnWidth(0, view->columnWidth(0) + 12); // a gap before the type
-    view->resizeColumnToContents(1);
-    const int width = view->columnWidth(0) + view->columnWidth(1) +
-                      view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
-    view->setMinimumWidth(width);
-}
-
-int ItemNameId(const QComboBox* combo, int index) {
-    return combo->itemData(index, Qt::UserRole).toInt();
-}
 
 } // namespace
 
@@ -95,16 +37,14 @@ GeneralTransactionForm::GeneralTransactionForm(LedgerContext& context, QWidget* 
 GeneralTransactionForm::~GeneralTransactionForm() = default;
 
 void GeneralTransactionForm::BuildControls() {
-    m_name = NameCombo("NameCombo", this);
+    m_name = NameCombo("NameCombo", {.minimumContentsLength = 24}, this);
 
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("DateEdit"));
     m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     m_date->setCalendarPopup(true);
 
-    m_amount = TextEdit("AmountEdit", GeneralTransaction::AmountMaxLength, this);
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_amount->setToolTip(QStringLiteral("An amount, or a sum such as 125.50+74.50"));
+    m_amount = new CalcAmountEdit("AmountEdit", GeneralTransaction::AmountMaxLength, this);
     m_refNo = TextEdit("RefnoEdit", GeneralTransaction::RefNoMaxLength, this);
 
     m_fromAccount = new QComboBox(this);
@@ -113,7 +53,7 @@ void GeneralTransactionForm::BuildControls() {
     m_toAccount->setObjectName(QStringLiteral("ToAccountCombo"));
 
     m_memo = TextEdit("MemoEdit", GeneralTransaction::MemoMaxLength, this);
-    m_solicitor = NameCombo("SolicitorCombo", this);
+    m_solicitor = NameCombo("SolicitorCombo", {.minimumContentsLength = 24}, this);
 
     m_benefitted = new QRadioButton(QStringLiteral("Benefitted"), this);
     m_benefitted->setObjectName(QStringLiteral("BenefittedRadio"));
@@ -190,18 +130,17 @@ void GeneralTransactionForm::BuildControls() {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(m_name, &QComboBox::activated, this,
-            [this](int index) { m_logic.SetNameId(ItemNameId(m_name, index)); });
+            [this](int index) { m_logic.SetNameId(NameIdAt(m_name, index)); });
     connect(m_date, &QDateEdit::dateChanged, this,
             [this](const QDate& date) { m_logic.SetTransDate(date); });
     connect(m_amount, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_logic.SetAmountText(text); });
-    connect(m_amount, &QLineEdit::editingFinished, this, &GeneralTransactionForm::AmountEditExit);
     connect(m_refNo, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_logic.SetRefNo(text); });
     connect(m_memo, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_logic.SetMemo(text); });
     connect(m_solicitor, &QComboBox::activated, this,
-            [this](int index) { m_logic.SetSolicitorNameId(ItemNameId(m_solicitor, index)); });
+            [this](int index) { m_logic.SetSolicitorNameId(NameIdAt(m_solicitor, index)); });
     connect(m_advocacy, &QButtonGroup::idClicked, this, [this](int id) {
         m_logic.SetBenefit(id == kBenefitted ? QStringLiteral("B") : QStringLiteral("O"));
     });
@@ -265,21 +204,12 @@ void GeneralTransactionForm::FillControls() {
     m_name->setFocus();
 }
 
-void GeneralTransactionForm::AmountEditExit() {
-    // Like a calculator, the editor shows the result once the user leaves it.
-    if (const auto amount = GeneralTransaction::EvaluateAmount(m_amount->text())) {
-        const QString text = GeneralTransaction::FormatAmount(*amount);
-        if (text != m_amount->text())
-            m_amount->setText(text);
-    }
-}
-
 void GeneralTransactionForm::OKButtonClick() {
     if (m_logic.Ok()) {
         accept();
         return;
     }
-    if (!GeneralTransaction::EvaluateAmount(m_logic.AmountText())) {
+    if (!CalcAmountEdit::Evaluate(m_logic.AmountText())) {
         m_amount->setFocus();
         m_amount->selectAll();
     }

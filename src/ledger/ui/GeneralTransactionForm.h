@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 
+class CalcAmountEdit;
 class LedgerContext;
 class QButtonGroup;
 class QComboBox;
@@ -38,13 +39,12 @@ private:
     void BuildControls();
     void FillControls();
     void OKButtonClick();
-    void AmountEditExit();
 
     LedgerContext& m_ctx;
     GeneralTransaction m_logic;
     QComboBox* m_name = nullptr;
     QDateEdit* m_date = nullptr;
-    QLineEdit* m_amount = nullptr;
+    CalcAmountEdit* m_amount = nullptr;
     QLineEdit* m_refNo = nullptr;
     QComboBox* m_fromAccount = nullptr;
     QComboBox* m_toAccount = nullptr;

@@ -63,6 +63,26 @@ Layout CoverHead(const QString& line2, const FontChoice& line2Font, const QStrin
     return l;
 }
 
+// The two money columns of the summaries, This Period and To Date, side by side.
+struct MoneyColumns {
+    double xA; // left edge of This Period
+    double xB; // left edge of To Date
+    double w;  // width of each
+
+    void Headings(Layout& l, double y) const {
+        l.push_back(LText(xA, y, w, F10B, Align::Center, QStringLiteral("This Period")));
+        l.push_back(LText(xB, y, w, F10B, Align::Center, QStringLiteral("To Date")));
+    }
+    // One line's framed pair; the figures of field `name` + "A" and `name` + "B" sit
+    // right-aligned inside.
+    void Line(Layout& l, double y, const QString& name) const {
+        l.push_back(LFrame(xA, y, w, 0.25));
+        l.push_back(LFrame(xB, y, w, 0.25));
+        l.push_back(LField(xA, y + 0.05, w - 0.05, F10, Align::Right, name + QLatin1Char('A')));
+        l.push_back(LField(xB, y + 0.05, w - 0.05, F10, Align::Right, name + QLatin1Char('B')));
+    }
+};
+
 // What the summary box prints in each column: (This Period, To Date).
 struct CoverLine {
     QString label;
@@ -93,19 +113,13 @@ const Layout& PeriodCoverLayout() {
         l.push_back(LFrame(6.1, 0.5, 2.0, 1.6));
         // The summary box.
         const double top = 5.93;
+        const MoneyColumns columns{5.08, 6.58, 1.5};
         l.push_back(LText(0.48, top + 0.05, 4.5, F10B, Align::Left, QStringLiteral("SUMMARY")));
-        l.push_back(
-            LText(5.08, top + 0.05, 1.5, F10B, Align::Center, QStringLiteral("This Period")));
-        l.push_back(LText(6.58, top + 0.05, 1.5, F10B, Align::Center, QStringLiteral("To Date")));
+        columns.Headings(l, top + 0.05);
         for (int i = 0; i < 7; ++i) {
             const double y = top + 0.25 * (i + 1);
             l.push_back(LText(0.48, y + 0.05, 4.55, F10, Align::Left, CoverLines()[i].label));
-            l.push_back(LFrame(5.08, y, 1.5, 0.25));
-            l.push_back(LFrame(6.58, y, 1.5, 0.25));
-            l.push_back(LField(5.08, y + 0.05, 1.45, F10, Align::Right,
-                               QStringLiteral("Cover%1A").arg(i + 1)));
-            l.push_back(LField(6.58, y + 0.05, 1.45, F10, Align::Right,
-                               QStringLiteral("Cover%1B").arg(i + 1)));
+            columns.Line(l, y, QStringLiteral("Cover%1").arg(i + 1));
         }
         // The certification.
         l.push_back(LRule(0.41, 8.58, 8.09));
@@ -139,19 +153,14 @@ const Layout& IndExpCoverLayout() {
 // One block of the detailed summary: its heading and `count` lines from `top`.
 void SummaryBlock(Layout& l, const QString& heading, double headingTop, double top, int count,
                   const QString& prefix) {
+    const MoneyColumns columns{6.09, 7.09, 1.0};
     l.push_back(LText(0.39, headingTop, 5.61, F10B, Align::Center, heading));
-    l.push_back(LText(6.09, headingTop, 1.0, F10B, Align::Center, QStringLiteral("This Period")));
-    l.push_back(LText(7.09, headingTop, 1.0, F10B, Align::Center, QStringLiteral("To Date")));
+    columns.Headings(l, headingTop);
     for (int i = 1; i <= count; ++i) {
         const double y = top + 0.25 * (i - 1);
-        l.push_back(
-            LField(0.46, y + 0.05, 5.6, F10, Align::Left, prefix + QStringLiteral("%1T").arg(i)));
-        l.push_back(LFrame(6.09, y, 1.0, 0.25));
-        l.push_back(LFrame(7.09, y, 1.0, 0.25));
-        l.push_back(
-            LField(6.09, y + 0.05, 0.95, F10, Align::Right, prefix + QStringLiteral("%1A").arg(i)));
-        l.push_back(
-            LField(7.09, y + 0.05, 0.95, F10, Align::Right, prefix + QStringLiteral("%1B").arg(i)));
+        const QString line = prefix + QString::number(i);
+        l.push_back(LField(0.46, y + 0.05, 5.6, F10, Align::Left, line + QLatin1Char('T')));
+        columns.Line(l, y, line);
     }
 }
 

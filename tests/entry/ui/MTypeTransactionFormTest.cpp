@@ -112,7 +112,8 @@ TEST_F(MTypeTransactionFormTest, TypedEntriesSaveAndNextKeepsTheDate) {
     QTest::mouseClick(Find<QLineEdit>(*form, "DateEdit"), Qt::LeftButton);
     QApplication::processEvents();
     QTest::keyClicks(Find<QLineEdit>(*form, "DateEdit"), QStringLiteral("02152018"));
-    QTest::keyClicks(Find<QLineEdit>(*form, "AmountEdit"), QStringLiteral("125.50"));
+    // The amount box works out a sum as a calculator does.
+    QTest::keyClicks(Find<QLineEdit>(*form, "AmountEdit"), QStringLiteral("100+25.50"));
     QTest::keyClicks(Find<QLineEdit>(*form, "RefnoEdit"), QStringLiteral("1001"));
     QTest::mouseClick(Find<QPushButton>(*form, "NextButton"), Qt::LeftButton);
 

@@ -1,13 +1,9 @@
-#include "interchange/FakeWorkspace.h"
+#include "interchange/DataModuleFixture.h"
 #include "interchange/ui/FileDialogs.h"
 #include "interchange/ui/FilterSortForm.h"
 #include "interchange/ui/ImportDelimitedForm.h"
 #include "interchange/ui/InterchangeCommands.h"
 #include "interchange/ui/QuestionForm.h"
-#include "support/FakePrompter.h"
-#include "support/OldRevisionDb.h"
-#include "support/TempDataDir.h"
-#include "support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,28 +17,15 @@
 
 namespace {
 
-class InterchangeWindowsTest : public ::testing::Test {
+class InterchangeWindowsTest : public DataModuleTest {
 protected:
     void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.programFolder = data.Path();
-        o.exeName = "civdesk";
-        o.startLogPurge = false;
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
-        OldRevisionDb::AddCommittee(dm->Db(), "100-0001", 2, 3);
+        DataModuleTest::SetUp();
         dm->Opt().SetCurrentFilerId("100-0001");
-        workspace = std::make_unique<FakeWorkspace>(*dm);
         commands = std::make_unique<InterchangeCommands>(*dm, *workspace);
         commands->SetChooseFile([this](const FileDialogs::Request& request) {
             dialogs << request;
-            std::optional<QString> answer;
-            if (!choices.isEmpty())
-                answer = choices.takeFirst();
-            return answer;
+            return NextChoice();
         });
         commands->Install();
     }
@@ -51,13 +34,8 @@ protected:
         return w.findChild<QPushButton*>(name);
     }
 
-    TempDataDir data;
-    FakePrompter prompter;
-    std::unique_ptr<Dm> dm;
-    std::unique_ptr<FakeWorkspace> workspace;
     std::unique_ptr<InterchangeCommands> commands;
     QList<FileDialogs::Request> dialogs;
-    QStringList choices;
 };
 
 TEST_F(InterchangeWindowsTest, TheMenuCommandsAndTheBackupHookAreInstalled) {

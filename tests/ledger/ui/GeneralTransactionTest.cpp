@@ -263,39 +263,6 @@ TEST_F(GeneralTransactionTest, CancelAndUnchangedOkWriteNothing) {
     EXPECT_EQ(Snapshot(kFiler, 1), before);
 }
 
-TEST_F(GeneralTransactionTest, AmountsAreWorkedOutLikeACalculator) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-    } cases[] = {
-        {"250", 250.0},
-        {"$1,234.50", 1234.5},
-        {"125.50+74.50", 200.0},
-        {" (10 + 5) * 2 ", 30.0},
-        {"10/4", 2.5},
-        {"100-25.25", 74.75},
-        {"-5", -5.0},
-        {"", 0.0},
-        {"1/3", 0.3333},
-        {"abc", std::nullopt},
-        {"10/0", std::nullopt},
-        {"5+", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"(5", std::nullopt},
-        {"1e5", std::nullopt},
-        {"9999999999999999999999999", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const auto got = GeneralTransaction::EvaluateAmount(QString::fromLatin1(c.text));
-        ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
-        if (c.value) {
-            EXPECT_EQ(*got, Currency::FromDouble(*c.value)) << c.text;
-        }
-    }
-    EXPECT_EQ(GeneralTransaction::FormatAmount(Currency::FromDouble(1234.5)),
-              QStringLiteral("1234.50"));
-}
-
 TEST_F(GeneralTransactionTest, AnAmountThatCannotBeWorkedOutIsRefusedAndTheRowStaysInEdit) {
     const QStringList before = Snapshot(kFiler, 1);
     GeneralTransaction t(ctx);

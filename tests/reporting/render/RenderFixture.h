@@ -1,14 +1,16 @@
 #pragma once
 
+#include "ReportFixture.h"
 #include "reporting/ReportRun.h"
 #include "reporting/ReportSetup.h"
 
 #include <QDateTime>
 
 // Hand-made runs: the pages read nothing else, so each case builds exactly the rows it shows.
+// The blank run under them is the one the report pictures start from (tools/reportsamples).
 
 inline ReportRun EmptyRun(int committeeType = 1) {
-    ReportRun run;
+    ReportRun run = BlankRun();
     run.Filer.FilerId = QStringLiteral("123-4567");
     run.Filer.CommitteeTypeId = committeeType;
     run.Filer.CommitteeName = QStringLiteral("FRIENDS OF JANE DOE");
@@ -19,60 +21,18 @@ inline ReportRun EmptyRun(int committeeType = 1) {
     run.Parameters.ReportingPeriod = QStringLiteral("April 1,2026 to June 30,2026");
     run.Parameters.FilingPeriod = QStringLiteral("July 1,2026 to July 15,2026");
     run.Texts = StandardReportTexts(QStringLiteral("Pima County"));
-    const char* receipts[] = {
-        "1. Contributions - (A1-A8))",
-        "2. Aggregate $50 or less (Total from Schedule A9)",
-        "3. Subtotal Contributions [add 1 and 2]",
-        "4. Refund of contributions including (Total from Schedule F-4)",
-        "5. Total Contributions Other than Loans and In-Kind [subtract 4 from 3]",
-        "6. Incoming Loans (From C-1 and C-2)",
-        "7. In-Kind contributions (Total from Schedule E)",
-        "8. Non-Contribution Income (from F-1)",
-        "9. Dividends and Interest (from F-2)",
-        "10. Transfers from other committees for shared expenses",
-        "11. Total New Equity [add 4,5,6,7,8,9,10]"};
-    const char* disbursements[] = {
-        "1. Cash Operating Expenses (Total from Schedule D-1)",
-        "2. Independent and Recall Election Expenditures (Total from Schedule D-3)",
-        "3. Ballot Measure Expenditures (Total from Schedule D-3A)",
-        "4. Loans made by reporting committee (Total from Schedule D-4)",
-        "5. Repayment of loans (Total from Schedule D-5)",
-        "6. Transfers to other committees for Shared Expenses",
-        "7. Contriubtions to Committees (Total from Schedule D-8(a,b,c))",
-        "7.5. Aggregate Small Expenditures (D-2))",
-        "7.6. Any other Disbursements (D-7))",
-        "8. Subtotal Disbursements (Add 1,2,3,5,6,7,7.5,7.6)",
-        "9. Rebates, refunds and other offsets to expenses (From Schedule D-3B)",
-        "10. Total disbursements [subtract line 9 from line 8]",
-        "11. Value of In-Kind expenditures (Total from Schedule E)",
-        "12. Total Outstanding Debts owed by Committee (Schedule F-3)"};
-    for (int i = 0; i < 11; ++i)
-        run.Summary.Receipts[static_cast<size_t>(i)] = {QString::fromLatin1(receipts[i]),
-                                                        Currency::FromUnits((i + 1) * 1000000),
-                                                        Currency::FromUnits((i + 1) * 2500000)};
-    for (int i = 0; i < 14; ++i)
-        run.Summary.Disbursements[static_cast<size_t>(i)] = {QString::fromLatin1(disbursements[i]),
-                                                             Currency::FromUnits((i + 1) * 150000),
-                                                             Currency::FromUnits((i + 1) * 350000)};
-    for (int i = 0; i < 7; ++i)
-        run.Summary.Cover[static_cast<size_t>(i)] = {QString(),
-                                                     Currency::FromUnits((i + 1) * 11110000),
-                                                     Currency::FromUnits((i + 1) * 22220000)};
-    std::vector<ScheduleListRow> list;
-    FillScheduleList(BuildCatalogue(), list);
-    for (const ScheduleListRow& row : list) {
-        ScheduleData data;
-        data.Schedule = row;
-        run.Schedules.push_back(data);
-    }
+    // Figures that tell the lines apart: line n holds n times the line's unit.
+    auto figures = [](auto& lines, int count, std::int64_t unitA, std::int64_t unitB) {
+        for (int i = 0; i < count; ++i) {
+            SummaryLine& line = lines[static_cast<size_t>(i)];
+            line.A = Currency::FromUnits((i + 1) * unitA);
+            line.B = Currency::FromUnits((i + 1) * unitB);
+        }
+    };
+    figures(run.Summary.Receipts, 11, 1000000, 2500000);
+    figures(run.Summary.Disbursements, 14, 150000, 350000);
+    figures(run.Summary.Cover, 7, 11110000, 22220000);
     return run;
-}
-
-inline ScheduleData& ScheduleOf(ReportRun& run, const QString& name) {
-    for (ScheduleData& s : run.Schedules)
-        if (s.Schedule.Name == name)
-            return s;
-    throw std::logic_error("no such schedule");
 }
 
 // `count` rows of one schedule, amounts 10.00, 20.00 ... and a total to match.
