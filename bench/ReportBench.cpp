@@ -6,7 +6,6 @@
 #include "Bench.h"
 #include "datastore/Database.h"
 #include "datastore/MoneySum.h"
-#include "datastore/Periods.h"
 #include "ledger/Accounts.h"
 #include "reporting/ReportData.h"
 #include "reporting/ScheduleRows.h"
@@ -16,7 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
-#include <cstdlib>
 
 using bench::ServerCost;
 
@@ -32,12 +30,7 @@ struct Env {
 };
 std::unique_ptr<Env> env;
 
-size_t PrintedRows(const std::vector<ScheduleData>& schedules) {
-    size_t n = 0;
-    for (const ScheduleData& s : schedules)
-        n += s.Rows.size() + s.F3Rows.size();
-    return n;
-}
+using bench::PrintedRows;
 
 void BM_ReportSchedules(benchmark::State& state) {
     ServerCost server;
@@ -363,46 +356,11 @@ void BM_ComputeSummary_Bare(benchmark::State& state) {
 
 void report_bench::Setup(Database& db) {
     env = std::make_unique<Env>(db);
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
-                                             "FILERID ORDER BY 2 DESC, 1"));
-        q.next();
-        env->filerId = q.value(0).toString();
-    }
-    // The period whose row count is nearest 10,000.
-    struct Period {
-        int cycle;
-        QDate begin, end;
-    };
-    std::vector<Period> periods;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT CYCLE, BEGINDATE, ENDDATE FROM PERIODS"));
-        while (q.next())
-            periods.push_back({q.value(0).toInt(), db.ReadDateTime(q.value(1)).date(),
-                               db.ReadDateTime(q.value(2)).date()});
-    }
-    int best = -1;
-    Period chosen{};
-    for (const Period& p : periods) {
-        const int rows =
-            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = ? AND "
-                                     "TRANSDATE >= ? AND TRANSDATE < ?"),
-                      {env->filerId, db.DateValue(p.begin), db.DateValue(p.end.addDays(1))})
-                .toInt();
-        if (best < 0 || std::abs(rows - 10000) < std::abs(best - 10000)) {
-            best = rows;
-            chosen = p;
-        }
-    }
-    env->params.BeginDate = chosen.begin;
-    env->params.EndDate = chosen.end;
-    env->params.CycleStart = CycleBeginDate(db, chosen.cycle);
-    env->rows = PrintedRows(BuildSchedules(db, env->filerId, env->params));
-    std::fprintf(stderr,
-                 "Report of %s for %s - %s (cycle from %s): %d transactions, %zu printed rows\n",
-                 qPrintable(env->filerId), qPrintable(chosen.begin.toString(Qt::ISODate)),
-                 qPrintable(chosen.end.toString(Qt::ISODate)),
-                 qPrintable(env->params.CycleStart.toString(Qt::ISODate)), best, env->rows);
+    const bench::ReportPeriodChoice chosen = bench::LargestCommitteePeriod(db, 10000);
+    env->filerId = chosen.FilerId;
+    env->params = chosen.Params;
+    env->rows = chosen.Rows;
+    std::fprintf(stderr, "Report of %s\n", qPrintable(chosen.Label));
     if (PerRow(db).Run() != env->rows)
         throw CivError(QStringLiteral("The per-row report does not print the same rows."));
 }
