@@ -108,6 +108,10 @@ class Table {
 public:
     explicit Table(const MedianReporter& results);
     void Ratio(const char* label, const std::string& name, const std::string& bare, double limit);
+    // `name` at least `minimum` times faster than `slower`, shown as the speed-up; a minimum
+    // of 0 shows it for information.
+    void Speedup(const char* label, const std::string& name, const std::string& slower,
+                 double minimum);
     void Time(const char* label, const std::string& name, double limitUs);
     void Info(const char* label, const std::string& name);
     // A ratio shown without a limit.

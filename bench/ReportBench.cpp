@@ -465,11 +465,10 @@ void report_bench::Register() {
 
 void report_bench::Report(bench::Table& table) {
     table.Ratio("Report schedules", "BM_ReportSchedules", "BM_ReportSchedules_Bare", 1.5);
-    // At least 20 times faster: at most a twentieth of the per-row time.
-    table.Ratio("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
-                0.05);
-    table.Info("  per-row, best index each", "BM_ReportSchedules",
-               "BM_ReportSchedules_PerRowBestPlans");
+    table.Speedup("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
+                  20.0);
+    table.Speedup("  per-row, best index each", "BM_ReportSchedules",
+                  "BM_ReportSchedules_PerRowBestPlans", 0);
     table.Ratio("ComputeSummary", "BM_ComputeSummary", "BM_ComputeSummary_Bare", 2.0);
 }
 
