@@ -357,8 +357,7 @@ void Table::Speedup(const char* label, const std::string& name, const std::strin
     const double a = Get(name), b = Get(slower);
     if (minimum <= 0) {
         if (a > 0 && b > 0)
-            std::printf("%-28s %14.1f %14.1f %6.1fx faster  for information\n", label, a, b,
-                        b / a);
+            std::printf("%-28s %14.1f %14.1f %6.1fx faster  for information\n", label, a, b, b / a);
         return;
     }
     const bool ok = a > 0 && b > 0 && b / a >= minimum;

@@ -115,10 +115,9 @@ double Bare(const ReportRun& run, const QString& path) {
                 painter.drawLine(r.topLeft(), r.topRight());
             } else {
                 painter.setFont(fonts.at({qRound(item.font.Size * 100), item.font.Bold}));
-                painter.drawText(r,
-                                 Flags(item.align) | Qt::AlignTop | Qt::TextSingleLine |
-                                     Qt::TextDontClip,
-                                 item.text);
+                painter.drawText(
+                    r, Flags(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                    item.text);
             }
         }
     }

@@ -98,8 +98,7 @@ public:
     PerRow(Database& db, bool bestPlans) : m_db(db) {
         const bool pin = bestPlans && !db.dialect().IsServer();
         const QString byName = pin ? QStringLiteral(" INDEXED BY IX_TRANSACT_NAME") : QString();
-        const QString byMaster =
-            pin ? QStringLiteral(" INDEXED BY IX_TRANSACT_MASTER") : QString();
+        const QString byMaster = pin ? QStringLiteral(" INDEXED BY IX_TRANSACT_MASTER") : QString();
         m_byMaster = byMaster;
         m_candidate = Prepared(QStringLiteral(
             "SELECT N.NAME, O.OFFICENAME, N.CANDYEAR FROM NAMELIST N LEFT JOIN OFFCODE O ON "
@@ -119,14 +118,14 @@ public:
                 continue;
             QVariantList pairValues;
             const QString pairs = PairLines(item, pairValues);
-            m_totals.emplace(def, Aggregate{Prepared(QStringLiteral(
-                                                         "SELECT %1 FROM TRANSACT%2 WHERE "
-                                                         "FILERID = ? AND NAMEID = ? AND %3 AND "
-                                                         "(TRANSDATE < ? OR (TRANSDATE = ? AND "
-                                                         "TRANSID <= ?)) AND TRANSDATE >= ?")
-                                                         .arg(MoneySum::Of(QStringLiteral("AMOUNT")),
-                                                              byName, pairs)),
-                                            pairValues});
+            m_totals.emplace(
+                def,
+                Aggregate{Prepared(QStringLiteral("SELECT %1 FROM TRANSACT%2 WHERE "
+                                                  "FILERID = ? AND NAMEID = ? AND %3 AND "
+                                                  "(TRANSDATE < ? OR (TRANSDATE = ? AND "
+                                                  "TRANSID <= ?)) AND TRANSDATE >= ?")
+                                       .arg(MoneySum::Of(QStringLiteral("AMOUNT")), byName, pairs)),
+                          pairValues});
         }
     }
 

@@ -102,7 +102,8 @@ ReportPeriodChoice LargestCommitteePeriod(Database& db, int rows) {
         const Count n = Printed(db, c.FilerId, listed(l));
         printing = double(n.transactionRows) / l.transactions;
         debts = double(n.debts);
-        if (!best || std::abs(double(n.Total()) - rows) < std::abs(double(counted.Total()) - rows)) {
+        if (!best ||
+            std::abs(double(n.Total()) - rows) < std::abs(double(counted.Total()) - rows)) {
             best = &l;
             counted = n;
         }
@@ -148,19 +149,20 @@ ReportPeriodChoice LargestCommitteePeriod(Database& db, int rows) {
     c.Params.ReportingPeriod = ReportDateText(c.Params.BeginDate) + QStringLiteral(" through ") +
                                ReportDateText(c.Params.EndDate);
     c.Params.FilingPeriod = QStringLiteral("n/a");
-    c.Label = QStringLiteral("%1 %2 %3 - %4 (to date from %5): %6 transactions, %7 printed rows (%8 of them debts owed)")
-                  .arg(c.FilerId,
-                       c.Params.Custom ? QStringLiteral("custom range")
-                                       : QStringLiteral("period %1:%2 \"%3\"")
-                                             .arg(c.Params.Cycle)
-                                             .arg(c.Params.Period)
-                                             .arg(c.Params.ReportName),
-                       c.Params.BeginDate.toString(Qt::ISODate),
-                       c.Params.EndDate.toString(Qt::ISODate),
-                       c.Params.CycleStart.toString(Qt::ISODate))
-                  .arg(c.Transactions)
-                  .arg(c.Rows)
-                  .arg(counted.debts);
+    c.Label =
+        QStringLiteral("%1 %2 %3 - %4 (to date from %5): %6 transactions, %7 printed rows (%8 of "
+                       "them debts owed)")
+            .arg(c.FilerId,
+                 c.Params.Custom ? QStringLiteral("custom range")
+                                 : QStringLiteral("period %1:%2 \"%3\"")
+                                       .arg(c.Params.Cycle)
+                                       .arg(c.Params.Period)
+                                       .arg(c.Params.ReportName),
+                 c.Params.BeginDate.toString(Qt::ISODate), c.Params.EndDate.toString(Qt::ISODate),
+                 c.Params.CycleStart.toString(Qt::ISODate))
+            .arg(c.Transactions)
+            .arg(c.Rows)
+            .arg(counted.debts);
     return c;
 }
 
