@@ -3,6 +3,8 @@
 // What the benchmark programs share: the generated database, the measure of cost on either
 // engine, and the summary table.
 
+#include "reporting/ReportRun.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -65,6 +67,21 @@ private:
 // run many times longer than asked.
 void Configure(benchmark::internal::Benchmark* b);
 
+// The filing report the report benchmarks run: the committee with the most transactions and
+// a reporting period of it that prints about a given number of schedule rows.
+struct ReportPeriodChoice {
+    QString FilerId;
+    RunParameters Params;
+    int Transactions = 0; // of the committee within the period
+    size_t Rows = 0;      // schedule rows the report prints, outstanding debts included
+    QString Label;        // what was chosen, for the log
+};
+// The listed period whose rows come nearest `rows`; when none comes within a tenth, a custom
+// range ending with the last listed period the committee was active in, reaching back as far
+// as it takes. Raises CivError.
+ReportPeriodChoice LargestCommitteePeriod(Database& db, int rows);
+size_t PrintedRows(const std::vector<ScheduleData>& schedules);
+
 // A query that reads its rows the quickest way for the engine, as bare SQL would.
 QSqlQuery BareQuery(Database& db);
 
@@ -91,6 +108,10 @@ class Table {
 public:
     explicit Table(const MedianReporter& results);
     void Ratio(const char* label, const std::string& name, const std::string& bare, double limit);
+    // `name` at least `minimum` times faster than `slower`, shown as the speed-up; a minimum
+    // of 0 shows it for information.
+    void Speedup(const char* label, const std::string& name, const std::string& slower,
+                 double minimum);
     void Time(const char* label, const std::string& name, double limitUs);
     void Info(const char* label, const std::string& name);
     // A ratio shown without a limit.

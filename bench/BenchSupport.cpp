@@ -350,6 +350,22 @@ void Table::Ratio(const char* label, const std::string& name, const std::string&
                 ok ? "ok" : "FAIL");
 }
 
+void Table::Speedup(const char* label, const std::string& name, const std::string& slower,
+                    double minimum) {
+    if (NotRun(label, {name, slower}))
+        return;
+    const double a = Get(name), b = Get(slower);
+    if (minimum <= 0) {
+        if (a > 0 && b > 0)
+            std::printf("%-28s %14.1f %14.1f %6.1fx faster  for information\n", label, a, b, b / a);
+        return;
+    }
+    const bool ok = a > 0 && b > 0 && b / a >= minimum;
+    m_passed = m_passed && ok;
+    std::printf("%-28s %14.1f %14.1f %6.0fx faster, at least %.0fx  %s\n", label, a, b,
+                a > 0 ? b / a : 0.0, minimum, ok ? "ok" : "FAIL");
+}
+
 void Table::Time(const char* label, const std::string& name, double limitUs) {
     if (NotRun(label, {name}))
         return;

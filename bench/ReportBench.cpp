@@ -6,7 +6,6 @@
 #include "Bench.h"
 #include "datastore/Database.h"
 #include "datastore/MoneySum.h"
-#include "datastore/Periods.h"
 #include "ledger/Accounts.h"
 #include "reporting/ReportData.h"
 #include "reporting/ScheduleRows.h"
@@ -15,8 +14,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <map>
 
 using bench::ServerCost;
 
@@ -32,12 +32,7 @@ struct Env {
 };
 std::unique_ptr<Env> env;
 
-size_t PrintedRows(const std::vector<ScheduleData>& schedules) {
-    size_t n = 0;
-    for (const ScheduleData& s : schedules)
-        n += s.Rows.size() + s.F3Rows.size();
-    return n;
-}
+using bench::PrintedRows;
 
 void BM_ReportSchedules(benchmark::State& state) {
     ServerCost server;
@@ -88,32 +83,56 @@ void BM_ReportSchedules_Bare(benchmark::State& state) {
 }
 
 // The per-row algorithm: one query per schedule, then for every printed row of a schedule
-// with a total line its aggregate to date, for every D-3 row its candidate, and for every
-// outstanding debt six sums, each opened and closed per row.
+// with a total line its aggregate to date under the schedule's pairs, for every D-3 row its
+// candidate, and for every outstanding debt six sums, each run and closed per row (prepared
+// once: the cheapest way to run them).
+//
+// As written, SQLite (which keeps no statistics here) plans the aggregates and the debts'
+// settlement sums over the account-pair and credit indexes, walking every row of the pair
+// since the cycle start for each printed row: the algorithm's cost on this engine, and what
+// the limit is measured against. With `bestPlans` each of those queries is pinned to the
+// index a planner with statistics would pick (the name, the settled item), which shows what
+// the per-row queries cost in themselves; a server plans them so without being told.
 class PerRow {
 public:
-    explicit PerRow(Database& db) : m_db(db) {
-        m_total = Prepared(
-            QStringLiteral("SELECT %1 FROM TRANSACT WHERE FILERID = ? AND NAMEID = ? AND "
-                           "DEBITACCOUNTID = ? AND CREDITACCOUNTID = ? AND (TRANSDATE < ? OR "
-                           "(TRANSDATE = ? AND TRANSID <= ?)) AND TRANSDATE >= ?")
-                .arg(MoneySum::Of(QStringLiteral("AMOUNT"))));
-        m_totalDebitOnly = Prepared(
-            QStringLiteral("SELECT %1 FROM TRANSACT WHERE FILERID = ? AND NAMEID = ? AND "
-                           "DEBITACCOUNTID = ? AND (TRANSDATE < ? OR (TRANSDATE = ? AND TRANSID "
-                           "<= ?)) AND TRANSDATE >= ?")
-                .arg(MoneySum::Of(QStringLiteral("AMOUNT"))));
+    PerRow(Database& db, bool bestPlans) : m_db(db) {
+        const bool pin = bestPlans && !db.dialect().IsServer();
+        const QString byName = pin ? QStringLiteral(" INDEXED BY IX_TRANSACT_NAME") : QString();
+        const QString byMaster = pin ? QStringLiteral(" INDEXED BY IX_TRANSACT_MASTER") : QString();
+        m_byMaster = byMaster;
         m_candidate = Prepared(QStringLiteral(
             "SELECT N.NAME, O.OFFICENAME, N.CANDYEAR FROM NAMELIST N LEFT JOIN OFFCODE O ON "
             "O.OFFICEID = N.OFFICEID WHERE N.FILERID = ? AND N.NAMEID = ?"));
         m_debtSum = Prepared(
-            QStringLiteral("SELECT %1 FROM TRANSACT WHERE FILERID = ? AND NAMEID = ? AND "
+            QStringLiteral("SELECT %1 FROM TRANSACT%2 WHERE FILERID = ? AND NAMEID = ? AND "
                            "MASTERTRANSID = ? AND DEBITACCOUNTID = ? AND CREDITACCOUNTID = ? AND "
                            "TRANSDATE >= ? AND TRANSDATE < ?")
-                .arg(MoneySum::Of(QStringLiteral("AMOUNT"))));
+                .arg(MoneySum::Of(QStringLiteral("AMOUNT")), byMaster));
         m_debtOwn = Prepared(QStringLiteral("SELECT AMOUNT FROM TRANSACT WHERE FILERID = ? AND "
                                             "TRANSID = ? AND TRANSDATE >= ? AND TRANSDATE < ?"));
+        // The aggregate of each schedule with a total line, its pair lines as in its rows'
+        // query.
+        for (int def = 0; def < env->setup.Count(); ++def) {
+            const ReportSetupItem& item = env->setup.At(def);
+            if (!item.TotalLine)
+                continue;
+            QVariantList pairValues;
+            const QString pairs = PairLines(item, pairValues);
+            m_totals.emplace(
+                def,
+                Aggregate{Prepared(QStringLiteral("SELECT %1 FROM TRANSACT%2 WHERE "
+                                                  "FILERID = ? AND NAMEID = ? AND %3 AND "
+                                                  "(TRANSDATE < ? OR (TRANSDATE = ? AND "
+                                                  "TRANSID <= ?)) AND TRANSDATE >= ?")
+                                       .arg(MoneySum::Of(QStringLiteral("AMOUNT")), byName, pairs)),
+                          pairValues});
+        }
     }
+
+    // Rows of the next runs, kept to compare them with the assembly's.
+    bool keep = false;
+    std::vector<ScheduleRow> kept;
+    std::vector<F3Row> keptDebts;
 
     size_t Run() {
         size_t n = 0;
@@ -125,6 +144,31 @@ public:
     }
 
 private:
+    struct Aggregate {
+        QSqlQuery query;
+        QVariantList pairValues;
+    };
+
+    // "(DEBITACCOUNTID = ? AND CREDITACCOUNTID = ?) OR ...", one alternative per pair.
+    static QString PairLines(const ReportSetupItem& item, QVariantList& values,
+                             const QString& prefix = QString()) {
+        QStringList pairs;
+        for (const ReportSetupTransItem& pair : item.Trans) {
+            if (pair.TargetAccount == Acct::Any) {
+                pairs << prefix + QStringLiteral("DEBITACCOUNTID = ?");
+                values << pair.SourceAccount;
+            } else if (pair.SourceAccount == Acct::Any) {
+                pairs << prefix + QStringLiteral("CREDITACCOUNTID = ?");
+                values << pair.TargetAccount;
+            } else {
+                pairs << QStringLiteral("(%1DEBITACCOUNTID = ? AND %1CREDITACCOUNTID = ?)")
+                             .arg(prefix);
+                values << pair.SourceAccount << pair.TargetAccount;
+            }
+        }
+        return QLatin1Char('(') + pairs.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+
     QSqlQuery Prepared(const QString& sql) {
         QSqlQuery q = bench::BareQuery(m_db);
         if (!q.prepare(sql))
@@ -145,17 +189,8 @@ private:
     size_t Schedule(int def) {
         const ReportSetupItem& item = env->setup.At(def);
         const RunParameters& p = env->params;
-        QStringList pairs;
         QVariantList values{env->filerId};
-        for (const ReportSetupTransItem& pair : item.Trans) {
-            if (pair.TargetAccount == Acct::Any) {
-                pairs << QStringLiteral("T.DEBITACCOUNTID = ?");
-                values << pair.SourceAccount;
-            } else {
-                pairs << QStringLiteral("(T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ?)");
-                values << pair.SourceAccount << pair.TargetAccount;
-            }
-        }
+        const QString pairs = PairLines(item, values, QStringLiteral("T."));
         values << m_db.DateValue(p.BeginDate) << m_db.DateValue(p.EndDate.addDays(1));
         QSqlQuery q = m_db.Exec(
             QStringLiteral("SELECT T.TRANSID, T.TRANSDATE, T.AMOUNT, T.NAMEID, T.DEBITACCOUNTID, "
@@ -163,11 +198,12 @@ private:
                            "N.ADDRESS1, N.ADDRESS2, N.CITY, N.STATE, N.ZIP, N.OCCUPATION, "
                            "N.EMPLOYER, N.NAMETYPEID FROM TRANSACT T LEFT JOIN NAMELIST N ON "
                            "T.FILERID = N.FILERID AND T.NAMEID = N.NAMEID WHERE T.FILERID = ? "
-                           "AND (") +
-                pairs.join(QStringLiteral(" OR ")) +
-                QStringLiteral(") AND (T.TRANSDATE >= ? AND T.TRANSDATE < ?) AND T.AMOUNT <> 0 "
+                           "AND ") +
+                pairs +
+                QStringLiteral(" AND (T.TRANSDATE >= ? AND T.TRANSDATE < ?) AND T.AMOUNT <> 0 "
                                "ORDER BY T.TRANSDATE, N.NAME, T.TRANSID"),
             values);
+        auto total = m_totals.find(def);
         std::vector<ScheduleRow> rows;
         while (q.next()) {
             ScheduleRow r;
@@ -200,23 +236,20 @@ private:
                 }
                 m_candidate.finish();
             }
-            if (item.TotalLine) {
-                const ReportSetupTransItem& pair = item.Trans.front();
+            if (total != m_totals.end()) {
                 const QVariant date = q.value(1);
+                QVariantList v{env->filerId, r.NameId};
+                v += total->second.pairValues;
+                v << date << date << r.TransId << m_db.DateValue(p.CycleStart);
                 r.HasBalance = true;
-                r.Balance = MoneySum::Read(
-                    pair.TargetAccount == Acct::Any
-                        ? Scalar(m_totalDebitOnly,
-                                 {env->filerId, r.NameId, pair.SourceAccount, date, date, r.TransId,
-                                  m_db.DateValue(p.CycleStart)})
-                        : Scalar(m_total,
-                                 {env->filerId, r.NameId, pair.SourceAccount, pair.TargetAccount,
-                                  date, date, r.TransId, m_db.DateValue(p.CycleStart)}));
+                r.Balance = MoneySum::Read(Scalar(total->second.query, v));
             }
             r.AddressML = RowDescription(item, src);
             rows.push_back(std::move(r));
         }
         benchmark::DoNotOptimize(rows.data());
+        if (keep)
+            kept.insert(kept.end(), rows.begin(), rows.end());
         return rows.size();
     }
 
@@ -234,12 +267,12 @@ private:
                 "N.ADDRESS2, N.CITY, N.STATE, N.ZIP FROM TRANSACT T LEFT JOIN NAMELIST N ON "
                 "T.FILERID = N.FILERID AND T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND "
                 "T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID = ? AND T.TRANSDATE < ? AND ("
-                "%1 - COALESCE((SELECT %2 FROM TRANSACT T1 WHERE "
+                "%1 - COALESCE((SELECT %2 FROM TRANSACT T1%3 WHERE "
                 "T1.FILERID = T.FILERID AND T1.TRANSDATE < ? AND ((T1.DEBITACCOUNTID = ? AND "
                 "T1.CREDITACCOUNTID = ?) OR (T1.DEBITACCOUNTID = ? AND T1.CREDITACCOUNTID = ?)) "
                 "AND T1.MASTERTRANSID = T.TRANSID), 0) <> 0)")
                 .arg(MoneySum::Units(QStringLiteral("T.AMOUNT")),
-                     MoneySum::Of(QStringLiteral("T1.AMOUNT"))),
+                     MoneySum::Of(QStringLiteral("T1.AMOUNT")), m_byMaster),
             {env->filerId, BillsPayable, Expenses, after, after, Expenses, BillsPayable, Bank,
              BillsPayable});
         std::vector<F3Row> rows;
@@ -271,19 +304,30 @@ private:
             rows.push_back(std::move(r));
         }
         benchmark::DoNotOptimize(rows.data());
+        if (keep)
+            keptDebts.insert(keptDebts.end(), rows.begin(), rows.end());
         return rows.size();
     }
 
     Database& m_db;
-    QSqlQuery m_total{QSqlDatabase()};
-    QSqlQuery m_totalDebitOnly{QSqlDatabase()};
+    QString m_byMaster;
+    std::map<int, Aggregate> m_totals;
     QSqlQuery m_candidate{QSqlDatabase()};
     QSqlQuery m_debtSum{QSqlDatabase()};
     QSqlQuery m_debtOwn{QSqlDatabase()};
 };
 
 void BM_ReportSchedules_PerRow(benchmark::State& state) {
-    PerRow perRow(env->db);
+    PerRow perRow(env->db, false);
+    ServerCost server;
+    for (auto _ : state)
+        if (perRow.Run() != env->rows)
+            state.SkipWithError("a different number of rows");
+    server.Stop(state);
+}
+
+void BM_ReportSchedules_PerRowBestPlans(benchmark::State& state) {
+    PerRow perRow(env->db, true);
     ServerCost server;
     for (auto _ : state)
         if (perRow.Run() != env->rows)
@@ -363,65 +407,67 @@ void BM_ComputeSummary_Bare(benchmark::State& state) {
 
 void report_bench::Setup(Database& db) {
     env = std::make_unique<Env>(db);
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
-                                             "FILERID ORDER BY 2 DESC, 1"));
-        q.next();
-        env->filerId = q.value(0).toString();
-    }
-    // The period whose row count is nearest 10,000.
-    struct Period {
-        int cycle;
-        QDate begin, end;
-    };
-    std::vector<Period> periods;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT CYCLE, BEGINDATE, ENDDATE FROM PERIODS"));
-        while (q.next())
-            periods.push_back({q.value(0).toInt(), db.ReadDateTime(q.value(1)).date(),
-                               db.ReadDateTime(q.value(2)).date()});
-    }
-    int best = -1;
-    Period chosen{};
-    for (const Period& p : periods) {
-        const int rows =
-            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = ? AND "
-                                     "TRANSDATE >= ? AND TRANSDATE < ?"),
-                      {env->filerId, db.DateValue(p.begin), db.DateValue(p.end.addDays(1))})
-                .toInt();
-        if (best < 0 || std::abs(rows - 10000) < std::abs(best - 10000)) {
-            best = rows;
-            chosen = p;
-        }
-    }
-    env->params.BeginDate = chosen.begin;
-    env->params.EndDate = chosen.end;
-    env->params.CycleStart = CycleBeginDate(db, chosen.cycle);
-    env->rows = PrintedRows(BuildSchedules(db, env->filerId, env->params));
-    std::fprintf(stderr,
-                 "Report of %s for %s - %s (cycle from %s): %d transactions, %zu printed rows\n",
-                 qPrintable(env->filerId), qPrintable(chosen.begin.toString(Qt::ISODate)),
-                 qPrintable(chosen.end.toString(Qt::ISODate)),
-                 qPrintable(env->params.CycleStart.toString(Qt::ISODate)), best, env->rows);
-    if (PerRow(db).Run() != env->rows)
+    const bench::ReportPeriodChoice chosen = bench::LargestCommitteePeriod(db, 10000);
+    env->filerId = chosen.FilerId;
+    env->params = chosen.Params;
+    env->rows = chosen.Rows;
+    std::fprintf(stderr, "Report of %s\n", qPrintable(chosen.Label));
+    // The baseline prints the same rows, descriptions, aggregates to date and debt values as
+    // the assembly: they do the same work.
+    PerRow perRow(db, true);
+    perRow.keep = true;
+    if (perRow.Run() != env->rows)
         throw CivError(QStringLiteral("The per-row report does not print the same rows."));
+    std::vector<ScheduleRow> rows;
+    std::vector<F3Row> debts;
+    for (const ScheduleData& s : BuildSchedules(db, env->filerId, env->params)) {
+        rows.insert(rows.end(), s.Rows.begin(), s.Rows.end());
+        debts.insert(debts.end(), s.F3Rows.begin(), s.F3Rows.end());
+    }
+    const auto byId = [](const F3Row& a, const F3Row& b) { return a.TransId < b.TransId; };
+    std::sort(debts.begin(), debts.end(), byId);
+    std::sort(perRow.keptDebts.begin(), perRow.keptDebts.end(), byId);
+    const bool same =
+        std::equal(rows.begin(), rows.end(), perRow.kept.begin(), perRow.kept.end(),
+                   [](const ScheduleRow& a, const ScheduleRow& b) {
+                       return a.TransId == b.TransId && a.Amount == b.Amount &&
+                              a.HasBalance == b.HasBalance && a.Balance == b.Balance &&
+                              a.AddressML == b.AddressML;
+                   }) &&
+        std::equal(debts.begin(), debts.end(), perRow.keptDebts.begin(), perRow.keptDebts.end(),
+                   [](const F3Row& a, const F3Row& b) {
+                       return a.TransId == b.TransId && a.PriorBalance == b.PriorBalance &&
+                              a.ThisPeriod == b.ThisPeriod && a.Payments == b.Payments &&
+                              a.Balance == b.Balance && a.AddressML == b.AddressML;
+                   });
+    if (!same)
+        throw CivError(QStringLiteral("The per-row report prints other rows or figures."));
 }
 
 void report_bench::Register() {
     for (auto* b :
          {benchmark::RegisterBenchmark("BM_ReportSchedules", BM_ReportSchedules),
           benchmark::RegisterBenchmark("BM_ReportSchedules_Bare", BM_ReportSchedules_Bare),
-          benchmark::RegisterBenchmark("BM_ReportSchedules_PerRow", BM_ReportSchedules_PerRow),
+          benchmark::RegisterBenchmark("BM_ReportSchedules_PerRowBestPlans",
+                                       BM_ReportSchedules_PerRowBestPlans),
           benchmark::RegisterBenchmark("BM_ComputeSummary", BM_ComputeSummary),
           benchmark::RegisterBenchmark("BM_ComputeSummary_Bare", BM_ComputeSummary_Bare)})
         bench::Configure(b);
+    // The per-row algorithm as written walks the pair's rows for every printed row: minutes a
+    // run on SQLite. One run is enough to compare: the assembly takes a small fraction of a
+    // second, far below a twentieth of it, whatever the noise.
+    benchmark::RegisterBenchmark("BM_ReportSchedules_PerRow", BM_ReportSchedules_PerRow)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(1)
+        ->Iterations(1);
 }
 
 void report_bench::Report(bench::Table& table) {
     table.Ratio("Report schedules", "BM_ReportSchedules", "BM_ReportSchedules_Bare", 1.5);
-    // At least 20 times faster: at most a twentieth of the per-row time.
-    table.Ratio("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
-                0.05);
+    table.Speedup("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
+                  20.0);
+    table.Speedup("  per-row, best index each", "BM_ReportSchedules",
+                  "BM_ReportSchedules_PerRowBestPlans", 0);
     table.Ratio("ComputeSummary", "BM_ComputeSummary", "BM_ComputeSummary_Bare", 2.0);
 }
 

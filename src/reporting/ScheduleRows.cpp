@@ -74,6 +74,31 @@ QString ScheduleCondition(const ReportSetupItem& item, QVariantList& params) {
     return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+// The day a row is dated. Only the day prints: read as a date and time, every row would be
+// placed in the local time zone, which on Linux looks at the zone file once per row and cost
+// a third of the assembly's time. A day stored as text ("2023-07-10 00:00:00.000") is read
+// straight from its first ten characters; any other value as the engine gives it.
+QDate RowDate(const Database& db, const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString();
+        if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+            int parts[3] = {0, 0, 0};
+            const int starts[3] = {0, 5, 8};
+            const int lengths[3] = {4, 2, 2};
+            bool digits = true;
+            for (int p = 0; p < 3 && digits; ++p)
+                for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                    const char16_t c = s[i].unicode();
+                    digits = digits && c >= u'0' && c <= u'9';
+                    parts[p] = parts[p] * 10 + (c - u'0');
+                }
+            if (digits && (s.size() == 10 || s[10] == u' ' || s[10] == u'T'))
+                return QDate(parts[0], parts[1], parts[2]);
+        }
+    }
+    return db.ReadDateTime(value).date();
+}
+
 // Columns of the schedule query, in select order.
 enum Col {
     cTransId,
@@ -210,7 +235,7 @@ void AssembleGroup(Database& db, const QString& filerId, const RunParameters& pa
         ScheduleRow row;
         row.TransId = q.value(cTransId).toInt();
         row.NameId = q.value(cNameId).toInt();
-        row.TransDate = db.ReadDateTime(q.value(cTransDate)).date();
+        row.TransDate = RowDate(db, q.value(cTransDate));
         row.Amount = Currency::FromUnits(q.value(cUnits).toLongLong());
         row.HasBalance = item.TotalLine;
         if (item.TotalLine)
@@ -357,7 +382,7 @@ std::vector<F3Row> OutstandingDebts(Database& db, const QString& filerId,
         F3Row r;
         r.TransId = q.value(0).toInt();
         r.NameId = q.value(1).toInt();
-        r.TransDate = db.ReadDateTime(q.value(2)).date();
+        r.TransDate = RowDate(db, q.value(2));
         r.Amount = Currency::FromUnits(q.value(3).toLongLong());
         r.Name = q.value(4).toString();
         r.AddressML = DebtDescription(

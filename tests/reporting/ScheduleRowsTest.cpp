@@ -78,6 +78,11 @@ TEST_F(ScheduleRowsTest, EveryScheduleOfTheFixture) {
                 {12, 40.00, 390.00, kAdams},
                 {13, 60.00, 450.00, kAdams}},
                425.00);
+    // Rows carry their own day, the one their date column prints.
+    QStringList days;
+    for (const ScheduleRow& r : Find(run, "A-2").Rows)
+        days << r.TransDate.toString(Qt::ISODate);
+    EXPECT_EQ(days.join(' '), "2018-04-05 2018-04-05 2018-04-20 2018-04-20");
     ExpectRows(Find(run, "A-4"), {{14, 500.00, 500.00, kCitizens}}, 500.00);
     ExpectRows(Find(run, "A-6"),
                {{15, 150.00, 150.00, "DELTA PARTNERS|4 MAPLE LN|TEMPE, AZ  85281|LAW"}}, 150.00);
@@ -135,13 +140,14 @@ TEST_F(ScheduleRowsTest, OutstandingDebts) {
     EXPECT_TRUE(f3.Rows.empty());
     struct Debt {
         int transId;
+        QDate date;
         double amount, prior, thisPeriod, payments, balance;
         const char* description;
     };
     const Debt expected[] = {
-        {34, 800, 0, 800, 300, 500, kAcme},
-        {6, 500, 400, 0, 300, 100, kVendor},
-        {36, 250, 0, 250, 0, 250, kVendor},
+        {34, {2018, 6, 5}, 800, 0, 800, 300, 500, kAcme},
+        {6, {2018, 3, 1}, 500, 400, 0, 300, 100, kVendor},
+        {36, {2018, 6, 20}, 250, 0, 250, 0, 250, kVendor},
     };
     ASSERT_EQ(f3.F3Rows.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -149,6 +155,7 @@ TEST_F(ScheduleRowsTest, OutstandingDebts) {
         const F3Row& r = f3.F3Rows[i];
         SCOPED_TRACE(e.transId);
         EXPECT_EQ(r.TransId, e.transId);
+        EXPECT_EQ(r.TransDate, e.date);
         EXPECT_EQ(r.Amount.Plain(), Currency::FromDouble(e.amount).Plain());
         EXPECT_EQ(r.PriorBalance.Plain(), Currency::FromDouble(e.prior).Plain());
         EXPECT_EQ(r.ThisPeriod.Plain(), Currency::FromDouble(e.thisPeriod).Plain());
