@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
+#include <cmath>
 
 namespace BackupFormat {
 
@@ -41,32 +43,43 @@ QString MapColumnName(const QString& name) {
     return renamed.value(upper, upper);
 }
 
-QString FormatTimestamp(const QDateTime& value) {
+void AppendTimestamp(std::string& out, QDate date, QTime time) {
     // Built digit by digit: this runs for every date of every row of a backup.
-    const QDate d = value.date();
-    const QTime t = value.time();
-    auto two = [](QString& out, int n) {
-        out += QLatin1Char(char('0' + n / 10));
-        out += QLatin1Char(char('0' + n % 10));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // zeros for an invalid date, as its parts read
+    auto two = [&out](int n) {
+        out += char('0' + n / 10);
+        out += char('0' + n % 10);
     };
-    QString text;
-    text.reserve(22);
-    two(text, d.month());
-    text += QLatin1Char('/');
-    two(text, d.day());
-    text += QLatin1Char('/');
-    text += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-    if (t.msecsSinceStartOfDay() != 0) {
-        const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-        text += QLatin1Char(' ');
-        text += QString::number(hour12);
-        text += QLatin1Char(':');
-        two(text, t.minute());
-        text += QLatin1Char(':');
-        two(text, t.second());
-        text += t.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM");
+    two(month);
+    out += '/';
+    two(day);
+    out += '/';
+    if (year >= 0 && year <= 9999) {
+        two(year / 100);
+        two(year % 100);
+    } else {
+        out += QString::number(year).rightJustified(4, QLatin1Char('0')).toStdString();
     }
-    return text;
+    if (time.msecsSinceStartOfDay() != 0) {
+        const int hour = time.hour();
+        const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+        out += ' ';
+        if (hour12 >= 10)
+            out += '1';
+        out += char('0' + hour12 % 10);
+        out += ':';
+        two(time.minute());
+        out += ':';
+        two(time.second());
+        out += hour < 12 ? " AM" : " PM";
+    }
+}
+
+QString FormatTimestamp(const QDateTime& value) {
+    std::string text;
+    AppendTimestamp(text, value.date(), value.time());
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 std::optional<QDateTime> ParseTimestamp(const QString& text) {
@@ -95,8 +108,25 @@ std::optional<QDateTime> ParseTimestamp(const QString& text) {
     return QDateTime(date, time);
 }
 
+void AppendDouble(std::string& out, double value) {
+    // The general form with 15 significant digits, as printf's %.15g writes it; negative zero
+    // is written as Qt writes it, without its sign.
+    if (value == 0) {
+        out += '0';
+    } else if (std::isfinite(value)) {
+        char digits[32];
+        const auto r = std::to_chars(digits, digits + sizeof digits, value,
+                                     std::chars_format::general, 15);
+        out.append(digits, r.ptr);
+    } else {
+        out += QString::number(value, 'g', 15).toStdString();
+    }
+}
+
 QString FormatDouble(double value) {
-    return QString::number(value, 'g', 15);
+    std::string text;
+    AppendDouble(text, value);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString TrimField(const QString& field) {

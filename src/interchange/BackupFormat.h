@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 // The backup file as writer and reader share it: a two-line header, then the sections
 // ORGS, NAMELIST and TRANSACT, tab-separated, lines ended by CR LF.
@@ -33,11 +34,14 @@ QString MapColumnName(const QString& name);
 
 // mm/dd/yyyy, followed by " h:mm:ss AM" (or PM) when the time of day is not midnight.
 QString FormatTimestamp(const QDateTime& value);
+// The same appended to a line being built (UTF-8), for the writer's million rows.
+void AppendTimestamp(std::string& out, QDate date, QTime time);
 // What FormatTimestamp writes; also one-digit months, days and hours, a 24-hour time and a
 // time without seconds, as hand-edited files have them. Nothing when it is none of these.
 std::optional<QDateTime> ParseTimestamp(const QString& text);
 // General form with up to 15 significant digits and "." (150, 150.5, 1234.56).
 QString FormatDouble(double value);
+void AppendDouble(std::string& out, double value);
 
 // The fields of one line: split at each tab, each field trimmed of blanks and control
 // characters; nothing after the last tab, and no field at all from an empty line.

@@ -2,6 +2,9 @@
 #include "interchange/TextDecoding.h"
 
 #include <QBuffer>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +52,27 @@ TEST(BackupFormatTest, LinesSplitAtTabsWithTrimmedFieldsAndNothingAfterTheLastTa
     EXPECT_EQ(BackupFormat::FormatDouble(150), "150");
     EXPECT_EQ(BackupFormat::FormatDouble(1234.56), "1234.56");
     EXPECT_EQ(BackupFormat::FormatDouble(-0.1 - 0.2), "-0.3");
+}
+
+// The writer formats numbers itself; its text must be the general form Qt writes with 15
+// significant digits, for amounts and for the awkward values around the form's edges.
+TEST(BackupFormatTest, NumbersAreWrittenAsTheGeneralFormWithFifteenDigits) {
+    std::vector<double> values = {0.0,     -0.0,    1.0,      150.5,   0.1 + 0.2, 1e-5,
+                                  1.5e-5,  1e-4,    123456789012345.0, 1e15,    1234567890123456.0,
+                                  1e21,    -1e300,  5e-324,   0.30000000000000004,
+                                  999999999999999.9, 99999.999999999999, 2.5,  1e100 / 3};
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        // Cents of everyday amounts, then doubles of any size.
+        values.push_back(double(std::int64_t(random() % 2000000000) - 1000000000) / 100.0);
+        double any;
+        const std::uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    for (const double v : values)
+        ASSERT_EQ(BackupFormat::FormatDouble(v), QString::number(v, 'g', 15)) << v;
 }
 
 TextDecoding::Encoding Detect(const QByteArray& bytes) {
