@@ -43,37 +43,52 @@ QString MapColumnName(const QString& name) {
     return renamed.value(upper, upper);
 }
 
-void AppendTimestamp(std::string& out, QDate date, QTime time) {
-    // Built digit by digit: this runs for every date of every row of a backup.
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day); // zeros for an invalid date, as its parts read
-    auto two = [&out](int n) {
-        out += char('0' + n / 10);
-        out += char('0' + n % 10);
+void AppendTimestamp(std::string& out, int year, int month, int day, int hour, int minute,
+                     int second, int msec) {
+    // Built digit by digit into one piece: this runs for every date of every row of a backup.
+    char text[32];
+    char* p = text;
+    auto two = [&p](int n) {
+        *p++ = char('0' + n / 10);
+        *p++ = char('0' + n % 10);
     };
     two(month);
-    out += '/';
+    *p++ = '/';
     two(day);
-    out += '/';
-    if (year >= 0 && year <= 9999) {
+    *p++ = '/';
+    if (year < 0 || year > 9999) {
+        out.append(text, p);
+        out += QString::number(year).rightJustified(4, QLatin1Char('0')).toStdString();
+        p = text;
+    } else {
         two(year / 100);
         two(year % 100);
-    } else {
-        out += QString::number(year).rightJustified(4, QLatin1Char('0')).toStdString();
     }
-    if (time.msecsSinceStartOfDay() != 0) {
-        const int hour = time.hour();
+    if (hour != 0 || minute != 0 || second != 0 || msec != 0) {
         const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-        out += ' ';
+        *p++ = ' ';
         if (hour12 >= 10)
-            out += '1';
-        out += char('0' + hour12 % 10);
-        out += ':';
-        two(time.minute());
-        out += ':';
-        two(time.second());
-        out += hour < 12 ? " AM" : " PM";
+            *p++ = '1';
+        *p++ = char('0' + hour12 % 10);
+        *p++ = ':';
+        two(minute);
+        *p++ = ':';
+        two(second);
+        *p++ = ' ';
+        *p++ = hour < 12 ? 'A' : 'P';
+        *p++ = 'M';
     }
+    out.append(text, p);
+}
+
+void AppendTimestamp(std::string& out, QDate date, QTime time) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day); // zeros for an invalid date, as its parts read
+    if (time.msecsSinceStartOfDay() == 0) // an invalid time too
+        AppendTimestamp(out, year, month, day, 0, 0, 0, 0);
+    else
+        AppendTimestamp(out, year, month, day, time.hour(), time.minute(), time.second(),
+                        time.msec());
 }
 
 QString FormatTimestamp(const QDateTime& value) {

@@ -36,6 +36,8 @@ QString MapColumnName(const QString& name);
 QString FormatTimestamp(const QDateTime& value);
 // The same appended to a line being built (UTF-8), for the writer's million rows.
 void AppendTimestamp(std::string& out, QDate date, QTime time);
+void AppendTimestamp(std::string& out, int year, int month, int day, int hour, int minute,
+                     int second, int msec);
 // What FormatTimestamp writes; also one-digit months, days and hours, a 24-hour time and a
 // time without seconds, as hand-edited files have them. Nothing when it is none of these.
 std::optional<QDateTime> ParseTimestamp(const QString& text);

@@ -89,6 +89,36 @@ void AppendInteger(std::string& out, qlonglong value) {
     out.append(digits, r.ptr);
 }
 
+// A timestamp stored as ISO text, "yyyy-MM-dd HH:mm:ss.zzz" (the embedded engine's form),
+// written without building a QDateTime: that costs a time-zone look-up per value, a good part
+// of a backup's time, and the file shows the stored wall-clock time anyway. False for any
+// other text, which the database's own reading then takes.
+bool AppendIsoTimestamp(std::string& out, const QString& text) {
+    if (text.size() != 23)
+        return false;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    if (s[4] != u'-' || s[7] != u'-' || s[10] != u' ' || s[13] != u':' || s[16] != u':' ||
+        s[19] != u'.')
+        return false;
+    bool digits = true;
+    auto number = [s, &digits](int at, int count) {
+        int n = 0;
+        for (int i = at; i < at + count; ++i) {
+            const char16_t c = s[i];
+            digits = digits && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2),
+              msec = number(20, 3);
+    if (!digits || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, msec))
+        return false;
+    BackupFormat::AppendTimestamp(out, year, month, day, hour, minute, second, msec);
+    return true;
+}
+
 // The values as the driver hands them, without the copy and conversion of QVariant's own
 // accessors when the type is already the expected one.
 template <typename T>
@@ -216,8 +246,11 @@ void BackupWriter::WriteTo(QFile& file, const QDateTime& now) {
                     break;
                 }
                 case ColumnType::Timestamp: {
-                    const QDateTime stamp = m_db.ReadDateTime(v);
-                    BackupFormat::AppendTimestamp(out, stamp.date(), stamp.time());
+                    const QString* text = As<QString>(v, QMetaType::QString);
+                    if (!text || !AppendIsoTimestamp(out, *text)) {
+                        const QDateTime stamp = m_db.ReadDateTime(v);
+                        BackupFormat::AppendTimestamp(out, stamp.date(), stamp.time());
+                    }
                     break;
                 }
                 }
