@@ -97,6 +97,68 @@ QString FormatTimestamp(const QDateTime& value) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+namespace {
+
+// The form the writer writes, "mm/dd/yyyy" and " h:mm:ss AM" or PM, read without the
+// regular expression: nearly every date of a file. Nothing for any other form, which the
+// expression then decides.
+std::optional<std::pair<QDate, QTime>> ParseWrittenForm(QStringView text) {
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype at = 0;
+    auto number = [&](int minDigits, int maxDigits, int& value) {
+        int count = 0;
+        value = 0;
+        while (at < n && count < maxDigits && s[at] >= u'0' && s[at] <= u'9') {
+            value = value * 10 + (s[at++] - u'0');
+            ++count;
+        }
+        return count >= minDigits && !(at < n && s[at] >= u'0' && s[at] <= u'9');
+    };
+    auto literal = [&](char16_t c) {
+        if (at >= n || s[at] != c)
+            return false;
+        ++at;
+        return true;
+    };
+    int month = 0, day = 0, year = 0;
+    if (!number(1, 2, month) || !literal(u'/') || !number(1, 2, day) || !literal(u'/') ||
+        !number(4, 4, year))
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (at == n)
+        return std::pair{date, QTime(0, 0)};
+    int hour = 0, minute = 0, second = 0;
+    if (!literal(u' ') || !number(1, 2, hour) || !literal(u':') || !number(2, 2, minute) ||
+        !literal(u':') || !number(2, 2, second) || !literal(u' ') || n - at != 2)
+        return std::nullopt;
+    const char16_t half = s[at] | 0x20, m = s[at + 1] | 0x20;
+    if ((half != u'a' && half != u'p') || m != u'm' || hour < 1 || hour > 12)
+        return std::nullopt;
+    const QTime time(hour % 12 + (half == u'p' ? 12 : 0), minute, second);
+    if (!time.isValid())
+        return std::nullopt;
+    return std::pair{date, time};
+}
+
+} // namespace
+
+bool ParseTimestamp(QStringView text, QDate& date, QTime& time) {
+    if (const auto written = ParseWrittenForm(text)) {
+        date = written->first;
+        time = written->second;
+        return true;
+    }
+    const auto parsed = ParseTimestamp(text.toString());
+    if (!parsed)
+        return false;
+    date = parsed->date();
+    time = parsed->time();
+    return true;
+}
+
 std::optional<QDateTime> ParseTimestamp(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{1,2})/(\\d{1,2})/"
@@ -144,24 +206,43 @@ QString FormatDouble(double value) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QString TrimField(const QString& field) {
+QStringView TrimField(QStringView field) {
     qsizetype first = 0, last = field.size();
-    while (first < last && field.at(first).unicode() <= 0x20)
+    while (first < last && field[first].unicode() <= 0x20)
         ++first;
-    while (last > first && field.at(last - 1).unicode() <= 0x20)
+    while (last > first && field[last - 1].unicode() <= 0x20)
         --last;
-    return field.mid(first, last - first);
+    return field.sliced(first, last - first);
+}
+
+QString TrimField(const QString& field) {
+    return TrimField(QStringView(field)).toString();
+}
+
+void SplitLine(QStringView line, std::vector<QStringView>& fields) {
+    fields.clear();
+    if (line.isEmpty())
+        return;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf(u'\t', start);
+        const qsizetype end = tab < 0 ? line.size() : tab;
+        // Nothing after the last tab is no field; a blank there still is one.
+        if (tab >= 0 || end > start)
+            fields.push_back(TrimField(line.sliced(start, end - start)));
+        if (tab < 0)
+            break;
+        start = tab + 1;
+    }
 }
 
 QStringList SplitLine(const QString& line) {
+    std::vector<QStringView> views;
+    SplitLine(QStringView(line), views);
     QStringList fields;
-    if (line.isEmpty())
-        return fields;
-    fields = line.split(QLatin1Char('\t'));
-    if (fields.last().isEmpty())
-        fields.removeLast();
-    for (QString& field : fields)
-        field = TrimField(field);
+    fields.reserve(qsizetype(views.size()));
+    for (QStringView v : views)
+        fields << v.toString();
     return fields;
 }
 

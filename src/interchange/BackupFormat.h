@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The backup file as writer and reader share it: a two-line header, then the sections
 // ORGS, NAMELIST and TRANSACT, tab-separated, lines ended by CR LF.
@@ -41,6 +42,9 @@ void AppendTimestamp(std::string& out, int year, int month, int day, int hour, i
 // What FormatTimestamp writes; also one-digit months, days and hours, a 24-hour time and a
 // time without seconds, as hand-edited files have them. Nothing when it is none of these.
 std::optional<QDateTime> ParseTimestamp(const QString& text);
+// The same as a date and a time of day, without the local time zone: what a file says is a
+// wall-clock time, stored as such.
+bool ParseTimestamp(QStringView text, QDate& date, QTime& time);
 // General form with up to 15 significant digits and "." (150, 150.5, 1234.56).
 QString FormatDouble(double value);
 void AppendDouble(std::string& out, double value);
@@ -49,6 +53,9 @@ void AppendDouble(std::string& out, double value);
 // characters; nothing after the last tab, and no field at all from an empty line.
 QStringList SplitLine(const QString& line);
 QString TrimField(const QString& field);
+// The same as views into the line, for the reader's million lines.
+void SplitLine(QStringView line, std::vector<QStringView>& fields);
+QStringView TrimField(QStringView field);
 
 // A value made fit for one field: tabs and line breaks become blanks. `changed` tells the
 // caller to log the row.
