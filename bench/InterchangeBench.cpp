@@ -129,8 +129,8 @@ void WriteText(const QString& path, const QString& text) {
         throw CivError(QStringLiteral("Cannot write ") + path);
 }
 
-// The first tenth of every section of a backup file, header included: the same restore at a
-// tenth of the size.
+// Every committee of a backup file and the first tenth of its names and transactions, header
+// included: the same restore at a tenth of the size (the rows need their committees).
 qint64 WriteTenth(const QString& from, const QString& to) {
     QFile in(from), out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -151,7 +151,7 @@ qint64 WriteTenth(const QString& from, const QString& to) {
         if (line.startsWith('!') && !line.startsWith("!HDR")) {
             ++section;
             rows = 0;
-        } else if (section >= 0 && rows++ >= (counts[size_t(section)] + 9) / 10) {
+        } else if (section > 0 && rows++ >= (counts[size_t(section)] + 9) / 10) {
             continue;
         } else if (section >= 0) {
             ++kept;
@@ -371,20 +371,19 @@ void interchange_bench::Setup(Database& db) {
 }
 
 void interchange_bench::Register() {
-    // Seconds per run: one run per repetition, fewer repetitions than the rest.
-    auto* backup = benchmark::RegisterBenchmark("BM_Backup", BM_Backup);
-    bench::Configure(backup);
-    backup->Iterations(1)->Repetitions(5);
+    // Seconds per run: one run per repetition, and fewer repetitions than the rest.
+    auto add = [](const char* name, void (*fn)(benchmark::State&), int repetitions) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(1)
+            ->Repetitions(repetitions);
+    };
+    add("BM_Backup", BM_Backup, 5);
     if (env->server)
         return;
-    auto* bare = benchmark::RegisterBenchmark("BM_Backup_Bare", BM_Backup_Bare);
-    bench::Configure(bare);
-    bare->Iterations(1)->Repetitions(5);
-    for (auto* b : {benchmark::RegisterBenchmark("BM_Restore", BM_Restore),
-                    benchmark::RegisterBenchmark("BM_Restore_Bare", BM_Restore_Bare)}) {
-        bench::Configure(b);
-        b->Iterations(1)->Repetitions(3);
-    }
+    add("BM_Backup_Bare", BM_Backup_Bare, 5);
+    add("BM_Restore", BM_Restore, 3);
+    add("BM_Restore_Bare", BM_Restore_Bare, 3);
 }
 
 // The restore's peak memory, whole file against a tenth, each restore in its own process.
@@ -404,7 +403,7 @@ void interchange_bench::Report(bench::Table& table) {
         return;
     }
     table.Note("Backup and restore: CPU time of the program against the sqlite3 tool's (child "
-               "process), same rows, same order:");
+               "process), same rows, same order; median of 5 backups, 3 restores:");
     table.Ratio("Backup vs sqlite3 .mode tabs", "BM_Backup", "BM_Backup_Bare", 2.0);
     table.Ratio("Restore vs sqlite3 .import", "BM_Restore", "BM_Restore_Bare", 2.0);
     if (!env->fullRestore || !env->tenthRestore) {

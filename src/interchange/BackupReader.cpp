@@ -9,7 +9,6 @@
 #include "shell/Prompter.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <algorithm>
 

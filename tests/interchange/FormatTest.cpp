@@ -27,10 +27,26 @@ TEST(BackupFormatTest, TimestampsReadWhatTheWriterAndTheWindowsProgramWrite) {
         {"02/01/2018 0:00:00 AM", {}},
         {"2018-02-01", {}},
         {"02/01/2018 2:05:09 PM x", {}},
+        {"12/31/2018 12:59:59 AM", QDateTime(QDate(2018, 12, 31), QTime(0, 59, 59))},
+        {"2/1/2018  2:05:09 PM", QDateTime(d, QTime(14, 5, 9))},
+        {"02/01/2018 2:05:09PM", QDateTime(d, QTime(14, 5, 9))},
+        {"02/01/2018 2:5:09 PM", {}},
+        {"02/01/2018 2:05:60 PM", {}},
+        {"002/01/2018", {}},
     };
     for (const Case& c : cases) {
         const auto parsed = BackupFormat::ParseTimestamp(c.text);
         EXPECT_EQ(parsed.value_or(QDateTime()), c.expected) << c.text;
+        // The reader's quick reading of the written form agrees, and refuses the same.
+        QDate date;
+        QTime time;
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(BackupFormat::ParseTimestamp(QStringView(text), date, time),
+                  c.expected.isValid())
+            << c.text;
+        if (c.expected.isValid()) {
+            EXPECT_EQ(QDateTime(date, time), c.expected) << c.text;
+        }
     }
     // What the writer gives the reader takes back, midnight as a bare date.
     for (const QDateTime& t : {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(0, 0, 1)),
