@@ -85,7 +85,8 @@ size_t PrintedRows(const std::vector<ScheduleData>& schedules);
 // A query that reads its rows the quickest way for the engine, as bare SQL would.
 QSqlQuery BareQuery(Database& db);
 
-// Program CPU time plus server CPU time of each repetition; keeps the median of every
+// Program CPU time plus server CPU time of each repetition (and the CPU time of a child
+// process, counter "child_us", for the tools run as one); keeps the median of every
 // benchmark and prints the aggregates only.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -117,6 +118,9 @@ public:
     // A ratio shown without a limit.
     void Info(const char* label, const std::string& name, const std::string& bare);
     bool Has(const std::string& name) const;
+    // Two figures measured outside the benchmarks (memory, say) against a limit on their ratio;
+    // a figure below zero is one that could not be measured, and fails.
+    void Values(const char* label, double value, double base, double limit);
     void Note(const char* text);
     bool Passed() const { return m_passed; }
 
@@ -168,6 +172,14 @@ void Register();
 void Report(bench::Table& table);
 void TearDown();
 } // namespace register_bench
+
+namespace interchange_bench {
+void Setup(Database& db);
+void Register();
+void After(Database& db, bench::MedianReporter& reporter);
+void Report(bench::Table& table);
+void TearDown();
+} // namespace interchange_bench
 
 namespace report_bench {
 void Setup(Database& db);

@@ -1,5 +1,5 @@
-// The benchmark program: the ledger, the names logic and the report's data on a generated database,
-// on SQLite or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each
+// The benchmark program: the ledger, the names logic, the report's data, and backup and restore
+// on a generated database, on SQLite or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each
 // operation against its bare SQL and its limit; exits 1 when any limit is missed.
 
 #include "Bench.h"
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         register_bench::Setup(db);
         report_bench::Setup(db);
         entry_bench::Setup(db);
+        interchange_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     register_bench::Register();
     report_bench::Register();
     entry_bench::Register();
+    interchange_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         ledger_bench::After(db, reporter);
         names_bench::After(db, reporter);
+        interchange_bench::After(db, reporter);
         benchmark::Shutdown();
 
         std::printf("\nengine: %s; CPU time of this program%s, median of 15 runs\n",
@@ -58,10 +61,12 @@ int main(int argc, char** argv) {
         register_bench::Report(table);
         report_bench::Report(table);
         entry_bench::Report(table);
+        interchange_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
     }
+    interchange_bench::TearDown();
     wizard_bench::TearDown();
     register_bench::TearDown();
     report_bench::TearDown();

@@ -295,8 +295,9 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
             m_failed.insert(name);
         if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
             double cost = r.GetAdjustedCPUTime() * Scale(r.time_unit);
-            if (auto it = r.counters.find("server_us"); it != r.counters.end())
-                cost += it->second.value;
+            for (const char* other : {"server_us", "child_us"})
+                if (auto it = r.counters.find(other); it != r.counters.end())
+                    cost += it->second.value;
             m_costs[name].push_back(cost);
         }
         if (r.run_type == Run::RT_Aggregate || r.error_occurred)
@@ -387,6 +388,13 @@ void Table::Info(const char* label, const std::string& name, const std::string& 
     if (a > 0 && b > 0)
         std::printf("%-28s %14.1f %14.1f %7.2fx %10s  %s\n", label, a, b, a / b, "-",
                     "for information");
+}
+
+void Table::Values(const char* label, double value, double base, double limit) {
+    const bool ok = value > 0 && base > 0 && value / base <= limit;
+    m_passed = m_passed && ok;
+    std::printf("%-28s %14.1f %14.1f %7.2fx %9.1fx  %s\n", label, value, base,
+                base > 0 ? value / base : 0.0, limit, ok ? "ok" : "FAIL");
 }
 
 void Table::Note(const char* text) {

@@ -61,9 +61,45 @@ void Database::Fail(const QSqlQuery& q, const QString& sql) const {
     throw DatabaseError(text);
 }
 
+namespace {
+
+// Whether binding `next` where `bound` is bound already changes nothing the driver sends:
+// the same type, and both null or both the same value (a null text and an empty one differ).
+bool SameBinding(const QVariant& bound, const QVariant& next) {
+    const int type = bound.typeId();
+    if (type != next.typeId() || type == QMetaType::UnknownType)
+        return false;
+    if (bound.isNull() || next.isNull())
+        return bound.isNull() && next.isNull();
+    switch (type) {
+    case QMetaType::QString: {
+        const auto* a = static_cast<const QString*>(bound.constData());
+        const auto* b = static_cast<const QString*>(next.constData());
+        return a->isNull() == b->isNull() && *a == *b;
+    }
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(bound.constData()) ==
+               *static_cast<const qlonglong*>(next.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(bound.constData()) ==
+               *static_cast<const int*>(next.constData());
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Database::Bind(QSqlQuery& q, const QVariantList& params) const {
+    // A statement run again keeps what was bound the last time. Qt's binding of one value
+    // costs more than the engine's use of it (it names the place in text and looks that up),
+    // so the values a row repeats from the row before (the committee, every empty column)
+    // are left bound as they are.
+    const QVariantList bound = q.boundValues();
+    const bool reuse = bound.size() == params.size();
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
+        if (!reuse || !SameBinding(bound.at(i), params.at(i)))
+            q.bindValue(i, params.at(i));
 }
 
 // A statement without values runs as it is: PostgreSQL prepares only queries and data

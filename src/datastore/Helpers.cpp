@@ -16,11 +16,6 @@ QString SqlDateTime(const QDateTime& dateTime) {
            QLatin1Char('\'');
 }
 
-static bool IsAsciiLetter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
 QString ProperCaseName(const QString& name) {
     const qsizetype len = name.size();
     QString out;
@@ -60,8 +55,10 @@ QString ProperCaseName(const QString& name) {
                 continue;
             }
         }
+        // Any letter, not only A-Z: an accented letter inside a word ("MUÑOZ") must not
+        // start a new word and leave the rest of it in capitals.
         const QChar c = name.at(i++);
-        if (IsAsciiLetter(c)) {
+        if (c.isLetter()) {
             out += wordStart ? c.toUpper() : c.toLower();
             wordStart = false;
         } else {

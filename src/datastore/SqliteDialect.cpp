@@ -41,7 +41,33 @@ QString SqliteDialect::BeginSql(bool writeIntent) const {
 static const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 QVariant SqliteDialect::DateTimeToDb(const QDateTime& value) const {
-    return value.toString(kFormat);
+    // Written by hand for the years of four digits, as the reading is: QDateTime's format
+    // writer reads its format anew for every value, a good part of a restore's time.
+    const QDate date = value.date();
+    const QTime time = value.time();
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || !time.isValid() || year < 1000 || year > 9999)
+        return value.toString(kFormat);
+    char16_t text[23];
+    auto put = [&text](int at, int number, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, number /= 10)
+            text[i] = char16_t(u'0' + number % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, month, 2);
+    text[7] = u'-';
+    put(8, day, 2);
+    text[10] = u' ';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    text[19] = u'.';
+    put(20, time.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(text), 23);
 }
 
 QDateTime SqliteDialect::DateTimeFromDb(const QVariant& value) const {

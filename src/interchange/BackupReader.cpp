@@ -9,7 +9,6 @@
 #include "shell/Prompter.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <algorithm>
 
@@ -19,37 +18,86 @@ const QString kReadError = QStringLiteral("Error reading backup file.\r");
 const QString kInvalidFile = QStringLiteral("Error: invalid backup file");
 
 // The file line by line as fields; a section's header line, once read ahead by the section
-// before it, is handed out again.
+// before it, is handed out again. The file is read in large pieces and each line's fields are
+// views into its decoded text, valid until the next line is read.
 class LineSource {
 public:
     explicit LineSource(QFile& file)
         : m_file(file), m_encoding(TextDecoding::DetectEncoding(file)), m_size(file.size()) {}
 
-    bool Next(QStringList& fields) {
+    bool Next(std::vector<QStringView>& fields) {
         if (m_held) {
             m_held = false;
-            fields = m_last;
+            fields = m_fields;
             return true;
         }
-        if (m_file.atEnd())
+        const char* line = nullptr;
+        qsizetype length = 0;
+        if (!NextLine(line, length))
             return false;
-        QByteArray bytes = m_file.readLine();
-        if (bytes.isEmpty() && m_file.error() != QFileDevice::NoError)
-            throw CivError(m_file.errorString());
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        m_last = BackupFormat::SplitLine(TextDecoding::Decode(bytes, m_encoding));
-        fields = m_last;
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+            --length;
+        m_text = TextDecoding::Decode(QByteArray::fromRawData(line, length), m_encoding);
+        BackupFormat::SplitLine(QStringView(m_text), m_fields);
+        fields = m_fields;
+        return true;
+    }
+    bool Next(QStringList& fields) {
+        std::vector<QStringView> views;
+        if (!Next(views))
+            return false;
+        fields.clear();
+        for (QStringView v : views)
+            fields << v.toString();
         return true;
     }
     void HoldLast() { m_held = true; }
-    int Percent() const { return m_size > 0 ? int(m_file.pos() * 100 / m_size) : 100; }
+    int Percent() const { return m_size > 0 ? int(m_consumed * 100 / m_size) : 100; }
 
 private:
+    // The next line with its line break, if any; false at the end of the file.
+    bool NextLine(const char*& line, qsizetype& length) {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf('\n', m_start);
+            if (end >= 0) {
+                line = m_buffer.constData() + m_start;
+                length = end + 1 - m_start;
+                m_consumed += length;
+                m_start = end + 1;
+                return true;
+            }
+            if (m_eof) {
+                if (m_start >= m_buffer.size())
+                    return false;
+                line = m_buffer.constData() + m_start;
+                length = m_buffer.size() - m_start;
+                m_consumed += length;
+                m_start = m_buffer.size();
+                return true;
+            }
+            // Keep the unfinished line, drop what was handed out, and read on.
+            m_buffer.remove(0, m_start);
+            m_start = 0;
+            const qsizetype kept = m_buffer.size();
+            m_buffer.resize(kept + kReadSize);
+            const qint64 got = m_file.read(m_buffer.data() + kept, kReadSize);
+            if (got < 0)
+                throw CivError(m_file.errorString());
+            m_buffer.resize(kept + qsizetype(got));
+            m_eof = got == 0;
+        }
+    }
+
+    static constexpr qsizetype kReadSize = 1 << 20;
     QFile& m_file;
     TextDecoding::Encoding m_encoding;
     qint64 m_size;
-    QStringList m_last;
+    qint64 m_consumed = 0;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;
+    bool m_eof = false;
+    QString m_text;
+    std::vector<QStringView> m_fields;
     bool m_held = false;
 };
 
@@ -85,11 +133,13 @@ QVariant TypedNull(ColumnType type) {
 }
 
 // The value of one field as its column holds it; a null QVariant for an empty value.
-QVariant Convert(const Column& c, const QString& text) {
+// Timestamps are wall-clock times: they are built without the local time zone, which would
+// cost a look-up per value and could move a time that falls in a daylight-saving gap.
+QVariant Convert(const Column& c, QStringView text) {
     if (IsText(c.type)) {
         if (text.isEmpty())
             return c.required ? QVariant(BackupFormat::kMissingValue) : QVariant();
-        return text;
+        return text.toString();
     }
     if (text.isEmpty())
         return {};
@@ -110,13 +160,14 @@ QVariant Convert(const Column& c, const QString& text) {
         return d;
     }
     case ColumnType::Timestamp: {
-        const auto stamp = BackupFormat::ParseTimestamp(text);
-        if (!stamp)
+        QDate date;
+        QTime time;
+        if (!BackupFormat::ParseTimestamp(text, date, time))
             throw ConversionError{QStringLiteral("'%1' is not a valid date and time").arg(text)};
-        return *stamp;
+        return QDateTime(date, time, Qt::UTC);
     }
     default:
-        return text;
+        return text.toString();
     }
 }
 
@@ -137,11 +188,11 @@ public:
         : m_db(db), m_progress(progress), m_source(source), m_now(std::move(now)) {}
 
     qint64 Read(const TableDef& table) {
-        QStringList fields;
-        if (!m_source.Next(fields) || fields.isEmpty() ||
-            fields.first() != QLatin1Char('!') + table.name)
+        QStringList header;
+        if (!m_source.Next(header) || header.isEmpty() ||
+            header.first() != QLatin1Char('!') + table.name)
             throw InvalidBackup(table.name + QStringLiteral(" header invalid"));
-        const std::vector<Column> columns = Columns(table, fields.mid(1));
+        const std::vector<Column> columns = Columns(table, header.mid(1));
         QStringList names, marks;
         for (const Column& c : columns) {
             names << c.name;
@@ -154,29 +205,32 @@ public:
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(table.name, names.join(QStringLiteral(", ")),
                                         marks.join(QStringLiteral(", ")));
-        QHash<QString, int> index;
-        for (int i = 0; i < int(all.size()); ++i)
-            index.insert(all[i].name, i);
+        const Fixes fixes = FixesFor(table.name, all);
+        // What a missing value is bound as, per column, made once.
+        std::vector<QVariant> nulls;
+        for (const Column& c : all)
+            nulls.push_back(TypedNull(c.type));
 
+        const int count = int(all.size());
+        const int given = int(columns.size());
         qint64 line = 0;
         int shown = -1;
-        QVariantList row;
+        QVariantList row(count);
+        std::vector<QStringView> fields;
         while (m_source.Next(fields)) {
-            if (!fields.isEmpty() && fields.first().startsWith(QLatin1Char('!'))) {
+            if (!fields.empty() && fields.front().startsWith(u'!')) {
                 m_source.HoldLast();
                 break;
             }
             // A blank line (a file edited by hand) holds no row.
-            if (fields.isEmpty())
+            if (fields.empty())
                 continue;
             ++line;
-            row.clear();
-            for (int i = 0; i < int(all.size()); ++i) {
-                const Column& c = all[i];
-                const bool present = i < int(columns.size()) && i + 1 < fields.size();
-                const QString text = present ? fields.at(i + 1) : QString();
+            for (int i = 0; i < count; ++i) {
+                const Column& c = all[size_t(i)];
+                const bool present = i < given && size_t(i) + 1 < fields.size();
                 try {
-                    row << Convert(c, text);
+                    row[i] = Convert(c, present ? fields[size_t(i) + 1] : QStringView());
                 } catch (const ConversionError& e) {
                     throw LineFailure{QStringLiteral("Error parsing data: Line: %1 Field: %2;%3")
                                           .arg(line)
@@ -184,14 +238,20 @@ public:
                                       e.text};
                 }
             }
-            FixUp(table.name, index, row);
-            for (int i = 0; i < int(all.size()); ++i)
-                row[i] = Bindable(all[i], row[i]);
+            FixUp(fixes, row);
+            for (int i = 0; i < count; ++i) {
+                QVariant& v = row[i];
+                if (!v.isValid() || v.isNull())
+                    v = nulls[size_t(i)];
+                else if (all[size_t(i)].type == ColumnType::Timestamp)
+                    v = m_db.DateTimeValue(v.toDateTime());
+            }
             try {
                 m_db.ExecCached(insert, row);
             } catch (const DatabaseError& e) {
                 throw LineFailure{QStringLiteral("Error on line: %1").arg(line), e.message()};
             }
+            // The window hears of the figure only when it changes: a hundred times at most.
             const int percent = m_source.Percent();
             if (percent != shown) {
                 shown = percent;
@@ -232,37 +292,68 @@ private:
             }
     }
 
-    void FixUp(const QString& table, const QHash<QString, int>& index, QVariantList& row) {
-        auto isNull = [&](const char* column) {
-            const QVariant& v = row[index.value(QString::fromLatin1(column))];
-            return !v.isValid() || v.isNull();
+    // The repairs of one table's rows, with the places of the columns they read and set
+    // (-1: the row has no such column).
+    struct Fixes {
+        enum class Kind { None, Names, Transactions, Committees } kind = Kind::None;
+        int stamp = -1;       // NAMETS, TRANSTS
+        int master = -1;      // MASTERTRANSID
+        int transId = -1;     // TRANSID
+        int reportDate = -1;  // GENREPORTDATE
+        int reportFlag = -1;  // GENREPORTFLAG
+    };
+
+    static Fixes FixesFor(const QString& table, const std::vector<Column>& all) {
+        auto place = [&all](const char* column) {
+            for (size_t i = 0; i < all.size(); ++i)
+                if (all[i].name == QLatin1String(column))
+                    return int(i);
+            return -1;
         };
-        auto set = [&](const char* column, const QVariant& value) {
-            row[index.value(QString::fromLatin1(column))] = value;
-        };
+        Fixes f;
         if (table == QLatin1String("NAMELIST")) {
-            if (isNull("NAMETS"))
-                set("NAMETS", m_now);
+            f.kind = Fixes::Kind::Names;
+            f.stamp = place("NAMETS");
         } else if (table == QLatin1String("TRANSACT")) {
-            if (isNull("TRANSTS"))
-                set("TRANSTS", m_now);
-            if (isNull("MASTERTRANSID") && index.contains(QStringLiteral("TRANSID")))
-                set("MASTERTRANSID", row[index.value(QStringLiteral("TRANSID"))]);
+            f.kind = Fixes::Kind::Transactions;
+            f.stamp = place("TRANSTS");
+            f.master = place("MASTERTRANSID");
+            f.transId = place("TRANSID");
         } else if (table == QLatin1String("ORGS")) {
-            const bool noDate = !index.contains(QStringLiteral("GENREPORTDATE")) ||
-                                IsZeroDate(row[index.value(QStringLiteral("GENREPORTDATE"))]);
-            if (noDate &&
-                row[index.value(QStringLiteral("GENREPORTFLAG"))].toString() == QLatin1String("Y"))
-                set("GENREPORTFLAG", QStringLiteral("N"));
+            f.kind = Fixes::Kind::Committees;
+            f.reportDate = place("GENREPORTDATE");
+            f.reportFlag = place("GENREPORTFLAG");
         }
+        return f;
     }
 
-    QVariant Bindable(const Column& c, const QVariant& v) const {
-        if (!v.isValid() || v.isNull())
-            return TypedNull(c.type);
-        if (c.type == ColumnType::Timestamp)
-            return m_db.DateTimeValue(v.toDateTime());
-        return v;
+    void FixUp(const Fixes& f, QVariantList& row) const {
+        auto isNull = [&row](int at) {
+            if (at < 0)
+                return false; // nothing to repair
+            const QVariant& v = row[at];
+            return !v.isValid() || v.isNull();
+        };
+        switch (f.kind) {
+        case Fixes::Kind::Names:
+            if (isNull(f.stamp))
+                row[f.stamp] = m_now;
+            break;
+        case Fixes::Kind::Transactions:
+            if (isNull(f.stamp))
+                row[f.stamp] = m_now;
+            if (isNull(f.master) && f.transId >= 0)
+                row[f.master] = row[f.transId];
+            break;
+        case Fixes::Kind::Committees: {
+            const bool noDate = f.reportDate < 0 || IsZeroDate(row[f.reportDate]);
+            if (noDate && f.reportFlag >= 0 && row[f.reportFlag].toString() == QLatin1String("Y"))
+                row[f.reportFlag] = QStringLiteral("N");
+            break;
+        }
+        case Fixes::Kind::None:
+            break;
+        }
     }
 
     Database& m_db;

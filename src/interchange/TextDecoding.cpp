@@ -1,6 +1,7 @@
 #include "interchange/TextDecoding.h"
 
 #include <array>
+#include <cstring>
 
 namespace TextDecoding {
 
@@ -10,9 +11,24 @@ namespace {
 class Utf8Validator {
 public:
     void Feed(const QByteArray& bytes) {
-        for (const char ch : bytes) {
+        const char* p = bytes.constData();
+        const char* const end = p + bytes.size();
+        while (p < end) {
             if (!m_valid)
                 return;
+            // Runs of ASCII, nearly all of any file, eight bytes at a time.
+            if (m_pending == 0) {
+                while (end - p >= 8) {
+                    quint64 word;
+                    std::memcpy(&word, p, 8);
+                    if (word & 0x8080808080808080ULL)
+                        break;
+                    p += 8;
+                }
+                if (p == end)
+                    break;
+            }
+            const char ch = *p++;
             const auto b = static_cast<unsigned char>(ch);
             if (m_pending > 0) {
                 if ((b & 0xC0) != 0x80) {

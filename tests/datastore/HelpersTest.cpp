@@ -38,6 +38,8 @@ TEST(ProperCaseName, FollowsTheNamePrefixAndSuffixRules) {
         {"jones-smith", "Jones-Smith"},
         {"4TH STREET PAC", "4Th Street Pac"},
         {"de la cruz", "De La Cruz"},
+        {"MU\u00d1OZ, JOS\u00c9", "Mu\u00f1oz, Jos\u00e9"},
+        {"\u00c9MILE \u00c7ELIK-\u00d8STBY", "\u00c9mile \u00c7elik-\u00d8stby"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProperCaseName(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -2,6 +2,9 @@
 #include "interchange/TextDecoding.h"
 
 #include <QBuffer>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,10 +27,26 @@ TEST(BackupFormatTest, TimestampsReadWhatTheWriterAndTheWindowsProgramWrite) {
         {"02/01/2018 0:00:00 AM", {}},
         {"2018-02-01", {}},
         {"02/01/2018 2:05:09 PM x", {}},
+        {"12/31/2018 12:59:59 AM", QDateTime(QDate(2018, 12, 31), QTime(0, 59, 59))},
+        {"2/1/2018  2:05:09 PM", QDateTime(d, QTime(14, 5, 9))},
+        {"02/01/2018 2:05:09PM", QDateTime(d, QTime(14, 5, 9))},
+        {"02/01/2018 2:5:09 PM", {}},
+        {"02/01/2018 2:05:60 PM", {}},
+        {"002/01/2018", {}},
     };
     for (const Case& c : cases) {
         const auto parsed = BackupFormat::ParseTimestamp(c.text);
         EXPECT_EQ(parsed.value_or(QDateTime()), c.expected) << c.text;
+        // The reader's quick reading of the written form agrees, and refuses the same.
+        QDate date;
+        QTime time;
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(BackupFormat::ParseTimestamp(QStringView(text), date, time),
+                  c.expected.isValid())
+            << c.text;
+        if (c.expected.isValid()) {
+            EXPECT_EQ(QDateTime(date, time), c.expected) << c.text;
+        }
     }
     // What the writer gives the reader takes back, midnight as a bare date.
     for (const QDateTime& t : {QDateTime(d, QTime(0, 0)), QDateTime(d, QTime(0, 0, 1)),
@@ -49,6 +68,27 @@ TEST(BackupFormatTest, LinesSplitAtTabsWithTrimmedFieldsAndNothingAfterTheLastTa
     EXPECT_EQ(BackupFormat::FormatDouble(150), "150");
     EXPECT_EQ(BackupFormat::FormatDouble(1234.56), "1234.56");
     EXPECT_EQ(BackupFormat::FormatDouble(-0.1 - 0.2), "-0.3");
+}
+
+// The writer formats numbers itself; its text must be the general form Qt writes with 15
+// significant digits, for amounts and for the awkward values around the form's edges.
+TEST(BackupFormatTest, NumbersAreWrittenAsTheGeneralFormWithFifteenDigits) {
+    std::vector<double> values = {0.0,     -0.0,    1.0,      150.5,   0.1 + 0.2, 1e-5,
+                                  1.5e-5,  1e-4,    123456789012345.0, 1e15,    1234567890123456.0,
+                                  1e21,    -1e300,  5e-324,   0.30000000000000004,
+                                  999999999999999.9, 99999.999999999999, 2.5,  1e100 / 3};
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        // Cents of everyday amounts, then doubles of any size.
+        values.push_back(double(std::int64_t(random() % 2000000000) - 1000000000) / 100.0);
+        double any;
+        const std::uint64_t bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    for (const double v : values)
+        ASSERT_EQ(BackupFormat::FormatDouble(v), QString::number(v, 'g', 15)) << v;
 }
 
 TextDecoding::Encoding Detect(const QByteArray& bytes) {
