@@ -55,11 +55,18 @@ void AccountRegister::Refresh() {
         RegisterRow& r = rows.emplace_back();
         r.transId = q.value(0).toInt();
         const QVariant dateValue = q.value(1);
-        if (dateValue != lastDateValue) {
-            lastDateValue = dateValue;
-            lastDate = dateValue.isNull() ? QDate() : m_db.ReadDateTime(dateValue).date();
+        if (dateValue.typeId() == QMetaType::QDateTime) {
+            // Already read by the driver; comparing local date-times would cost a time-zone
+            // lookup per row, far more than taking the date.
+            const QDateTime dt = dateValue.toDateTime();
+            r.date = dt.isValid() ? dt.date() : QDate();
+        } else {
+            if (dateValue != lastDateValue) {
+                lastDateValue = dateValue;
+                lastDate = dateValue.isNull() ? QDate() : m_db.ReadDateTime(dateValue).date();
+            }
+            r.date = lastDate;
         }
-        r.date = lastDate;
         r.nameId = q.value(2).toInt();
         r.name = q.value(3).toString();
         r.debitAccountId = q.value(4).toInt();
