@@ -101,33 +101,28 @@ void register_bench::Setup(Database& db) {
     q.next();
     env->filerId = q.value(0).toString();
     q.finish();
-    // The largest committee stands for a legislative candidate in the cycle in which it
-    // has the most rows, so the scan meets the most contributors.
+    // The largest committee stands for a legislative candidate in the cycle whose limit
+    // window holds the most contributors: the scan's worst case.
     db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1, CANDOFFICEID = 3005 WHERE "
                               "FILERID = ?"),
                {env->filerId});
-    int bestRows = -1;
+    env->contributors = -1;
     QSqlQuery cycles = db.Exec(QStringLiteral("SELECT DISTINCT CYCLE FROM LIMITS ORDER BY CYCLE"));
     std::vector<int> list;
     while (cycles.next())
         list.push_back(cycles.value(0).toInt());
     for (int cycle : list) {
         Limits limits(db, env->prompter, env->filerId, cycle, false);
-        const int rows = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = "
-                                                  "? AND TRANSDATE >= ? AND TRANSDATE < ?"),
-                                   {env->filerId, db.DateValue(limits.WindowBegin()),
-                                    db.DateValue(limits.WindowEnd())})
-                             .toInt();
-        if (rows > bestRows) {
-            bestRows = rows;
+        int contributors = 0;
+        for (const auto& l : limits.ContributorTotals())
+            contributors += int(l.size());
+        if (contributors > env->contributors) {
+            env->contributors = contributors;
             env->cycle = cycle;
             env->windowBegin = limits.WindowBegin();
             env->windowEnd = limits.WindowEnd();
         }
     }
-    Limits limits(db, env->prompter, env->filerId, env->cycle, false);
-    for (const auto& l : limits.ContributorTotals())
-        env->contributors += int(l.size());
     AccountRegister reg(db, env->filerId, Acct::Bank, true);
     reg.Refresh();
     env->registerRows = int(reg.Rows().size());

@@ -1,17 +1,9 @@
 #include "ledger/AccountRegister.h"
 
 #include "datastore/Database.h"
-#include "datastore/MoneySum.h"
 
 #include <QHash>
 #include <QSqlQuery>
-
-namespace {
-
-// Amounts as whole ten-thousandths, so the running sum is exact on every engine.
-const QString kUnits = QStringLiteral("CAST(ROUND(T.AMOUNT * 10000) AS BIGINT)");
-
-} // namespace
 
 bool RegisterNameMatches(const QString& filter, const QString& name) {
     if (filter.endsWith(QLatin1Char('*')))
@@ -42,40 +34,39 @@ void AccountRegister::Refresh() {
         accountNames.insert(a.id, a.name);
     const bool onCredit = RaisesOnCredit(m_account.typeId);
 
-    // One ordered query; the running balance is the engine's window sum over the same order,
-    // so every row's balance counts exactly the rows up to it (earlier dates, then the same
-    // date up to its TRANSID).
-    QString sql = QStringLiteral(
+    // One ordered query, and the running balance added up over the rows as they arrive: in
+    // date and TRANSID order each row's balance counts exactly the rows up to it (earlier
+    // dates, then the same date up to its TRANSID). The sum is of Currency, exact whatever
+    // the engine; the ending balance below adds the same amounts.
+    const QString sql = QStringLiteral(
         "SELECT T.TRANSID, T.TRANSDATE, T.NAMEID, N.NAME, T.DEBITACCOUNTID, T.CREDITACCOUNTID, "
-        "T.AMOUNT, T.REFNO, T.TRANSMEMO");
-    QVariantList params;
-    if (m_showBalances) {
-        sql += QStringLiteral(", CAST(SUM((CASE WHEN T.CREDITACCOUNTID = ? THEN %1 ELSE 0 END) - "
-                              "(CASE WHEN T.DEBITACCOUNTID = ? THEN %1 ELSE 0 END)) OVER (ORDER BY "
-                              "T.TRANSDATE, T.TRANSID ROWS UNBOUNDED PRECEDING) AS BIGINT)")
-                   .arg(kUnits);
-        params << m_account.id << m_account.id;
-    }
-    sql += QStringLiteral(" FROM TRANSACT T LEFT JOIN NAMELIST N ON T.FILERID = N.FILERID AND "
-                          "T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND (T.CREDITACCOUNTID = ? OR "
-                          "T.DEBITACCOUNTID = ?) ORDER BY T.TRANSDATE, T.TRANSID, N.NAME");
-    params << m_filerId << m_account.id << m_account.id;
+        "T.AMOUNT, T.REFNO, T.TRANSMEMO FROM TRANSACT T LEFT JOIN NAMELIST N ON T.FILERID = "
+        "N.FILERID AND T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND (T.CREDITACCOUNTID = ? OR "
+        "T.DEBITACCOUNTID = ?) ORDER BY T.TRANSDATE, T.TRANSID");
 
     std::vector<RegisterRow> rows;
+    rows.reserve(m_all.size());
     Currency credits, debits;
     // Rows come by date, so most share the date of the row before and its reading.
     QVariant lastDateValue;
     QDate lastDate;
-    QSqlQuery q = m_db.Exec(sql, params);
+    QSqlQuery q = m_db.Exec(sql, {m_filerId, m_account.id, m_account.id});
     while (q.next()) {
-        RegisterRow r;
+        RegisterRow& r = rows.emplace_back();
         r.transId = q.value(0).toInt();
         const QVariant dateValue = q.value(1);
-        if (dateValue != lastDateValue) {
-            lastDateValue = dateValue;
-            lastDate = dateValue.isNull() ? QDate() : m_db.ReadDateTime(dateValue).date();
+        if (dateValue.typeId() == QMetaType::QDateTime) {
+            // Already read by the driver; comparing local date-times would cost a time-zone
+            // lookup per row, far more than taking the date.
+            const QDateTime dt = dateValue.toDateTime();
+            r.date = dt.isValid() ? dt.date() : QDate();
+        } else {
+            if (dateValue != lastDateValue) {
+                lastDateValue = dateValue;
+                lastDate = dateValue.isNull() ? QDate() : m_db.ReadDateTime(dateValue).date();
+            }
+            r.date = lastDate;
         }
-        r.date = lastDate;
         r.nameId = q.value(2).toInt();
         r.name = q.value(3).toString();
         r.debitAccountId = q.value(4).toInt();
@@ -92,10 +83,9 @@ void AccountRegister::Refresh() {
         if (debitSide)
             debits += r.amount;
         if (m_showBalances) {
-            const Currency net = MoneySum::Read(q.value(9));
+            const Currency net = credits - debits;
             r.balance = onCredit ? net : -net;
         }
-        rows.push_back(std::move(r));
     }
     m_all = std::move(rows);
     m_ending = RoundToCents(AccountBalance(m_account.typeId, credits, debits));

@@ -57,11 +57,14 @@ bool ScanLimitViolations(Limits& limits, const LimitScanReport& report) {
         int n = 0;
         for (const ContributorTotal& c : contributors) {
             ++n;
-            const QString position = QString::number(n) + QStringLiteral(" of ") + count;
-            status(pass.countFirst
-                       ? QStringLiteral("Scanning: (") + position + QStringLiteral(") ") + c.name
-                       : QStringLiteral("Scanning: ") + c.name + QStringLiteral(" (") + position +
-                             QLatin1Char(')'));
+            // Tens of thousands of names go by: the text is made only when someone shows it.
+            if (report.status) {
+                const QString position = QString::number(n) + QStringLiteral(" of ") + count;
+                status(pass.countFirst ? QStringLiteral("Scanning: (") + position +
+                                             QStringLiteral(") ") + c.name
+                                       : QStringLiteral("Scanning: ") + c.name +
+                                             QStringLiteral(" (") + position + QLatin1Char(')'));
+            }
             const Currency total = c.Total();
             if (limit >= total)
                 continue;

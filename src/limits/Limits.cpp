@@ -151,16 +151,29 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
 }
 
 std::array<std::vector<ContributorTotal>, 3> Limits::ContributorTotals() {
-    // Both pairs are summed for every name; the name's type and mark then say which pair
-    // counts and in which list it goes, exactly as the name conditions would.
+    // The name's type picks the account its contributions come from (individuals, or PACs
+    // and super PACs alike), so one pair of sums serves every name; the type and mark then
+    // say in which list it goes, exactly as the name conditions would.
     QVariantList params;
-    const QString individual = SumColumns(ContributionType::Individual, params);
-    const QString pac = SumColumns(ContributionType::Pac, params);
+    const int individualAccount = ContributionAccount(ContributionType::Individual);
+    const int pacAccount = ContributionAccount(ContributionType::Pac);
+    const QString from = QStringLiteral("((N.NAMETYPEID = ? AND %1 = ?) OR (N.NAMETYPEID = ? AND "
+                                        "%1 = ?) OR %1 = ?)");
+    params << Acct::Bank << NameType::Individual << individualAccount << NameType::Pac
+           << pacAccount << Acct::InKindReceived << Acct::Bank << NameType::Individual
+           << individualAccount << NameType::Pac << pacAccount << Acct::InKindReceived;
+    const QString sums =
+        MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND ") +
+                     from.arg(QStringLiteral("T.DEBITACCOUNTID")) +
+                     QStringLiteral(" THEN T.AMOUNT ELSE 0 END")) +
+        QStringLiteral(", ") +
+        MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND ") +
+                     from.arg(QStringLiteral("T.CREDITACCOUNTID")) +
+                     QStringLiteral(" THEN T.AMOUNT ELSE 0 END"));
     params << m_filerId << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd())
            << NameType::Individual << NameType::Pac;
     const QString sql =
-        QStringLiteral("SELECT N.NAMEID, N.NAME, N.NAMETYPEID, N.USER4, ") + individual +
-        QStringLiteral(", ") + pac +
+        QStringLiteral("SELECT N.NAMEID, N.NAME, N.NAMETYPEID, N.USER4, ") + sums +
         QStringLiteral(" FROM TRANSACT T LEFT JOIN NAMELIST N ON T.FILERID = N.FILERID AND "
                        "T.NAMEID = N.NAMEID WHERE T.FILERID = ? AND T.TRANSDATE >= ? AND "
                        "T.TRANSDATE < ? AND N.NAMETYPEID IN (?, ?) GROUP BY N.NAMEID, N.NAME, "
@@ -181,9 +194,8 @@ std::array<std::vector<ContributorTotal>, 3> Limits::ContributorTotals() {
         ContributorTotal t;
         t.nameId = q.value(0).toInt();
         t.name = q.value(1).toString();
-        const int first = list == 0 ? 4 : 6;
-        t.contributions = MoneySum::Read(q.value(first));
-        t.refunds = MoneySum::Read(q.value(first + 1));
+        t.contributions = MoneySum::Read(q.value(4));
+        t.refunds = MoneySum::Read(q.value(5));
         out[size_t(list)].push_back(std::move(t));
     }
     return out;

@@ -25,6 +25,8 @@ struct CommitteePlan {
     qint64 rows = 0;
     int names = 0;
     int firstSpan = 0, lastSpan = 0; // indexes into the cycle spans
+    // Contributors who each give once in the last span (name, account), before the rest.
+    std::vector<std::pair<int, int>> drive;
 };
 
 // Name types of the NAMETYPE table.
@@ -166,6 +168,7 @@ public:
     std::vector<PlannedRow> Plan() {
         if (m_plan.rows >= 20)
             StartingBalances();
+        Drive();
         while (static_cast<qint64>(m_rows.size()) < m_plan.rows) {
             const size_t mark = m_rows.size();
             Story(static_cast<Event>(m_rng.Weighted(m_weights)));
@@ -182,7 +185,9 @@ private:
     // A date in the committee's cycles, busier towards each election.
     QDate Date() {
         const int span = static_cast<int>(m_rng.Range(m_plan.firstSpan, m_plan.lastSpan));
-        const CycleSpan& s = m_spans[span];
+        return DateIn(m_spans[static_cast<size_t>(span)]);
+    }
+    QDate DateIn(const CycleSpan& s) {
         const qint64 days = s.begin.daysTo(s.end);
         return s.begin.addDays(static_cast<qint64>(std::sqrt(m_rng.Unit()) * (days + 1)));
     }
@@ -241,6 +246,18 @@ private:
         Add(account, Acct::Bank, date, amount, name,
             m_rng.Chance(0.15) ? QStringLiteral("Fundraiser") : QString());
         m_given[account].push_back({name, amount.Units() / 100, date});
+    }
+
+    // The planned contributors of a crowded last cycle, each once, in the plan's order.
+    void Drive() {
+        const CycleSpan& last = m_spans[static_cast<size_t>(m_plan.lastSpan)];
+        for (const auto& [name, account] : m_plan.drive) {
+            const QDate date = DateIn(last);
+            const Currency amount = ContributionAmount();
+            Add(account, Acct::Bank, date, amount, name,
+                m_rng.Chance(0.15) ? QStringLiteral("Fundraiser") : QString());
+            m_given[account].push_back({name, amount.Units() / 100, date});
+        }
     }
 
     void Pay(int account, int nameType, Currency amount) {
@@ -605,13 +622,16 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
         weights.push_back(rng.LogNormal(0.6) * (p.lastSpan - p.firstSpan + 1));
     }
     const std::vector<qint64> rows = Split(m_options.transactions, weights, 1);
+    const size_t largest =
+        static_cast<size_t>(std::max_element(rows.begin(), rows.end()) - rows.begin());
+    if (m_options.contributorsOfLargest > rows[largest])
+        throw CivError(QStringLiteral("The largest committee cannot have more contributors than "
+                                      "transactions."));
     std::vector<qint64> names;
     if (m_options.namesOfLargest > 0) {
         if (m_options.namesOfLargest > m_options.names)
             throw CivError(QStringLiteral("The largest committee cannot hold more names than "
                                           "there are."));
-        const size_t largest =
-            static_cast<size_t>(std::max_element(rows.begin(), rows.end()) - rows.begin());
         std::vector<double> others = weights;
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(largest));
         names = Split(m_options.names - m_options.namesOfLargest, others, 11);
@@ -627,7 +647,7 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
 
     GenTotals totals;
     for (size_t c = 0; c < plans.size(); ++c) {
-        const CommitteePlan& plan = plans[c];
+        CommitteePlan& plan = plans[c];
         Rng crng(rng.Next());
         const QDate begin = spans[static_cast<size_t>(plan.firstSpan)].begin;
         const QDateTime created(begin.addDays(-crng.Range(10, 60)), QTime(10, 0));
@@ -689,6 +709,7 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
 
         // Names: one of every type first, so every kind of event finds a counterpart.
         std::vector<std::vector<int>> byType(12);
+        std::vector<std::pair<int, int>> contributors; // (name, account) the limits count
         for (int id = 1; id <= plan.names; ++id) {
             const int type = id <= 11 ? id : 1 + crng.Weighted({70, 4, 1, 12, 1, 2, 3, 1, 1, 4, 1});
             byType[static_cast<size_t>(type)].push_back(id);
@@ -751,6 +772,10 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
                 nm = crng.Pick(Words::Causes()) + QStringLiteral(" ASSOCIATION");
                 break;
             }
+            if (type == Individual && user4.isEmpty())
+                contributors.emplace_back(id, Acct::Individual);
+            else if (type == PacName)
+                contributors.emplace_back(id, Acct::Pac);
             const QDateTime stamp = created.addDays(crng.Range(0, 30));
             m_db.Execute(
                 QStringLiteral(
@@ -768,6 +793,22 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
                      .arg(crng.Range(1000, 9999)),
                  text(occupation), text(employer), text(pacId), text(user4),
                  m_db.DateTimeValue(stamp)});
+        }
+
+        if (c == largest && m_options.contributorsOfLargest > 0) {
+            const size_t wanted = static_cast<size_t>(m_options.contributorsOfLargest);
+            if (contributors.size() < wanted)
+                throw CivError(QStringLiteral("The largest committee has %1 individuals and PACs, "
+                                              "too few for %2 contributors.")
+                                   .arg(contributors.size())
+                                   .arg(wanted));
+            // Distinct names drawn evenly, not the regulars the other contributions favour.
+            for (size_t i = 0; i < wanted; ++i)
+                std::swap(contributors[i],
+                          contributors[i + static_cast<size_t>(crng.Below(
+                                               static_cast<qint64>(contributors.size() - i)))]);
+            contributors.resize(wanted);
+            plan.drive = std::move(contributors);
         }
 
         // The ledger, in date order as a treasurer enters it; masters always come first.

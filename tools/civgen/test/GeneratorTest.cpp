@@ -62,6 +62,7 @@ TEST_F(GeneratorTest, LargestCommitteeHoldsTheNamesAskedFor) {
     options.committees = 5;
     options.names = 500;
     options.namesOfLargest = 300;
+    options.contributorsOfLargest = 180;
     options.transactions = 5000;
     Generate(db, QStringLiteral("g.gdb"), options);
     const QString largest =
@@ -72,6 +73,20 @@ TEST_F(GeneratorTest, LargestCommitteeHoldsTheNamesAskedFor) {
         db.Scalar(QStringLiteral("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?"), {largest})
             .toInt(),
         300);
+    // The contributors asked for all give inside one cycle, where the limit scan meets them
+    // (the candidate's family does not count).
+    EXPECT_GE(db.Scalar(QStringLiteral(
+                            "SELECT MAX(N) FROM (SELECT COUNT(DISTINCT T.NAMEID) AS N FROM "
+                            "(SELECT CYCLE, MIN(BEGINDATE) AS B, MAX(ENDDATE) AS E FROM PERIODS "
+                            "GROUP BY CYCLE) C JOIN TRANSACT T ON T.TRANSDATE >= C.B AND "
+                            "T.TRANSDATE <= C.E JOIN NAMELIST N ON N.FILERID = T.FILERID AND "
+                            "N.NAMEID = T.NAMEID WHERE T.FILERID = ? AND T.CREDITACCOUNTID = 100 "
+                            "AND ((N.NAMETYPEID = 1 AND T.DEBITACCOUNTID = 210 AND (N.USER4 IS "
+                            "NULL OR N.USER4 <> 'FAM')) OR (N.NAMETYPEID = 2 AND "
+                            "T.DEBITACCOUNTID = ?)) GROUP BY C.CYCLE) X"),
+                        {largest, Acct::Pac})
+                  .toInt(),
+              180);
     // The others still get names of every type.
     EXPECT_GE(db.Scalar(QStringLiteral("SELECT MIN(N) FROM (SELECT COUNT(*) AS N FROM NAMELIST "
                                        "GROUP BY FILERID) T"))
