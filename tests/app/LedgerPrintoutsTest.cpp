@@ -1,5 +1,6 @@
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include "app/LedgerPrintouts.h"
@@ -21,15 +22,7 @@ namespace {
 class LedgerPrintoutsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.programFolder = data.Path();
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
+        dm = CreateTestDm(prompter, data);
     }
 
     // Answers the next "Report Setup" with a PDF file, or cancels it when `path` is empty.

@@ -3,6 +3,7 @@
 #include "support/FakeFilingOffice.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include "committees/CommitteeStore.h"
@@ -41,16 +42,9 @@ protected:
         "trailer<</Root 1 0 R>>\n%%EOF\n";
 
     void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.programFolder = data.Path();
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
+        Dm::Options o = TestDmOptions(data);
         o.clock = [this] { return now; };
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
+        dm = CreateTestDm(prompter, data, o);
         dm->Opt().Load();
 
         CommitteeStore store(dm->Db());

@@ -5,6 +5,7 @@
 #include "support/FakePrompter.h"
 #include "support/OldRevisionDb.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include <QStringList>
@@ -18,15 +19,7 @@
 class DataModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.programFolder = data.Path();
-        o.exeName = "civdesk";
-        o.startLogPurge = false;
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
+        dm = CreateTestDm(prompter, data);
         OldRevisionDb::AddCommittee(dm->Db(), "100-0001", 2, 3);
         workspace = std::make_unique<FakeWorkspace>(*dm);
     }

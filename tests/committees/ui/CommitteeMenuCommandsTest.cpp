@@ -7,6 +7,7 @@
 #include "shell/Workspace.h"
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 #include "widgets/DBLedger.h"
 
@@ -82,14 +83,7 @@ const QString kBackup = QStringLiteral("We recommend that you backup your data p
 class CommitteeMenuCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
+        dm = CreateTestDm(prompter, data);
         workspace = std::make_unique<FakeWorkspace>(*dm);
         commands = std::make_unique<CommitteeMenuCommands>(*dm, prompter, *workspace);
         commands->Install();

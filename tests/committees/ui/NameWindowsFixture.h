@@ -2,6 +2,7 @@
 
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include "committees/AddName.h"
@@ -19,15 +20,7 @@ protected:
     static inline const QString kFiler = QStringLiteral("123-4567");
 
     void SetUp() override {
-        ConfigureTestSettings(data.File("civdesk.ini"));
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
-        o.programFolder = data.Path();
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
-        dm = std::make_unique<Dm>(prompter, o);
-        dm->Create();
+        dm = CreateTestDm(prompter, data);
         Database& db = dm->Db();
         db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, "
                                   "CITY, STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, "
