@@ -198,6 +198,9 @@ QDate DateOf(Database& db, const QVariant& value) {
                 return d;
         }
     }
+    // The server's driver hands a date-time already read; its day needs no second reading.
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
     return db.ReadDateTime(value).date();
 }
 
@@ -215,7 +218,9 @@ std::vector<OutstandingItem> ReadOutstandingItems(Database& db, const QString& f
     if (query.kind == WizardKind::PreviousSurplus)
         return items;
     const OutstandingListSql statement = OutstandingItemsSql(db, filerId, query);
-    QSqlQuery q = db.Exec(statement.sql, statement.values);
+    // Kept prepared: a window lists again after every posting, and the server would plan
+    // these joins anew each time, which costs more than running them.
+    QSqlQuery& q = db.ExecCached(statement.sql, statement.values);
     if (query.kind == WizardKind::Refund) {
         while (q.next()) {
             OutstandingItem item;
@@ -228,6 +233,7 @@ std::vector<OutstandingItem> ReadOutstandingItems(Database& db, const QString& f
             item.balance = item.amount - MoneySum::Read(q.value(3));
             items.push_back(std::move(item));
         }
+        q.finish();
         return items;
     }
     const int sumCount = int(ShapeOf(query).sums.size());
@@ -245,6 +251,7 @@ std::vector<OutstandingItem> ReadOutstandingItems(Database& db, const QString& f
         if (Settle(query.kind, item, sums))
             items.push_back(std::move(item));
     }
+    q.finish();
     return items;
 }
 
