@@ -27,7 +27,7 @@ constexpr int kNamesOfLargest = 100000;
 constexpr int kContributorsOfLargest = 20000;
 constexpr int kSeed = 42;
 // Raise when civgen changes what it writes, so that an older cached database is not used.
-constexpr int kDataVersion = 5;
+constexpr int kDataVersion = 6;
 
 QString CacheFolder() {
     QString base = qEnvironmentVariable("CIVORA_BENCH_CACHE");

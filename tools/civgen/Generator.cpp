@@ -248,11 +248,14 @@ private:
         m_given[account].push_back({name, amount.Units() / 100, date});
     }
 
-    // The planned contributors of a crowded last cycle, each once, in the plan's order.
+    // The planned contributors of a crowded last cycle, each once, in the plan's order. They
+    // come in evenly over the cycle, not crowded towards its election like the rest, so that
+    // no single quarter holds most of them.
     void Drive() {
         const CycleSpan& last = m_spans[static_cast<size_t>(m_plan.lastSpan)];
+        const qint64 days = last.begin.daysTo(last.end);
         for (const auto& [name, account] : m_plan.drive) {
-            const QDate date = DateIn(last);
+            const QDate date = last.begin.addDays(m_rng.Below(days + 1));
             const Currency amount = ContributionAmount();
             Add(account, Acct::Bank, date, amount, name,
                 m_rng.Chance(0.15) ? QStringLiteral("Fundraiser") : QString());
