@@ -16,6 +16,7 @@
 #include "datastore/Database.h"
 #include "reporting/ReportData.h"
 #include "reporting/ReportTexts.h"
+#include "reporting/render/PagePainter.h"
 #include "reporting/render/RenderOutput.h"
 #include "reporting/render/ReportDocument.h"
 #include "reporting/render/ReportLayouts.h"
@@ -63,18 +64,6 @@ double Ours(const ReportRun& run, const QString& path, int* pages) {
     return CpuSeconds() - start;
 }
 
-Qt::Alignment Flags(Align align) {
-    switch (align) {
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 // The same items, laid out beforehand (not timed), drawn with nothing but QPainter calls on
 // the same writer settings and with the same pen and fonts.
 double Bare(const ReportRun& run, const QString& path) {
@@ -116,7 +105,7 @@ double Bare(const ReportRun& run, const QString& path) {
             } else {
                 painter.setFont(fonts.at({qRound(item.font.Size * 100), item.font.Bold}));
                 painter.drawText(
-                    r, Flags(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                    r, PagePainter::AlignmentOf(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                     item.text);
             }
         }

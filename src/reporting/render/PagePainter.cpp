@@ -10,18 +10,6 @@ namespace {
 
 constexpr double kLinePoints = 0.75; // frames and rules
 
-Qt::Alignment Flags(Align align) {
-    switch (align) {
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 } // namespace
 
 void PagePainter::Paint(QPainter& painter, const Page& page, double dpiX, double dpiY) {
@@ -53,7 +41,7 @@ void PagePainter::Paint(QPainter& painter, const Page& page, double dpiX, double
                 it = fonts.emplace(key, ReportFont(item.font)).first;
             painter.setFont(it->second);
             painter.drawText(px(item.box),
-                             Flags(item.align) | Qt::AlignTop | Qt::TextSingleLine |
+                             AlignmentOf(item.align) | Qt::AlignTop | Qt::TextSingleLine |
                                  Qt::TextDontClip,
                              item.text);
             break;
@@ -61,4 +49,16 @@ void PagePainter::Paint(QPainter& painter, const Page& page, double dpiX, double
         }
     }
     painter.restore();
+}
+
+Qt::Alignment PagePainter::AlignmentOf(Align align) {
+    switch (align) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
 }

@@ -9,4 +9,6 @@ class QPainter;
 class PagePainter {
 public:
     static void Paint(QPainter& painter, const Page& page, double dpiX, double dpiY);
+    // The horizontal alignment a text item is drawn with.
+    static Qt::Alignment AlignmentOf(Align align);
 };
