@@ -23,11 +23,12 @@ constexpr qint64 kTransactions = 1000000;
 constexpr int kCommittees = 100;
 constexpr int kNames = 200000;
 constexpr int kNamesOfLargest = 100000;
-// The limit scan is measured over a window with at least this many contributors.
-constexpr int kContributorsOfLargest = 20000;
+// The limit scan is measured over a window with at least this many contributors, those of
+// the second-largest committee.
+constexpr int kCrowdedContributors = 20000;
 constexpr int kSeed = 42;
 // Raise when civgen changes what it writes, so that an older cached database is not used.
-constexpr int kDataVersion = 6;
+constexpr int kDataVersion = 7;
 
 QString CacheFolder() {
     QString base = qEnvironmentVariable("CIVORA_BENCH_CACHE");
@@ -61,7 +62,7 @@ QString CachedDatabase() {
             {QStringLiteral("--data-dir"), staging, QStringLiteral("--committees"),
              QString::number(kCommittees), QStringLiteral("--names"), QString::number(kNames),
              QStringLiteral("--names-of-largest"), QString::number(kNamesOfLargest),
-             QStringLiteral("--contributors-of-largest"), QString::number(kContributorsOfLargest),
+             QStringLiteral("--crowded-contributors"), QString::number(kCrowdedContributors),
              QStringLiteral("--transactions"), QString::number(kTransactions),
              QStringLiteral("--seed"), QString::number(kSeed)});
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

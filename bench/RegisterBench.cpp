@@ -21,7 +21,8 @@ namespace {
 struct Env {
     explicit Env(Database& d) : db(d) {}
     Database& db;
-    QString filerId;
+    QString filerId;     // the largest committee, whose register is read
+    QString scanFilerId; // the committee with the crowded limit window
     int cycle = 0;
     QDate windowBegin, windowEnd;
     int registerRows = 0;
@@ -81,15 +82,16 @@ void BM_Register_Bare(benchmark::State& state) {
 void BM_LimitScan(benchmark::State& state) {
     ServerCost server;
     for (auto _ : state) {
-        Limits limits(env->db, env->prompter, env->filerId, env->cycle, false);
+        Limits limits(env->db, env->prompter, env->scanFilerId, env->cycle, false);
         benchmark::DoNotOptimize(ScanLimitViolations(limits, {}));
     }
     server.Stop(state);
 }
 
 void BM_LimitScan_Bare(benchmark::State& state) {
-    ReadAll(state, kBareTotals,
-            {env->filerId, env->db.DateValue(env->windowBegin), env->db.DateValue(env->windowEnd)});
+    ReadAll(
+        state, kBareTotals,
+        {env->scanFilerId, env->db.DateValue(env->windowBegin), env->db.DateValue(env->windowEnd)});
 }
 
 } // namespace
@@ -100,19 +102,22 @@ void register_bench::Setup(Database& db) {
                                          "FILERID ORDER BY 2 DESC, 1"));
     q.next();
     env->filerId = q.value(0).toString();
+    // The generator crowds the limit window of the second-largest committee.
+    q.next();
+    env->scanFilerId = q.value(0).toString();
     q.finish();
-    // The largest committee stands for a legislative candidate in the cycle whose limit
-    // window holds the most contributors: the scan's worst case.
+    // That committee stands for a legislative candidate in the cycle whose limit window holds
+    // the most contributors: the scan's worst case.
     db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1, CANDOFFICEID = 3005 WHERE "
                               "FILERID = ?"),
-               {env->filerId});
+               {env->scanFilerId});
     env->contributors = -1;
     QSqlQuery cycles = db.Exec(QStringLiteral("SELECT DISTINCT CYCLE FROM LIMITS ORDER BY CYCLE"));
     std::vector<int> list;
     while (cycles.next())
         list.push_back(cycles.value(0).toInt());
     for (int cycle : list) {
-        Limits limits(db, env->prompter, env->filerId, cycle, false);
+        Limits limits(db, env->prompter, env->scanFilerId, cycle, false);
         int contributors = 0;
         for (const auto& l : limits.ContributorTotals())
             contributors += int(l.size());
@@ -127,9 +132,10 @@ void register_bench::Setup(Database& db) {
     reg.Refresh();
     env->registerRows = int(reg.Rows().size());
     std::fprintf(stderr,
-                 "Register of account 100 with %d rows; limit scan of cycle %d (%s - %s) over "
-                 "%d contributors\n",
-                 env->registerRows, env->cycle, qPrintable(env->windowBegin.toString(Qt::ISODate)),
+                 "Register of account 100 of %s with %d rows; limit scan of %s, cycle %d (%s - "
+                 "%s) over %d contributors\n",
+                 qPrintable(env->filerId), env->registerRows, qPrintable(env->scanFilerId),
+                 env->cycle, qPrintable(env->windowBegin.toString(Qt::ISODate)),
                  qPrintable(env->windowEnd.toString(Qt::ISODate)), env->contributors);
 }
 

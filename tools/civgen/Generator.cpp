@@ -625,24 +625,36 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
         weights.push_back(rng.LogNormal(0.6) * (p.lastSpan - p.firstSpan + 1));
     }
     const std::vector<qint64> rows = Split(m_options.transactions, weights, 1);
-    const size_t largest =
-        static_cast<size_t>(std::max_element(rows.begin(), rows.end()) - rows.begin());
-    if (m_options.contributorsOfLargest > rows[largest])
-        throw CivError(QStringLiteral("The largest committee cannot have more contributors than "
+    std::vector<size_t> bySize(rows.size());
+    std::iota(bySize.begin(), bySize.end(), size_t{0});
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](size_t a, size_t b) { return rows[a] > rows[b]; });
+    const size_t largest = bySize[0];
+    const size_t crowded = bySize.size() > 1 ? bySize[1] : bySize[0];
+    if (m_options.crowdedContributors > rows[crowded])
+        throw CivError(QStringLiteral("The crowded committee cannot have more contributors than "
                                       "transactions."));
-    std::vector<qint64> names;
-    if (m_options.namesOfLargest > 0) {
-        if (m_options.namesOfLargest > m_options.names)
-            throw CivError(QStringLiteral("The largest committee cannot hold more names than "
-                                          "there are."));
-        std::vector<double> others = weights;
-        others.erase(others.begin() + static_cast<std::ptrdiff_t>(largest));
-        names = Split(m_options.names - m_options.namesOfLargest, others, 11);
-        names.insert(names.begin() + static_cast<std::ptrdiff_t>(largest),
-                     m_options.namesOfLargest);
-    } else {
-        names = Split(m_options.names, weights, 11);
+    // The names the options fix for one committee; the others share what is left by weight.
+    std::vector<qint64> fixed(plans.size(), 0);
+    if (m_options.namesOfLargest > 0)
+        fixed[largest] = m_options.namesOfLargest;
+    if (m_options.crowdedContributors > 0) {
+        // About seven names in ten are individuals outside the family or PACs.
+        const qint64 wanted = qint64{m_options.crowdedContributors} * 3 / 2;
+        fixed[crowded] = std::max(fixed[crowded], wanted);
     }
+    const qint64 fixedTotal = std::accumulate(fixed.begin(), fixed.end(), qint64{0});
+    if (fixedTotal > m_options.names)
+        throw CivError(QStringLiteral("The largest and the crowded committee cannot hold more "
+                                      "names than there are."));
+    std::vector<double> others;
+    for (size_t i = 0; i < plans.size(); ++i)
+        if (fixed[i] == 0)
+            others.push_back(weights[i]);
+    const std::vector<qint64> shares = Split(m_options.names - fixedTotal, others, 11);
+    std::vector<qint64> names(plans.size(), 0);
+    for (size_t i = 0, k = 0; i < plans.size(); ++i)
+        names[i] = fixed[i] > 0 ? fixed[i] : shares[k++];
     for (size_t i = 0; i < plans.size(); ++i) {
         plans[i].rows = rows[i];
         plans[i].names = static_cast<int>(names[i]);
@@ -798,10 +810,10 @@ GenTotals Generator::Run(const std::function<void(const QString&)>& progress) {
                  m_db.DateTimeValue(stamp)});
         }
 
-        if (c == largest && m_options.contributorsOfLargest > 0) {
-            const size_t wanted = static_cast<size_t>(m_options.contributorsOfLargest);
+        if (c == crowded && m_options.crowdedContributors > 0) {
+            const size_t wanted = static_cast<size_t>(m_options.crowdedContributors);
             if (contributors.size() < wanted)
-                throw CivError(QStringLiteral("The largest committee has %1 individuals and PACs, "
+                throw CivError(QStringLiteral("The crowded committee has %1 individuals and PACs, "
                                               "too few for %2 contributors.")
                                    .arg(contributors.size())
                                    .arg(wanted));

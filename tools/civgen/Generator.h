@@ -13,11 +13,13 @@ struct GenOptions {
     // When above 0, the committee with the most transactions holds this many of the names
     // and the others share the rest: one very large names list among ordinary ones.
     int namesOfLargest = 0;
-    // When above 0, the committee with the most transactions also gets this many distinct
-    // contributors (individuals not marked as the candidate's family, and PACs) with one
-    // contribution each inside its last cycle, out of its share of the transactions: a
-    // limit window as crowded as the largest real campaigns'.
-    int contributorsOfLargest = 0;
+    // When above 0, the committee with the second-most transactions (the only one when there
+    // is one) gets this many distinct contributors (individuals not marked as the
+    // candidate's family, and PACs) with one contribution each inside its last cycle, out of
+    // its share of the transactions, and half as many names again: a limit window as
+    // crowded as the largest real campaigns'. Not the largest committee, whose quarters stay
+    // as busy as a large campaign's usually are.
+    int crowdedContributors = 0;
     quint64 seed = 1;
 };
 

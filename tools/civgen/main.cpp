@@ -53,11 +53,12 @@ int main(int argc, char** argv) {
                       QStringLiteral("Names of the committee with the most transactions, out of "
                                      "--names (0: a share like every other committee's)."),
                       QStringLiteral("N"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("contributors-of-largest"),
+    parser.addOption({QStringLiteral("crowded-contributors"),
                       QStringLiteral("Distinct contributors (individuals and PACs) who each give "
-                                     "once in the last cycle of the committee with the most "
-                                     "transactions, out of its transactions (0: none beyond "
-                                     "the usual)."),
+                                     "once in the last cycle of the committee with the "
+                                     "second-most transactions, out of its transactions; it "
+                                     "gets half as many names again (0: none beyond the "
+                                     "usual)."),
                       QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the generator."),
                       QStringLiteral("S"), QStringLiteral("1")});
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
         options.transactions = Number(parser, QStringLiteral("transactions"), 0);
         options.namesOfLargest =
             static_cast<int>(Number(parser, QStringLiteral("names-of-largest"), 0));
-        options.contributorsOfLargest =
-            static_cast<int>(Number(parser, QStringLiteral("contributors-of-largest"), 0));
+        options.crowdedContributors =
+            static_cast<int>(Number(parser, QStringLiteral("crowded-contributors"), 0));
         bool ok = false;
         options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)

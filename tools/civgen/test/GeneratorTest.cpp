@@ -56,37 +56,45 @@ TEST_F(GeneratorTest, SameSeedWritesTheSameRows) {
     EXPECT_NE(dumpA, Dump(c));
 }
 
-TEST_F(GeneratorTest, LargestCommitteeHoldsTheNamesAskedFor) {
+TEST_F(GeneratorTest, LargestAndCrowdedCommitteesHoldWhatWasAskedFor) {
     Database db(QStringLiteral("gen"));
     GenOptions options;
     options.committees = 5;
-    options.names = 500;
+    options.names = 800;
     options.namesOfLargest = 300;
-    options.contributorsOfLargest = 180;
+    options.crowdedContributors = 180;
     options.transactions = 5000;
     Generate(db, QStringLiteral("g.gdb"), options);
-    const QString largest =
-        db.Scalar(QStringLiteral("SELECT FILERID FROM TRANSACT GROUP BY FILERID ORDER BY "
-                                 "COUNT(*) DESC LIMIT 1"))
-            .toString();
-    EXPECT_EQ(
-        db.Scalar(QStringLiteral("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?"), {largest})
-            .toInt(),
-        300);
-    // The contributors asked for all give inside one cycle, where the limit scan meets them
-    // (the candidate's family does not count).
-    EXPECT_GE(db.Scalar(QStringLiteral(
-                            "SELECT MAX(N) FROM (SELECT COUNT(DISTINCT T.NAMEID) AS N FROM "
-                            "(SELECT CYCLE, MIN(BEGINDATE) AS B, MAX(ENDDATE) AS E FROM PERIODS "
-                            "GROUP BY CYCLE) C JOIN TRANSACT T ON T.TRANSDATE >= C.B AND "
-                            "T.TRANSDATE <= C.E JOIN NAMELIST N ON N.FILERID = T.FILERID AND "
-                            "N.NAMEID = T.NAMEID WHERE T.FILERID = ? AND T.CREDITACCOUNTID = 100 "
-                            "AND ((N.NAMETYPEID = 1 AND T.DEBITACCOUNTID = 210 AND (N.USER4 IS "
-                            "NULL OR N.USER4 <> 'FAM')) OR (N.NAMETYPEID = 2 AND "
-                            "T.DEBITACCOUNTID = ?)) GROUP BY C.CYCLE) X"),
-                        {largest, Acct::Pac})
-                  .toInt(),
-              180);
+    QStringList bySize;
+    QSqlQuery q = db.Exec(QStringLiteral(
+        "SELECT FILERID FROM TRANSACT GROUP BY FILERID ORDER BY COUNT(*) DESC, FILERID"));
+    while (q.next())
+        bySize << q.value(0).toString();
+    ASSERT_EQ(bySize.size(), 5);
+    auto namesOf = [&](const QString& filerId) {
+        return db
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?"), {filerId})
+            .toInt();
+    };
+    EXPECT_EQ(namesOf(bySize[0]), 300);
+    EXPECT_EQ(namesOf(bySize[1]), 270);
+    // The contributors asked for all give inside one cycle of the second committee, where the
+    // limit scan meets them (the candidate's family does not count).
+    auto contributorsOf = [&](const QString& filerId) {
+        return db
+            .Scalar(QStringLiteral(
+                        "SELECT MAX(N) FROM (SELECT COUNT(DISTINCT T.NAMEID) AS N FROM "
+                        "(SELECT CYCLE, MIN(BEGINDATE) AS B, MAX(ENDDATE) AS E FROM PERIODS "
+                        "GROUP BY CYCLE) C JOIN TRANSACT T ON T.TRANSDATE >= C.B AND "
+                        "T.TRANSDATE <= C.E JOIN NAMELIST N ON N.FILERID = T.FILERID AND "
+                        "N.NAMEID = T.NAMEID WHERE T.FILERID = ? AND T.CREDITACCOUNTID = 100 "
+                        "AND ((N.NAMETYPEID = 1 AND T.DEBITACCOUNTID = 210 AND (N.USER4 IS "
+                        "NULL OR N.USER4 <> 'FAM')) OR (N.NAMETYPEID = 2 AND "
+                        "T.DEBITACCOUNTID = ?)) GROUP BY C.CYCLE) X"),
+                    {filerId, Acct::Pac})
+            .toInt();
+    };
+    EXPECT_GE(contributorsOf(bySize[1]), 180);
     // The others still get names of every type.
     EXPECT_GE(db.Scalar(QStringLiteral("SELECT MIN(N) FROM (SELECT COUNT(*) AS N FROM NAMELIST "
                                        "GROUP BY FILERID) T"))
