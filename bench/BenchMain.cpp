@@ -1,15 +1,19 @@
 // The benchmark program: the ledger, the names logic, the report's data, and backup and restore
-// on a generated database, on SQLite or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints a table of each
-// operation against its bare SQL and its limit; exits 1 when any limit is missed.
+// on a generated database, on SQLite or, when CIVORA_BENCH_PG names a server, on PostgreSQL. Prints
+// a table of each operation against its bare SQL and its limit; exits 1 when any limit is missed.
 
 #include "Bench.h"
 #include "datastore/Database.h"
 #include "shell/Errors.h"
+#include "shell/Platform.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The program's data module keeps the local time zone before it opens a database; the
+    // benchmarks open theirs without it and would otherwise time the zone file's checks.
+    Platform::KeepLocalTimeZone();
     QCoreApplication app(argc, argv);
     Database db(QStringLiteral("bench"));
     bench::WorkDatabase work(db);

@@ -168,9 +168,9 @@ struct Env {
     QTemporaryDir folder;
     QString sqlite3; // empty when not installed
     QString civctl;
-    QString templateDb;   // a new installation's empty database
-    QString backupFile;   // the whole database, written once by the program
-    QString tenthFile;    // its first tenth
+    QString templateDb; // a new installation's empty database
+    QString backupFile; // the whole database, written once by the program
+    QString tenthFile;  // its first tenth
     qint64 rows[3] = {0, 0, 0};
     qint64 tenthRows = 0;
     std::optional<ChildResult> fullRestore, tenthRestore;
@@ -226,7 +226,8 @@ void BM_Backup_Bare(benchmark::State& state) {
             RunChild(env->sqlite3, {QStringLiteral("-bail"), env->db.Params().database},
                      env->Path(QStringLiteral("backup.sql")), env->Path(QStringLiteral("err")));
         if (!r.ok || QFileInfo(file).size() == 0)
-            state.SkipWithError(qPrintable(r.ok ? QStringLiteral("sqlite3 wrote nothing") : r.error));
+            state.SkipWithError(
+                qPrintable(r.ok ? QStringLiteral("sqlite3 wrote nothing") : r.error));
         cpu += r.cpuUs;
         state.PauseTiming();
         QFile::remove(file);
@@ -351,7 +352,8 @@ void interchange_bench::Setup(Database& db) {
     for (const TableDef& table : sections) {
         const QString rows = env->Path(QStringLiteral("rows-%1.txt").arg(table.name));
         backup += SelectAll(table) + QLatin1Char('\n');
-        exports += QStringLiteral(".output '%1'\n").arg(rows) + SelectAll(table) + QLatin1Char('\n');
+        exports +=
+            QStringLiteral(".output '%1'\n").arg(rows) + SelectAll(table) + QLatin1Char('\n');
         import += QStringLiteral("CREATE TEMP TABLE S_%1 (%2);\n.import '%3' S_%1\n"
                                  "INSERT INTO %1 (%2) SELECT %4 FROM S_%1;\n")
                       .arg(table.name, ColumnList(table), rows,

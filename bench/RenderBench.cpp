@@ -22,6 +22,7 @@
 #include "reporting/render/ReportLayouts.h"
 #include "reporting/render/TextMetrics.h"
 #include "shell/Errors.h"
+#include "shell/Platform.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -104,9 +105,10 @@ double Bare(const ReportRun& run, const QString& path) {
                 painter.drawLine(r.topLeft(), r.topRight());
             } else {
                 painter.setFont(fonts.at({qRound(item.font.Size * 100), item.font.Bold}));
-                painter.drawText(
-                    r, PagePainter::AlignmentOf(item.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                    item.text);
+                painter.drawText(r,
+                                 PagePainter::AlignmentOf(item.align) | Qt::AlignTop |
+                                     Qt::TextSingleLine | Qt::TextDontClip,
+                                 item.text);
             }
         }
     }
@@ -156,6 +158,8 @@ int Main(const QString& mode, int rows) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's data module does before it opens a database.
+    Platform::KeepLocalTimeZone();
     QGuiApplication app(argc, argv);
     const QString mode = argc == 3 ? QString::fromLatin1(argv[1]) : QString();
     const int rows = argc == 3 ? QString::fromLatin1(argv[2]).toInt() : 0;
