@@ -236,6 +236,13 @@ void ServerClock::Attach(Database& db) {
         throw CivError(QStringLiteral("The server's CPU time cannot be read: run the benchmark "
                                       "on the server's machine."));
     g_serverPid = pid;
+    // Helpers of a parallel plan run in processes this clock does not read, and how the work
+    // splits between them and the connection changes from run to run: the connection does
+    // all of it itself, for the program and the bare SQL alike. Sorts of a whole names list
+    // or register stay in memory: spilled to temporary files, their writes made the
+    // server's time of one statement vary by half from run to run.
+    db.Execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    db.Execute(QStringLiteral("SET work_mem = '64MB'"));
 }
 
 // The first figure of schedstat is the time the process has run, in nanoseconds: finer than

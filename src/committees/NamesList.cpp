@@ -5,6 +5,7 @@
 #include "datastore/Database.h"
 #include "shell/Prompter.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 NamesList::NamesList(Database& db, Prompter& prompter, const QString& filerId)
@@ -51,10 +52,18 @@ void NamesList::Refresh() {
                         (m_ascending ? QStringLiteral("ORDER BY T1.NAME, T2.NAMETYPE")
                                      : QStringLiteral("ORDER BY T1.NAME DESC, T2.NAMETYPE"));
     std::vector<Row> rows;
+    rows.reserve(m_rows.size());
+    // The type's description follows from its number: read once per type, one shared string
+    // instead of one per row, so a list of 100,000 names keeps half as many allocations.
+    QHash<int, QString> typeNames;
     QSqlQuery q = m_db.Exec(sql, {m_filerId, lo, hi});
-    while (q.next())
-        rows.push_back(
-            {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()});
+    while (q.next()) {
+        const int type = q.value(1).toInt();
+        auto typeName = typeNames.constFind(type);
+        if (typeName == typeNames.constEnd())
+            typeName = typeNames.insert(type, q.value(3).toString());
+        rows.push_back({q.value(0).toInt(), type, q.value(2).toString(), *typeName});
+    }
     m_rows = std::move(rows);
     if (CurrentIndex() < 0)
         m_currentNameId = m_rows.empty() ? -1 : m_rows.front().nameId;
