@@ -464,16 +464,20 @@ void report_bench::Register() {
 
 void report_bench::Report(bench::Table& table) {
     table.Ratio("Report schedules", "BM_ReportSchedules", "BM_ReportSchedules_Bare", 1.5);
-    // A server plans every per-row aggregate on the name's index, a round trip of some 150 us;
+    // A server plans every per-row aggregate on the name's index, a round trip of some 120 us;
     // the one query's own server time (the name of every printed row looked up, the rows
     // sorted by date and name) is already more than a twentieth of all of them. The limit
-    // holds for the embedded engine; on a server the figure is shown.
+    // holds for the embedded engine; on a server the figure is shown, beside the bare query's
+    // own: an assembly returning the same rows would have to beat that query twice over.
     const bool server = env && env->db.dialect().IsServer();
     table.Speedup("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
                   server ? 0 : 20.0);
-    if (server)
+    if (server) {
+        table.Speedup("  bare query against per-row", "BM_ReportSchedules_Bare",
+                      "BM_ReportSchedules_PerRow", 0);
         std::printf("  (at least 20x is asked of the embedded engine; on a server the one query's "
                     "own server time is above a twentieth of the per-row queries')\n");
+    }
     table.Speedup("  per-row, best index each", "BM_ReportSchedules",
                   "BM_ReportSchedules_PerRowBestPlans", 0);
     table.Ratio("ComputeSummary", "BM_ComputeSummary", "BM_ComputeSummary_Bare", 2.0);
