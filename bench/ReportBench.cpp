@@ -464,11 +464,12 @@ void report_bench::Register() {
 
 void report_bench::Report(bench::Table& table) {
     table.Ratio("Report schedules", "BM_ReportSchedules", "BM_ReportSchedules_Bare", 1.5);
-    // A server plans every per-row aggregate on the name's index, a round trip of some 120 us;
+    // A server plans every per-row aggregate on the name's index, a round trip of 120 to 220 us;
     // the one query's own server time (the name of every printed row looked up, the rows
     // sorted by date and name) is already more than a twentieth of all of them. The limit
     // holds for the embedded engine; on a server the figure is shown, beside the bare query's
-    // own: an assembly returning the same rows would have to beat that query twice over.
+    // own: an assembly returning the same rows would have to beat that query by half again or
+    // more.
     const bool server = env && env->db.dialect().IsServer();
     table.Speedup("  against per-row queries", "BM_ReportSchedules", "BM_ReportSchedules_PerRow",
                   server ? 0 : 20.0);
