@@ -395,7 +395,8 @@ std::unique_ptr<ReportStatus> MainForm::OpenReportStatus(const QString& caption)
 
 void MainForm::OpenClosedPeriod1Click() {
     OptData& opt = m_dm.Opt();
-    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this);
+    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this,
+                             m_dm.Now().date());
     form.exec();
     if (form.Confirmed()) {
         opt.SetCurrentCycle(form.ChosenCycle());

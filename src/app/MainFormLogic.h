@@ -96,6 +96,8 @@ public:
 
     // "mmm d, yyyy", for example Jan 1, 2018.
     static QString PeriodDate(const QDate& date);
+    // The status bar's text when no period contains today.
+    static QString NoPeriodOfTodayText(const QDate& today);
     static QString PeriodText(const QDate& begin, const QDate& end, const QDate& beginFiling,
                               const QDate& endFiling);
 

@@ -80,6 +80,29 @@ QDate CycleEndDate(Database& db, int cycle) {
         .date();
 }
 
+QString CycleStart::NoPeriodsMessage(int cycle) {
+    return QStringLiteral("Cycle %1 has no filing periods. Add them under Lists › Filing Periods.")
+        .arg(cycle);
+}
+
+CycleStart FirstDayOfCycle(Database& db, int cycle) {
+    return CycleStart{cycle, CycleBeginDate(db, cycle)};
+}
+
+QDate RequireCycleBegin(Database& db, int cycle) {
+    const CycleStart start = FirstDayOfCycle(db, cycle);
+    if (!start.Known())
+        throw NoFilingPeriods(cycle);
+    return start.firstDay;
+}
+
+QDate RequireCycleEnd(Database& db, int cycle) {
+    const QDate end = CycleEndDate(db, cycle);
+    if (!end.isValid())
+        throw NoFilingPeriods(cycle);
+    return end;
+}
+
 QString PeriodName(Database& db, int cycle, int period) {
     return db
         .Scalar(QStringLiteral("SELECT PERIODNAME FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),

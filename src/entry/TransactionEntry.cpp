@@ -7,6 +7,7 @@
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
+#include "datastore/Periods.h"
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
@@ -231,12 +232,13 @@ bool TransactionEntry::CheckEntry() {
     return true;
 }
 
-bool TransactionEntry::CheckLimit(Currency amount) {
+TransactionEntry::LimitVerdict TransactionEntry::CheckLimit(Currency amount) {
     if (m_kind.limitCheck == LimitCheck::None || !m_limits.OverLimitWarningApplies())
-        return true;
+        return {};
     const int nameId = m_row.NameId();
     std::optional<LimitCheckResult> result;
     QString who;
+    try {
     switch (m_kind.limitCheck) {
     case LimitCheck::Individual:
         result = m_limits.CheckIndividualLimit(nameId, amount);
@@ -265,13 +267,20 @@ bool TransactionEntry::CheckLimit(Currency amount) {
     case LimitCheck::None:
         break;
     }
-    if (!result || result->ok)
-        return true;
-    m_ctx.prompter().Message(QStringLiteral("Over limit contribution for ") + who +
-                             QStringLiteral(" Contributor ") + m_nameText + QStringLiteral(" by ") +
-                             result->excess.Message());
-    m_focus = FirstField();
-    return false;
+    } catch (const NoFilingPeriods& e) {
+        // The campaign has no first day to total from: the entry is saved unchecked, and the
+        // treasurer is told what is missing.
+        return {QString(), e.message()};
+    }
+    if (!result)
+        return {};
+    if (!result->recorded)
+        return {QString(), NoLimitsRecordedMessage(m_limits.Cycle())};
+    if (result->ok)
+        return {};
+    return {QStringLiteral("Over limit contribution for ") + who + QStringLiteral(" Contributor ") +
+                m_nameText + QStringLiteral(" by ") + result->excess.Message(),
+            QString()};
 }
 
 bool TransactionEntry::Save() {
@@ -279,16 +288,30 @@ bool TransactionEntry::Save() {
     const Currency limitAmount = IsNew() ? m_row.Amount() : m_row.Amount() - m_openingAmount;
     if (m_kind.Checks(ExtraCheck::NameNotRequired))
         SetValue(kNameId, 0);
-    if (!CheckEntry() || !CheckLimit(limitAmount))
+    if (!CheckEntry())
         return false;
 
     const bool withExpenditure =
         m_kind.kind == TransactionKind::ReceiveInKind && IsNew() && m_expended;
     const TransactBuffer before = m_row;
     std::vector<int> written;
+    LimitVerdict verdict;
     {
         // The contribution and the expenditure it brings along go in together or not at all.
+        // The limit check runs inside the same transaction, after the committee's lock is
+        // taken (on a file database the transaction itself holds the write lock): two
+        // workstations saving gifts of one contributor at once cannot both pass on totals that
+        // leave out the other's gift.
         Transaction tx(m_ctx.Db());
+        m_ctx.Db().dialect().LockCommittee(m_ctx.Db(), m_ctx.CurrentFilerId());
+        verdict = CheckLimit(limitAmount);
+        if (!verdict.refusal.isEmpty()) {
+            // Told after the transaction has ended: nobody waits on the message box.
+            tx.Rollback();
+            m_ctx.prompter().Message(verdict.refusal);
+            m_focus = FirstField();
+            return false;
+        }
         int newId = 0;
         // The store has shown why; the entry stays as typed, so nothing is lost.
         if (!m_store->SaveEntry(m_row, m_kind.debit, m_kind.credit, &newId)) {
@@ -323,6 +346,8 @@ bool TransactionEntry::Save() {
     }
     m_saved.insert(m_saved.end(), written.begin(), written.end());
     m_modified = false;
+    if (!verdict.notice.isEmpty() && ShowOncePerRun(verdict.notice))
+        m_ctx.prompter().Information(verdict.notice);
     if (IsNew())
         StartNewRow(m_lastDate, true);
     m_focus = FirstField();
