@@ -8,6 +8,7 @@
 #include "committees/ui/CommitteeMenuCommands.h"
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
+#include "datastore/ui/PeriodWindows.h"
 #include "entry/ui/OutstandingItemWizardCommands.h"
 #include "interchange/ui/InterchangeCommands.h"
 #include "ledger/ui/LedgerWindows.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         updates.Install(form);
         InstallLedgerWindows(form, dm, prompter, LedgerPrintouts(dm, prompter, &form));
         InstallLimitWindows(form, dm);
+        InstallPeriodWindows(form, dm);
         InterchangeCommands interchange(dm, form);
         interchange.Install();
         if (form.Startup()) {

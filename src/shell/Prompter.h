@@ -7,8 +7,9 @@
 class Prompter {
 public:
     enum class Kind { Information, Error, Warning, Plain, Confirmation };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class Answer { Ok, Cancel, Yes, No };
+    // YesAllNoAll: Yes, Yes to all, No, No to all (a question asked for each of many rows).
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesAllNoAll };
+    enum class Answer { Ok, Cancel, Yes, No, YesToAll, NoToAll };
 
     virtual ~Prompter() = default;
 

@@ -46,6 +46,8 @@ QMessageBox::StandardButtons GuiPrompter::ButtonsFor(Buttons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::YesAllNoAll:
+        return QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }
@@ -60,11 +62,16 @@ Prompter::Answer GuiPrompter::AnswerFor(QMessageBox::StandardButton button, Butt
         return Answer::No;
     case QMessageBox::Cancel:
         return Answer::Cancel;
+    case QMessageBox::YesToAll:
+        return Answer::YesToAll;
+    case QMessageBox::NoToAll:
+        return Answer::NoToAll;
     default:
         // The box was closed some other way: the safe answer.
         if (buttons == Buttons::Ok)
             return Answer::Ok;
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesAllNoAll ? Answer::No
+                                                                             : Answer::Cancel;
     }
 }
 
