@@ -141,9 +141,9 @@ int LimitsSet(CtlContext& ctx) {
         ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
     ctx.NoMoreArguments(2);
     CampaignLimits::Set(ctx.dm.Db(), l, ctx.dm.Now().date());
-    ctx.out << QStringLiteral("Limits of cycle %1, type %2 saved.").arg(l.cycle).arg(
-                   l.contributionType)
-            << "\n";
+    ctx.out
+        << QStringLiteral("Limits of cycle %1, type %2 saved.").arg(l.cycle).arg(l.contributionType)
+        << "\n";
     return 0;
 }
 
@@ -166,7 +166,8 @@ int LimitsCopy(CtlContext& ctx) {
 int LimitsConfirm(CtlContext& ctx) {
     const int cycle =
         ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-    const int type = ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
+    const int type =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
     ctx.NoMoreArguments(2);
     CampaignLimits::Confirm(ctx.dm.Db(), cycle, type, ctx.dm.Now().date());
     ctx.out << QStringLiteral("Limits of cycle %1, type %2 confirmed.").arg(cycle).arg(type)
@@ -218,8 +219,8 @@ int LimitsScan(CtlContext& ctx) {
 }
 
 int LimitsCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(
-        0, QStringLiteral("a sub-command (list, check, scan, set, copy, confirm)"));
+    const QString verb =
+        ctx.Positional(0, QStringLiteral("a sub-command (list, check, scan, set, copy, confirm)"));
     ctx.args.removeFirst();
     if (verb == QLatin1String("check"))
         return LimitsCheck(ctx);

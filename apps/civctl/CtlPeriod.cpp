@@ -133,8 +133,7 @@ int PeriodsImport(CtlContext& ctx) {
         throw CivError(QStringLiteral("File error: ") + file.errorString());
     const QByteArray bytes = file.readAll();
     const PeriodCalendar::ImportResult result = PeriodCalendar::ImportCsv(
-        ctx.dm.Db(), bytes,
-        [&](const PeriodRecord&, const PeriodRecord&) { return existing; });
+        ctx.dm.Db(), bytes, [&](const PeriodRecord&, const PeriodRecord&) { return existing; });
     if (ctx.json) {
         QJsonObject o;
         o[QStringLiteral("ADDED")] = result.added;
@@ -197,8 +196,8 @@ int PeriodsCommand(CtlContext& ctx) {
     if (verb == QLatin1String("delete")) {
         const int cycle =
             ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-        const int period = ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIODID")),
-                                        QStringLiteral("PERIODID"));
+        const int period =
+            ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIODID")), QStringLiteral("PERIODID"));
         ctx.NoMoreArguments(3);
         PeriodCalendar::Delete(db, cycle, period, ctx.dm.Opt().CurrentCycle(),
                                ctx.dm.Opt().CurrentPeriod());
@@ -221,8 +220,7 @@ int PeriodsCommand(CtlContext& ctx) {
         ctx.NoMoreArguments(2);
         QSaveFile file(path);
         const QByteArray bytes = PeriodCalendar::ExportCsv(db);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw CivError(QStringLiteral("File error: ") + file.errorString());
         ctx.out << QStringLiteral("Calendar written to %1.").arg(path) << "\n";
         return 0;

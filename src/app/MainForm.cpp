@@ -54,7 +54,8 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 
     m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
-    m_commands.insert(QStringLiteral("StatementofOrganization1"), [this] { StatementofOrganization1Click(); });
+    m_commands.insert(QStringLiteral("StatementofOrganization1"),
+                      [this] { StatementofOrganization1Click(); });
     m_commands.insert(QStringLiteral("ReviewPeriodReport"), [this] {
         RunFilingReport(m_dm, m_prompter, *this, m_logic.CurrentFilerId());
     });
@@ -250,8 +251,8 @@ void MainForm::FitOnScreen() {
                    frameGeometry().bottom() - geometry().bottom());
     if (!isVisible() && frame.isNull())
         frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-    const QRect fitted = FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()),
-                                     area, frame);
+    const QRect fitted =
+        FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()), area, frame);
     if (fitted.size() != size())
         resize(fitted.size());
     const QPoint topLeft = fitted.topLeft() - QPoint(frame.left(), frame.top());
@@ -412,8 +413,8 @@ void MainForm::Preferences1Click() {
 }
 
 void MainForm::StatementofOrganization1Click() {
-    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(), this,
-                                 m_prompter);
+    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(),
+                                 this, m_prompter);
 }
 
 void MainForm::HelpAboutItemClick() {

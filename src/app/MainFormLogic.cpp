@@ -1,12 +1,12 @@
 #include "app/MainFormLogic.h"
 
+#include "app/MenuTable.h"
 #include "datastore/Dm.h"
 #include "datastore/Periods.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
-#include "app/MenuTable.h"
 
 #include <QDir>
 #include <QFileInfo>

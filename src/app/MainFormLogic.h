@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AppLock.h"
 #include "app/AppExceptionHandler.h"
+#include "shell/AppLock.h"
 #include "shell/Workspace.h"
 
 #include <QDate>

@@ -6,10 +6,9 @@
 #include <QFile>
 #include <QSaveFile>
 
-FilingPeriods::FilingPeriods(Database& db, Prompter& prompter, int currentCycle,
-                             int currentPeriod)
-    : m_db(db), m_prompter(prompter), m_currentCycle(currentCycle),
-      m_currentPeriod(currentPeriod) {}
+FilingPeriods::FilingPeriods(Database& db, Prompter& prompter, int currentCycle, int currentPeriod)
+    : m_db(db), m_prompter(prompter), m_currentCycle(currentCycle), m_currentPeriod(currentPeriod) {
+}
 
 void FilingPeriods::Load() {
     m_rows = PeriodCalendar::ReadAll(m_db);
@@ -140,7 +139,8 @@ bool FilingPeriods::Export(const QString& path) {
         m_prompter.Error(QStringLiteral("File error: ") + file.errorString());
         return false;
     }
-    m_prompter.Information(
-        QStringLiteral("The calendar (%1 periods) was written to %2.").arg(m_rows.size()).arg(path));
+    m_prompter.Information(QStringLiteral("The calendar (%1 periods) was written to %2.")
+                               .arg(m_rows.size())
+                               .arg(path));
     return true;
 }

@@ -50,8 +50,9 @@ QVariantList Values(Database& db, const PeriodRecord& p) {
 }
 
 bool Exists(Database& db, int cycle, int periodId) {
-    return db.Scalar(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
-                     {cycle, periodId})
+    return db.Scalar(
+                 QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
+                 {cycle, periodId})
                .toInt() > 0;
 }
 
@@ -182,11 +183,10 @@ std::vector<FileRow> ParseFile(const QByteArray& bytes) {
             l.chop(1);
     const QString header = lines.isEmpty() ? QString() : lines.first().trimmed();
     const QStringList headerFields = SplitLine(header).value_or(QStringList());
-    if (headerFields.join(QLatin1Char(',')).compare(QLatin1String(kCsvHeader), Qt::CaseInsensitive) !=
-        0)
+    if (headerFields.join(QLatin1Char(','))
+            .compare(QLatin1String(kCsvHeader), Qt::CaseInsensitive) != 0)
         throw InvalidImport(QStringLiteral("Line 1: the file does not start with the header ") +
-                            QLatin1String(kCsvHeader) +
-                            QStringLiteral(". Nothing was imported."));
+                            QLatin1String(kCsvHeader) + QStringLiteral(". Nothing was imported."));
     std::vector<FileRow> rows;
     QHash<QPair<int, int>, int> seen;
     for (int i = 1; i < lines.size(); ++i) {
@@ -244,7 +244,8 @@ QString Problem(const PeriodRecord& p) {
     if (p.name.trimmed().isEmpty())
         return QStringLiteral("The period needs a name.");
     if (p.name.size() > kNameMaxLength)
-        return QStringLiteral("The period name may have at most %1 characters.").arg(kNameMaxLength);
+        return QStringLiteral("The period name may have at most %1 characters.")
+            .arg(kNameMaxLength);
     if (!p.begin.isValid() || !p.end.isValid() || !p.beginFiling.isValid() ||
         !p.endFiling.isValid())
         return QStringLiteral("The begin, end and filing dates must all be entered.");
@@ -266,7 +267,8 @@ std::vector<PeriodRecord> QuarterlyReports(int cycle) {
             PeriodRecord p;
             p.cycle = cycle;
             p.periodId = id++;
-            p.name = QStringLiteral("%1 %2 Quarter Report").arg(year).arg(QLatin1String(kOrdinal[q]));
+            p.name =
+                QStringLiteral("%1 %2 Quarter Report").arg(year).arg(QLatin1String(kOrdinal[q]));
             p.begin = QDate(year, 3 * q + 1, 1);
             p.end = p.begin.addMonths(3).addDays(-1);
             p.beginFiling = p.end.addDays(1);
@@ -346,16 +348,14 @@ int AddQuarterlyReports(Database& db, int cycle) {
 QByteArray ExportCsv(Database& db) {
     QString out = QLatin1String(kCsvHeader) + QStringLiteral("\r\n");
     for (const PeriodRecord& p : ReadAll(db))
-        out += QStringList{QString::number(p.cycle),
-                           QString::number(p.periodId),
-                           Quoted(p.name),
-                           DateText(p.begin),
-                           DateText(p.end),
-                           DateText(p.beginFiling),
-                           DateText(p.endFiling),
-                           p.special ? QStringLiteral("Y") : QStringLiteral("N")}
-                   .join(QLatin1Char(',')) +
-               QStringLiteral("\r\n");
+        out +=
+            QStringList{
+                QString::number(p.cycle), QString::number(p.periodId),
+                Quoted(p.name),           DateText(p.begin),
+                DateText(p.end),          DateText(p.beginFiling),
+                DateText(p.endFiling),    p.special ? QStringLiteral("Y") : QStringLiteral("N")}
+                .join(QLatin1Char(',')) +
+            QStringLiteral("\r\n");
     return out.toUtf8();
 }
 
@@ -370,7 +370,8 @@ QString ExistingQuestionText(const PeriodRecord& stored, const PeriodRecord& inc
 QString ImportResult::Summary() const {
     if (cancelled)
         return QStringLiteral("Import cancelled; the calendar is unchanged.");
-    return QStringLiteral("%1 periods added, %2 updated, %3 kept as they were, %4 already the same.")
+    return QStringLiteral(
+               "%1 periods added, %2 updated, %3 kept as they were, %4 already the same.")
         .arg(added)
         .arg(updated)
         .arg(kept)

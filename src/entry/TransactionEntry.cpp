@@ -4,10 +4,10 @@
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
 #include "datastore/Dm.h"
+#include "datastore/Periods.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
-#include "datastore/Periods.h"
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
@@ -239,34 +239,34 @@ TransactionEntry::LimitVerdict TransactionEntry::CheckLimit(Currency amount) {
     std::optional<LimitCheckResult> result;
     QString who;
     try {
-    switch (m_kind.limitCheck) {
-    case LimitCheck::Individual:
-        result = m_limits.CheckIndividualLimit(nameId, amount);
-        who = QStringLiteral("Invididual");
-        break;
-    case LimitCheck::Committee:
-        result = m_limits.CheckCommitteeLimit(nameId, amount);
-        who = QStringLiteral("Committee");
-        break;
-    case LimitCheck::ByNameType: {
-        const int type =
-            m_ctx.Db()
-                .Scalar(QStringLiteral(
-                            "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-                        {m_ctx.CurrentFilerId(), nameId})
-                .toInt();
-        if (type == NameType::Individual) {
+        switch (m_kind.limitCheck) {
+        case LimitCheck::Individual:
             result = m_limits.CheckIndividualLimit(nameId, amount);
             who = QStringLiteral("Invididual");
-        } else if (type == NameType::Pac) {
-            result = m_limits.CheckPacLimit(nameId, amount);
-            who = QStringLiteral("PAC");
+            break;
+        case LimitCheck::Committee:
+            result = m_limits.CheckCommitteeLimit(nameId, amount);
+            who = QStringLiteral("Committee");
+            break;
+        case LimitCheck::ByNameType: {
+            const int type =
+                m_ctx.Db()
+                    .Scalar(QStringLiteral(
+                                "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
+                            {m_ctx.CurrentFilerId(), nameId})
+                    .toInt();
+            if (type == NameType::Individual) {
+                result = m_limits.CheckIndividualLimit(nameId, amount);
+                who = QStringLiteral("Invididual");
+            } else if (type == NameType::Pac) {
+                result = m_limits.CheckPacLimit(nameId, amount);
+                who = QStringLiteral("PAC");
+            }
+            break;
         }
-        break;
-    }
-    case LimitCheck::None:
-        break;
-    }
+        case LimitCheck::None:
+            break;
+        }
     } catch (const NoFilingPeriods& e) {
         // The campaign has no first day to total from: the entry is saved unchecked, and the
         // treasurer is told what is missing.

@@ -7,9 +7,9 @@
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT CYCLE, CONTRIBUTIONTYPE, DESCRIPTION, STATUTES, LOCALLIMIT, LEGLIMIT, "
-    "STATEWIDELIMIT, CCECLEGLIMIT, CCECSTATEWIDELIMIT, REVISEDDATE FROM LIMITS");
+const QString kSelect =
+    QStringLiteral("SELECT CYCLE, CONTRIBUTIONTYPE, DESCRIPTION, STATUTES, LOCALLIMIT, LEGLIMIT, "
+                   "STATEWIDELIMIT, CCECLEGLIMIT, CCECSTATEWIDELIMIT, REVISEDDATE FROM LIMITS");
 
 CampaignLimit FromQuery(Database& db, const QSqlQuery& q) {
     CampaignLimit l;
@@ -126,11 +126,12 @@ void Set(Database& db, CampaignLimit limit, const QDate& today) {
         if (!problem.isEmpty())
             throw CivError(problem);
         if (stored)
-            db.Execute(QStringLiteral("UPDATE LIMITS SET DESCRIPTION = ?, REVISEDDATE = ?, "
-                                      "LOCALLIMIT = ?, STATEWIDELIMIT = ?, STATUTES = ?, LEGLIMIT = "
-                                      "?, CCECLEGLIMIT = ?, CCECSTATEWIDELIMIT = ? WHERE CYCLE = ? "
-                                      "AND CONTRIBUTIONTYPE = ?"),
-                       Values(db, limit));
+            db.Execute(
+                QStringLiteral("UPDATE LIMITS SET DESCRIPTION = ?, REVISEDDATE = ?, "
+                               "LOCALLIMIT = ?, STATEWIDELIMIT = ?, STATUTES = ?, LEGLIMIT = "
+                               "?, CCECLEGLIMIT = ?, CCECSTATEWIDELIMIT = ? WHERE CYCLE = ? "
+                               "AND CONTRIBUTIONTYPE = ?"),
+                Values(db, limit));
         else
             db.Execute(QStringLiteral("INSERT INTO LIMITS (DESCRIPTION, REVISEDDATE, LOCALLIMIT, "
                                       "STATEWIDELIMIT, STATUTES, LEGLIMIT, CCECLEGLIMIT, "

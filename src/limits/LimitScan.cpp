@@ -1,14 +1,14 @@
 #include "limits/LimitScan.h"
 
-#include "limits/Limits.h"
 #include "datastore/Periods.h"
+#include "limits/Limits.h"
 #include "shell/Errors.h"
 
 #include <QStringList>
 #include <array>
-#include <optional>
 #include <exception>
 #include <iterator>
+#include <optional>
 
 namespace {
 

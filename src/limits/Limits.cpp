@@ -126,8 +126,7 @@ std::optional<Currency> Limits::LimitFor(int cycle, ContributionType type, int l
 }
 
 bool Limits::LimitRecorded(int cycle, ContributionType type) {
-    return m_db
-               .Scalar(QStringLiteral(
+    return m_db.Scalar(QStringLiteral(
                            "SELECT count(*) FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
                        {cycle, int(type)})
                .toInt() > 0;
@@ -204,17 +203,16 @@ std::array<std::vector<ContributorTotal>, 3> Limits::ContributorTotals() {
     const int pacAccount = ContributionAccount(ContributionType::Pac);
     const QString from = QStringLiteral("((N.NAMETYPEID = ? AND %1 = ?) OR (N.NAMETYPEID = ? AND "
                                         "%1 = ?) OR %1 = ?)");
-    params << Acct::Bank << NameType::Individual << individualAccount << NameType::Pac
-           << pacAccount << Acct::InKindReceived << Acct::Bank << NameType::Individual
-           << individualAccount << NameType::Pac << pacAccount << Acct::InKindReceived;
-    const QString sums =
-        MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND ") +
-                     from.arg(QStringLiteral("T.DEBITACCOUNTID")) +
-                     QStringLiteral(" THEN T.AMOUNT ELSE 0 END")) +
-        QStringLiteral(", ") +
-        MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND ") +
-                     from.arg(QStringLiteral("T.CREDITACCOUNTID")) +
-                     QStringLiteral(" THEN T.AMOUNT ELSE 0 END"));
+    params << Acct::Bank << NameType::Individual << individualAccount << NameType::Pac << pacAccount
+           << Acct::InKindReceived << Acct::Bank << NameType::Individual << individualAccount
+           << NameType::Pac << pacAccount << Acct::InKindReceived;
+    const QString sums = MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND ") +
+                                      from.arg(QStringLiteral("T.DEBITACCOUNTID")) +
+                                      QStringLiteral(" THEN T.AMOUNT ELSE 0 END")) +
+                         QStringLiteral(", ") +
+                         MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND ") +
+                                      from.arg(QStringLiteral("T.CREDITACCOUNTID")) +
+                                      QStringLiteral(" THEN T.AMOUNT ELSE 0 END"));
     params << m_filerId << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd())
            << NameType::Individual << NameType::Pac;
     const QString sql =

@@ -14,8 +14,7 @@ public:
     virtual ~Prompter() = default;
 
     // Shows a message or asks a question; returns the button pressed.
-    virtual Answer Ask(Kind kind, const QString& caption, const QString& text,
-                       Buttons buttons) = 0;
+    virtual Answer Ask(Kind kind, const QString& caption, const QString& text, Buttons buttons) = 0;
 
     void Information(const QString& text) { Ask(Kind::Information, QString(), text, Buttons::Ok); }
     void Error(const QString& text) { Ask(Kind::Error, QString(), text, Buttons::Ok); }

@@ -71,7 +71,7 @@ Prompter::Answer GuiPrompter::AnswerFor(QMessageBox::StandardButton button, Butt
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         return buttons == Buttons::YesNo || buttons == Buttons::YesAllNoAll ? Answer::No
-                                                                             : Answer::Cancel;
+                                                                            : Answer::Cancel;
     }
 }
 

@@ -41,7 +41,8 @@ protected:
         return Ctl(QStringList{"--committee", kFiler} + args);
     }
     CtlResult Give(const QString& date, const QString& amount) {
-        return Committee({"entry", "new", "0", "--name-id", "1", "--date", date, "--amount", amount});
+        return Committee(
+            {"entry", "new", "0", "--name-id", "1", "--date", date, "--amount", amount});
     }
     QJsonObject Json(const CtlResult& r) {
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -76,7 +77,8 @@ TEST_F(CalendarCommandsTest, ACommitteeFor2026WorksInAFreshDatabase) {
 
     r = Committee({"limits", "scan"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("\nLimits not recorded for cycle 2026: individual, PAC, super PAC\n"))
+    EXPECT_TRUE(
+        r.out.contains("\nLimits not recorded for cycle 2026: individual, PAC, super PAC\n"))
         << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("Violation"));
 
@@ -130,14 +132,14 @@ TEST_F(CalendarCommandsTest, TheCampaignsFirstDayDecidesEveryCaller) {
         int removedCycle; // 0: none
     };
     const Case cases[] = {
-        {2018, "2018 5", "01/01/2015", 0},
-        {2022, "2022 5", "01/01/2019", 0},
-        {2026, "2026 5", "01/01/2023", 0},
-        {2018, "2018 5", "", 2016},
+        {2018, "2018 5", "01/01/2015", 0}, {2022, "2022 5", "01/01/2019", 0},
+        {2026, "2026 5", "01/01/2023", 0}, {2018, "2018 5", "", 2016},
         {2026, "2026 5", "", 2024},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("elected %1, cycle %2 removed").arg(c.elected).arg(c.removedCycle)
+        SCOPED_TRACE(QStringLiteral("elected %1, cycle %2 removed")
+                         .arg(c.elected)
+                         .arg(c.removedCycle)
                          .toStdString());
         conn.Execute("DELETE FROM TRANSACT");
         conn.Execute("DELETE FROM NAMELIST");
@@ -150,9 +152,8 @@ TEST_F(CalendarCommandsTest, TheCampaignsFirstDayDecidesEveryCaller) {
         const QStringList current = c.current.split(' ');
         ASSERT_EQ(Ctl({"periods", "set", current[0], current[1]}).code, 0);
         // A gift on the first day of the campaign and one the day before it.
-        const QDate first = c.firstDay.isEmpty()
-                                ? QDate(c.removedCycle - 1, 1, 1)
-                                : QDate::fromString(c.firstDay, "MM/dd/yyyy");
+        const QDate first = c.firstDay.isEmpty() ? QDate(c.removedCycle - 1, 1, 1)
+                                                 : QDate::fromString(c.firstDay, "MM/dd/yyyy");
         for (const auto& [id, date, amount] :
              {std::tuple{1, first, 1000.0}, std::tuple{2, first.addDays(-1), 7.0}})
             conn.Execute("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, "
@@ -174,8 +175,7 @@ TEST_F(CalendarCommandsTest, TheCampaignsFirstDayDecidesEveryCaller) {
         const CtlResult scan = Committee({"limits", "scan"});
         const CtlResult refunds = Committee({"wizard", "refund", "--pair", "100:210", "list"});
         const CtlResult exported = Committee({"export", "contributors", exportFile});
-        const CtlResult report =
-            Committee({"report", "summary", "--period", current.join(':')});
+        const CtlResult report = Committee({"report", "summary", "--period", current.join(':')});
         const CtlResult entry = Give(
             QDate::fromString(c.current.left(4) + "-02-01", Qt::ISODate).toString("MM/dd/yyyy"),
             "1");
@@ -242,19 +242,20 @@ TEST_F(CalendarCommandsTest, PeriodVerbsCheckAndImportIsAllOrNothing) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM PERIODS"), before);
 
     ASSERT_EQ(Ctl({"periods", "add", "2026", "9", "--name", "2026 Pre-General Report", "--from",
-                   "10/01/2026", "--to", "10/17/2026", "--filing-from", "10/18/2026",
-                   "--filing-to", "10/27/2026", "--special"})
+                   "10/01/2026", "--to", "10/17/2026", "--filing-from", "10/18/2026", "--filing-to",
+                   "10/27/2026", "--special"})
                   .code,
               0);
-    ASSERT_EQ(Ctl({"periods", "edit", "2026", "9", "--to", "10/18/2026", "--filing-from",
-                   "10/19/2026"})
-                  .code,
-              0);
+    ASSERT_EQ(
+        Ctl({"periods", "edit", "2026", "9", "--to", "10/18/2026", "--filing-from", "10/19/2026"})
+            .code,
+        0);
     EXPECT_EQ(conn.ReadDateTime(conn.Scalar("SELECT ENDDATE FROM PERIODS WHERE CYCLE = 2026 AND "
                                             "PERIODID = 9"))
                   .date(),
               QDate(2026, 10, 18));
-    ASSERT_EQ(Ctl({"periods", "generate", "2032"}).out, "8 quarterly reports of cycle 2032 added.\n");
+    ASSERT_EQ(Ctl({"periods", "generate", "2032"}).out,
+              "8 quarterly reports of cycle 2032 added.\n");
 
     // Export, change one period in the file and add one: an import without --existing keeps
     // the stored one, with yes-all takes it; a bad date anywhere changes nothing.
@@ -308,7 +309,8 @@ TEST_F(CalendarCommandsTest, LimitsCopyMarksTheRowsNotConfirmedAndSetChecks) {
     EXPECT_TRUE(r.err.contains("Cycle 2024 has no limits to copy.")) << r.err.toStdString();
     r = Ctl({"limits", "copy", "2022", "2024"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith("2 limits of cycle 2022 copied to cycle 2024")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("2 limits of cycle 2022 copied to cycle 2024"))
+        << r.out.toStdString();
     r = Ctl({"limits", "copy", "2022", "2024"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Cycle 2024 already has every limit of cycle 2022."));
@@ -328,8 +330,8 @@ TEST_F(CalendarCommandsTest, LimitsCopyMarksTheRowsNotConfirmedAndSetChecks) {
                           "CONTRIBUTIONTYPE = 2")
                   .toDouble(),
               6600.0);
-    r = Ctl({"limits", "set", "2024", "7", "--local", "1", "--statewide", "1", "--legislative",
-             "1"});
+    r = Ctl(
+        {"limits", "set", "2024", "7", "--local", "1", "--statewide", "1", "--legislative", "1"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("The limit needs a description.")) << r.err.toStdString();
 }

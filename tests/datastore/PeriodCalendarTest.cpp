@@ -31,7 +31,7 @@ protected:
     }
 
     static PeriodRecord Period(int cycle, int id, const QDate& begin, const QDate& end) {
-        return {cycle, id, QStringLiteral("Test Report"), begin, end, end.addDays(1),
+        return {cycle,           id,   QStringLiteral("Test Report"), begin, end, end.addDays(1),
                 end.addDays(16), false};
     }
 
@@ -57,8 +57,8 @@ TEST_F(PeriodCalendarTest, ShippedQuarterlyReportsFollowTheRule) {
     }
     const std::vector<PeriodRecord> q = PeriodCalendar::QuarterlyReports(2026);
     ASSERT_EQ(q.size(), 8u);
-    EXPECT_EQ(q[0], (PeriodRecord{2026, 1, "2025 1st Quarter Report", D(1, 1, 2025),
-                                  D(3, 31, 2025), D(4, 1, 2025), D(4, 16, 2025), false}));
+    EXPECT_EQ(q[0], (PeriodRecord{2026, 1, "2025 1st Quarter Report", D(1, 1, 2025), D(3, 31, 2025),
+                                  D(4, 1, 2025), D(4, 16, 2025), false}));
     EXPECT_EQ(q[7], (PeriodRecord{2026, 8, "2026 4th Quarter Report", D(10, 1, 2026),
                                   D(12, 31, 2026), D(1, 1, 2027), D(1, 16, 2027), false}));
     EXPECT_EQ(q[5].end, D(6, 30, 2026));
@@ -171,8 +171,8 @@ TEST_F(PeriodCalendarTest, ImportAsksForChangedPeriodsAndWritesInOneGo) {
     const int stored = Count();
     ASSERT_EQ(csv.count('\n'), stored + 1);
     // A name with a comma and a quote survives the round trip.
-    PeriodCalendar::Add(db, {2032, 1, "Q1, \"early\"", D(1, 1, 2031), D(3, 31, 2031),
-                             D(4, 1, 2031), D(4, 16, 2031), true});
+    PeriodCalendar::Add(db, {2032, 1, "Q1, \"early\"", D(1, 1, 2031), D(3, 31, 2031), D(4, 1, 2031),
+                             D(4, 16, 2031), true});
     csv = PeriodCalendar::ExportCsv(db);
     ASSERT_TRUE(csv.contains("2032,1,\"Q1, \"\"early\"\"\",01/01/2031,03/31/2031,04/01/2031,"
                              "04/16/2031,Y\r\n"));
@@ -190,9 +190,15 @@ TEST_F(PeriodCalendarTest, ImportAsksForChangedPeriodsAndWritesInOneGo) {
     const QStringList original = {"2025 1st Quarter Report", "2025 2nd Quarter Report",
                                   "2025 3rd Quarter Report"};
     const Case cases[] = {
-        {{ExistingAnswer::Yes, ExistingAnswer::No, ExistingAnswer::Yes}, 3, 2, 1,
+        {{ExistingAnswer::Yes, ExistingAnswer::No, ExistingAnswer::Yes},
+         3,
+         2,
+         1,
          {"2025 First Quarter", "2025 2nd Quarter Report", "2025 Third Quarter"}},
-        {{ExistingAnswer::No, ExistingAnswer::YesToAll}, 2, 2, 1,
+        {{ExistingAnswer::No, ExistingAnswer::YesToAll},
+         2,
+         2,
+         1,
          {"2025 1st Quarter Report", "2025 Second Quarter", "2025 Third Quarter"}},
         {{ExistingAnswer::NoToAll}, 1, 0, 3, original},
         {{ExistingAnswer::Yes, ExistingAnswer::Cancel}, 2, 0, 0, original},

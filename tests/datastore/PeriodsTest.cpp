@@ -53,10 +53,15 @@ TEST_F(PeriodsTest, FindPeriodOfDatePicksTheEarliestBeginningPeriod) {
         {D(11, 15, 2017), 2018, 7}, // also in (2018, 5), which begins later
         {D(5, 1, 2019), 2022, 13},  // also in (2020, 2)
         // Cycle 2016's last quarter begins before the statute change's period.
-        {D(11, 9, 2016), 2016, 8},  {D(12, 31, 2016), 2016, 8},
-        {D(1, 1, 2017), 2018, 7},   {D(12, 31, 2023), 2024, 4}, // last covered day
-        {D(1, 1, 2024), 2024, 5},   {D(12, 15, 2026), 2026, 8},
-        {D(12, 31, 2014), 0, 0},    {D(1, 1, 2031), 0, 0},      {QDate(), 0, 0},
+        {D(11, 9, 2016), 2016, 8},
+        {D(12, 31, 2016), 2016, 8},
+        {D(1, 1, 2017), 2018, 7},
+        {D(12, 31, 2023), 2024, 4}, // last covered day
+        {D(1, 1, 2024), 2024, 5},
+        {D(12, 15, 2026), 2026, 8},
+        {D(12, 31, 2014), 0, 0},
+        {D(1, 1, 2031), 0, 0},
+        {QDate(), 0, 0},
     };
     for (const auto& c : cases) {
         const CyclePeriod cp = FindPeriodOfDate(db, c.date);

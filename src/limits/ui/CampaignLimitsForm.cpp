@@ -72,11 +72,10 @@ CampaignLimitsForm::CampaignLimitsForm(Database& db, Prompter& prompter, const Q
                                     C(QStringLiteral("STATEWIDELIMIT"), QStringLiteral("Statewide"),
                                       laFixed, money, taRightJustify)}),
          DBLedgerRowDefItem(
-             green, {C(QStringLiteral("CYCLE"), QStringLiteral("Cycle"), laFixed, cycle, taCenter),
-                     C(QStringLiteral("STATUTES"), QStringLiteral("Applying Statute"), laVariable,
-                       100),
-                     C(QStringLiteral("STATUS"), QStringLiteral("Status"), laFixed, status,
-                       taCenter)})});
+             green,
+             {C(QStringLiteral("CYCLE"), QStringLiteral("Cycle"), laFixed, cycle, taCenter),
+              C(QStringLiteral("STATUTES"), QStringLiteral("Applying Statute"), laVariable, 100),
+              C(QStringLiteral("STATUS"), QStringLiteral("Status"), laFixed, status, taCenter)})});
     m_ledger->SetDataSource(m_model);
 
     m_cycle = new QSpinBox;
@@ -86,8 +85,7 @@ CampaignLimitsForm::CampaignLimitsForm(Database& db, Prompter& prompter, const Q
     m_type = new QSpinBox;
     m_type->setObjectName(QStringLiteral("TypeEdit"));
     m_type->setRange(1, 9);
-    m_type->setToolTip(
-        QStringLiteral("1 individuals, 2 political committees, 3 super PACs"));
+    m_type->setToolTip(QStringLiteral("1 individuals, 2 political committees, 3 super PACs"));
     m_description = new QLineEdit;
     m_description->setObjectName(QStringLiteral("DescriptionEdit"));
     m_description->setMaxLength(CampaignLimits::kDescriptionMaxLength);
@@ -196,10 +194,10 @@ std::optional<CampaignLimit> CampaignLimitsForm::Entered() {
     l.description = m_description->text().trimmed();
     l.statutes = m_statutes->text().trimmed();
     const std::pair<QLineEdit*, Currency*> amounts[] = {{m_local, &l.local},
-                                                         {m_legislative, &l.legislative},
-                                                         {m_statewide, &l.statewide},
-                                                         {m_ccecLegislative, &l.ccecLegislative},
-                                                         {m_ccecStatewide, &l.ccecStatewide}};
+                                                        {m_legislative, &l.legislative},
+                                                        {m_statewide, &l.statewide},
+                                                        {m_ccecLegislative, &l.ccecLegislative},
+                                                        {m_ccecStatewide, &l.ccecStatewide}};
     for (const auto& [edit, value] : amounts) {
         const QString text = edit->text().trimmed();
         bool ok = true;

@@ -2,9 +2,9 @@
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
 #include "datastore/ui/PeriodSelectionForm.h"
-#include "widgets/DBLedger.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
+#include "widgets/DBLedger.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
