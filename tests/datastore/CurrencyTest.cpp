@@ -6,7 +6,8 @@ TEST(Currency, RoundsHalfAwayFromZeroAtTheFourthDecimal) {
     struct Case {
         double in;
         long long units;
-    } cases[] = {{2.675, 26750}, {0.00005, 1}, {-0.00005, -1}, {1234.5678, 12345678}, {0.1 + 0.2, 3000}};
+    } cases[] = {
+        {2.675, 26750}, {0.00005, 1}, {-0.00005, -1}, {1234.5678, 12345678}, {0.1 + 0.2, 3000}};
     for (const auto& c : cases)
         EXPECT_EQ(Currency::FromDouble(c.in).Units(), c.units) << c.in;
 }

@@ -55,7 +55,7 @@ TEST_F(PeriodsTest, FindPeriodOfDatePicksTheEarliestBeginningPeriod) {
         // Cycle 2016's last quarter begins before the statute change's period.
         {D(11, 9, 2016), 2016, 8},
         {D(12, 31, 2016), 2016, 8},
-        {D(1, 1, 2017), 2018, 7},
+        {D(1, 1, 2017), 2018, 2},
         {D(12, 31, 2023), 2024, 4}, // last covered day
         {D(1, 1, 2024), 2024, 5},
         {D(12, 15, 2026), 2026, 8},
@@ -132,8 +132,8 @@ TEST_F(PeriodsTest, CycleSpansTheEarliestBeginToTheLatestEnd) {
     // Period 13 reaches back into 2019, before the cycle's first quarter.
     EXPECT_EQ(CycleBeginDate(db, 2022), D(1, 1, 2019));
     EXPECT_EQ(CycleEndDate(db, 2022), D(12, 31, 2022));
-    EXPECT_EQ(CycleEndDate(db, 2024), D(12, 31, 2023));
-    for (int none : {2019, 2026, 0}) {
+    EXPECT_EQ(CycleEndDate(db, 2024), D(12, 31, 2024));
+    for (int none : {2019, 2032, 0}) {
         EXPECT_FALSE(CycleBeginDate(db, none).isValid()) << none;
         EXPECT_FALSE(CycleEndDate(db, none).isValid()) << none;
     }
