@@ -115,7 +115,7 @@ TEST_F(CalendarCommandsTest, AFourYearOfficeElectedIn2018CountsFromCycle2016) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "Over limit contribution for Invididual Contributor DOE, JOHN by $150.00\n");
 
-    const CtlResult list = Committee({"wizard", "refund", "--pair", "100:210", "list"});
+    const CtlResult list = Committee({"wizard", "refund", "--pair", "210:100", "list"});
     ASSERT_EQ(list.code, 0) << list.err.toStdString();
     EXPECT_TRUE(list.out.contains("DOE, JOHN")) << list.out.toStdString();
 }
@@ -173,7 +173,7 @@ TEST_F(CalendarCommandsTest, TheCampaignsFirstDayDecidesEveryCaller) {
 
         const CtlResult check = Committee({"--json", "limits", "check", "1"});
         const CtlResult scan = Committee({"limits", "scan"});
-        const CtlResult refunds = Committee({"wizard", "refund", "--pair", "100:210", "list"});
+        const CtlResult refunds = Committee({"wizard", "refund", "--pair", "210:100", "list"});
         const CtlResult exported = Committee({"export", "contributors", exportFile});
         const CtlResult report = Committee({"report", "summary", "--period", current.join(':')});
         const CtlResult entry = Give(
