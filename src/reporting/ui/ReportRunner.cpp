@@ -9,7 +9,7 @@
 #include "reporting/render/ReportLayouts.h"
 #include "reporting/ui/ReportPreview.h"
 #include "reporting/ui/ReportSetupDialog.h"
-#include "reporting/ui/ReportStatus.h"
+#include "reporting/ui/ReportPageStatus.h"
 #include "shell/Prompter.h"
 
 #include <QPrinter>
@@ -30,7 +30,7 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
         switch (choice.Destination) {
         case ReportDestination::Preview: {
             {
-                ReportStatus status(ReportEngineText::Generating, mainWindow);
+                ReportPageStatus status(ReportEngineText::Generating, mainWindow);
                 status.show();
                 document.Paginate([&status](int page) { status.Page(page); });
             }
@@ -46,13 +46,13 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
             printer.setDocName(ReportEngineText::PrintJobTitle);
             printer.setFullPage(true);
             printer.setPageSize(QPageSize(QPageSize::Letter));
-            ReportStatus status(ReportEngineText::Printing, mainWindow);
+            ReportPageStatus status(ReportEngineText::Printing, mainWindow);
             status.show();
             return RenderDocument(document, printer,
                                   [&status](int page) { return status.Page(page); });
         }
         case ReportDestination::File: {
-            ReportStatus status(ReportEngineText::Generating, mainWindow);
+            ReportPageStatus status(ReportEngineText::Generating, mainWindow);
             status.show();
             WritePdf(document, choice.FileName, title,
                      [&status](int page) { return status.Page(page); });
