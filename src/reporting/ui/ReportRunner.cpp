@@ -11,7 +11,9 @@
 #include "reporting/ui/ReportSetupDialog.h"
 #include "reporting/ui/ReportPageStatus.h"
 #include "shell/Prompter.h"
+#include "shell/Workspace.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -56,6 +58,10 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
             status.show();
             WritePdf(document, choice.FileName, title,
                      [&status](int page) { return status.Page(page); });
+            // The file is written without a window of its own: the status bar says where.
+            if (auto* workspace = dynamic_cast<Workspace*>(mainWindow))
+                workspace->ShowStatusMessage(QStringLiteral("Report written to ") +
+                                             QDir::toNativeSeparators(choice.FileName));
             return true;
         }
         }
