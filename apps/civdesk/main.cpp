@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         MainForm form(dm, prompter);
+        // Every box of start-up and of the menu's commands sits over the main window, never
+        // over the splash, which closes by itself while a box may wait for an answer.
+        prompter.SetMainWindow(&form);
+        prompter.SetProgramTitle(MainFormLogic::AppTitle);
         // Subsystems plug their commands and windows in before start-up, which reopens the
         // last committee and its windows and runs the deferred Filer ID correction.
         CommitteeMenuCommands committees(dm, prompter, form);
@@ -55,5 +59,6 @@ int main(int argc, char** argv) {
     // Nothing may reach the handler once the data module and the prompter are gone.
     errors.SetLog({});
     errors.SetPrompter(nullptr);
+    prompter.SetMainWindow(nullptr);
     return result;
 }

@@ -319,6 +319,11 @@ void MainFormLogic::LoadMainPlacement() {
     MainPlacement p = m_view.Placement();
     p.minimized = false;
     p.maximized = ini.ReadBool(WindowSection, kMaximized, false);
+    bool remembered = false;
+    for (const QString& key : {kLeft, kTop, kWidth, kHeight})
+        remembered = remembered || ReadOptionalInt(ini, WindowSection, key).has_value();
+    // Never placed before: the window chooses a shape for the screen it opens on.
+    p.firstStart = !p.maximized && !remembered;
     if (!p.maximized) {
         if (auto v = ReadOptionalInt(ini, WindowSection, kLeft))
             p.bounds.moveLeft(*v);

@@ -19,6 +19,9 @@ struct MainPlacement {
     bool maximized = false;
     bool minimized = false;
     QRect bounds; // normal state: frame position and client size
+    // No placement was remembered: the window opens in a landscape shape that fits the
+    // screen's free area instead of the design bounds.
+    bool firstStart = false;
 };
 
 struct OpenChildWindow {

@@ -18,6 +18,11 @@ bool IsDateInPeriod(Database& db, int cycle, int period, const QDate& date);
 bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
                            bool disablePeriodCheck, const QDate& date);
 
+// What a refused date says: the current period by name and days, and where to choose another
+// ("Date not in period 2023 1st Quarter Report (01/01/2023 - 03/31/2023). Choose another period
+// under File › Set current period."); the bare "Date not in period" when no period is set.
+QString DateNotInPeriodMessage(Database& db, int currentCycle, int currentPeriod);
+
 // The same entry check with the period's days read once and kept: every add checks its date,
 // and PERIODS changes only when the database is upgraded at start-up, before any entry. Asking
 // about another cycle, period or database reads that one.

@@ -11,7 +11,6 @@
 
 namespace {
 const QDate kStatuteChangeDate(2016, 11, 9);
-const QString kDateNotInPeriod = QStringLiteral("Date not in period");
 const QString kAmountMustBeEntered = QStringLiteral("Amount must be entered");
 const QString kClosing = QStringLiteral("There are no more outstanding expenses. Closing.");
 
@@ -150,7 +149,7 @@ bool OutstandingItemWizard::CheckAdd(int result) {
         m_ctx.prompter().Error(kAmountMustBeEntered);
         return false;
     case AddResult::DateNotInPeriod:
-        Refuse(Field::Date, kDateNotInPeriod);
+        Refuse(Field::Date, m_ctx.DateNotInPeriodText());
         return false;
     case AddResult::Failed:
     case AddResult::InvalidAccounts:
@@ -206,7 +205,7 @@ bool OutstandingItemWizard::Post(bool next) {
             return false;
         }
         if (!m_ctx.IsDateInCurrentPeriod(m_date)) {
-            Refuse(Field::Date, kDateNotInPeriod);
+            Refuse(Field::Date, m_ctx.DateNotInPeriodText());
             return false;
         }
         if (m_date < item->date) {

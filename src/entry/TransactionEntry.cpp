@@ -157,6 +157,10 @@ bool TransactionEntry::SelectName(int nameId) {
 }
 
 void TransactionEntry::SetNameText(const QString& text) {
+    // Typed text is a change even before it names anybody: a window holding a name nobody
+    // has added yet must neither close on OK without a word nor quit without asking.
+    if (text != m_nameText)
+        m_modified = true;
     m_nameText = text;
     const NameItem* item = FindByText(m_names, text);
     SetValue(kNameId, item ? QVariant(item->nameId) : QVariant());
@@ -172,6 +176,8 @@ bool TransactionEntry::SelectCandidate(int nameId) {
 }
 
 void TransactionEntry::SetCandidateText(const QString& text) {
+    if (text != m_candidateText)
+        m_modified = true;
     m_candidateText = text;
     const NameItem* item = FindByText(m_candidates, text);
     SetValue(kCandidateId, item ? QVariant(item->nameId) : QVariant());
@@ -224,7 +230,7 @@ bool TransactionEntry::CheckEntry() {
             QStringLiteral("Statute Change Date Violation (date must be 11/9/2016 or later)"),
             EntryField::Date);
     if (!m_ctx.IsDateInCurrentPeriod(date))
-        return Refuse(QStringLiteral("Date not in period"), EntryField::Date);
+        return Refuse(m_ctx.DateNotInPeriodText(), EntryField::Date);
     if (m_kind.Checks(ExtraCheck::CandidateRequired) && IsEmptyId(m_row.Value(kCandidateId)))
         return Refuse(QStringLiteral("Candidate must be specified"), EntryField::Candidate);
     if (m_kind.Checks(ExtraCheck::MemoRequired) && m_row.Memo().isEmpty())

@@ -101,6 +101,23 @@ TEST_F(PeriodsTest, IsDateInPeriodIncludesBothEndDays) {
     }
 }
 
+// A refused date names the period it had to lie in and where another is chosen.
+TEST_F(PeriodsTest, DateNotInPeriodNamesThePeriodAndWhereToChangeIt) {
+    const QString name =
+        db.Scalar(QStringLiteral("SELECT PERIODNAME FROM PERIODS WHERE CYCLE = 2018 AND "
+                                 "PERIODID = 8"))
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(DateNotInPeriodMessage(db, 2018, 8),
+              QStringLiteral("Date not in period ") + name +
+                  QStringLiteral(" (01/01/2018 - 03/31/2018). Choose another period under File "
+                                 "\u203A Set current period."));
+    EXPECT_EQ(DateNotInPeriodMessage(db, 0, 0),
+              QStringLiteral("Date not in period. Choose another period under File \u203A Set "
+                             "current period."));
+}
+
 TEST_F(PeriodsTest, KeptPeriodCheckReadsThePeriodAgainAfterTheDatabaseReopens) {
     CurrentPeriodCheck kept;
     EXPECT_TRUE(kept.IsDateInCurrentPeriod(db, 2018, 1, false, D(12, 31, 2016)));
