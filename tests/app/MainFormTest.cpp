@@ -56,8 +56,12 @@ protected:
         o.programFolder = program.path();
         o.exeName = QStringLiteral("civdesk");
         o.startLogPurge = false;
+        o.clock = [this] { return now; };
         return o;
     }
+
+    // The day the program thinks it is; the shipped calendar holds it.
+    QDateTime now{QDate(2026, 12, 17), QTime(10, 0)};
 
     void Start() {
         dm = std::make_unique<Dm>(prompter, Options());
@@ -557,6 +561,22 @@ TEST_F(MainFormTest, StatusBarShowsTheCurrentPeriod) {
     EXPECT_EQ(form->SecondPanelText(), "");
 
     EXPECT_EQ(MainFormLogic::PeriodDate(QDate(2018, 1, 1)), "Jan 1, 2018");
+
+    // Entries dated today would all be refused: the status bar says what is missing.
+    dm->Db().Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2026"));
+    opt.SetCurrentCycle(2018);
+    form->ShowCurrentPeriod();
+    EXPECT_EQ(form->PeriodPanelText(),
+              "No filing period contains today's date (12/17/2026). Add the periods of cycle 2026 "
+              "under Lists › Filing Periods.");
+    now = QDateTime(QDate(2027, 3, 1), QTime(9, 0));
+    form->ShowCurrentPeriod();
+    EXPECT_TRUE(form->PeriodPanelText().startsWith("Current Period:  Nov 9, 2016 through"));
+    now = QDateTime(QDate(2031, 3, 1), QTime(9, 0));
+    form->ShowCurrentPeriod();
+    EXPECT_EQ(form->PeriodPanelText(),
+              "No filing period contains today's date (03/01/2031). Add the periods of cycle 2032 "
+              "under Lists › Filing Periods.");
 }
 
 TEST_F(MainFormTest, SetCurrentPeriodTakesTheChoiceAndShowsIt) {
@@ -580,11 +600,11 @@ TEST_F(MainFormTest, SetCurrentPeriodTakesTheChoiceAndShowsIt) {
     EXPECT_EQ(opt.CurrentPeriod(), 6);
     EXPECT_EQ(form->PeriodPanelText(), before);
 
-    opt.SetCurrentCycle(0); // the window then starts on the last period of the table
+    opt.SetCurrentCycle(0); // the window then starts on the latest period begun by today
     press("SelectButton");
     form->Action("OpenClosedPeriod1")->trigger();
-    EXPECT_EQ(opt.CurrentCycle(), 2024);
-    EXPECT_EQ(opt.CurrentPeriod(), 4);
+    EXPECT_EQ(opt.CurrentCycle(), 2026);
+    EXPECT_EQ(opt.CurrentPeriod(), 8);
     EXPECT_TRUE(form->PeriodPanelText().startsWith("Current Period:  "));
     EXPECT_NE(form->PeriodPanelText(), before);
 }

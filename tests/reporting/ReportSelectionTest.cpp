@@ -49,7 +49,9 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     }
     // 02/15/2018 lies in 2018 1st quarter (cycle 2018, period 8).
     EXPECT_EQ(selection.InitialRow(db, QDate(2018, 2, 15)), RowOf(2018, 8) - 1);
-    EXPECT_EQ(selection.InitialRow(db, QDate(2016, 11, 20)), 0);
+    // 11/20/2016 lies in cycle 2016's last quarter; 02/01/2015 in the first period listed.
+    EXPECT_EQ(selection.InitialRow(db, QDate(2016, 11, 20)), RowOf(2016, 8) - 1);
+    EXPECT_EQ(selection.InitialRow(db, QDate(2015, 2, 1)), 0);
     // Today in no period: the period that ended last before today, not the list's last row
     // (which lies years ahead); before every period, the first.
     int lastEnded = -1;
