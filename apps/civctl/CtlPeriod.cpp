@@ -5,29 +5,19 @@
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 
-#include <QSqlQuery>
-
 namespace {
-QString DateText(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QJsonObject PeriodObject(Database& db, const QSqlQuery& q) {
+QJsonObject PeriodObject(const PeriodRecord& p) {
     QJsonObject o;
-    o[QStringLiteral("CYCLE")] = q.value(0).toInt();
-    o[QStringLiteral("PERIODID")] = q.value(1).toInt();
-    o[QStringLiteral("PERIODNAME")] = q.value(2).toString();
-    o[QStringLiteral("BEGINDATE")] = DateText(db.ReadDateTime(q.value(3)).date());
-    o[QStringLiteral("ENDDATE")] = DateText(db.ReadDateTime(q.value(4)).date());
-    o[QStringLiteral("BEGINFILINGDATE")] = DateText(db.ReadDateTime(q.value(5)).date());
-    o[QStringLiteral("ENDFILINGDATE")] = DateText(db.ReadDateTime(q.value(6)).date());
-    o[QStringLiteral("SPECIALREPORT")] = q.value(7).toString();
+    o[QStringLiteral("CYCLE")] = p.cycle;
+    o[QStringLiteral("PERIODID")] = p.periodId;
+    o[QStringLiteral("PERIODNAME")] = p.name;
+    o[QStringLiteral("BEGINDATE")] = CtlContext::Date(p.begin);
+    o[QStringLiteral("ENDDATE")] = CtlContext::Date(p.end);
+    o[QStringLiteral("BEGINFILINGDATE")] = CtlContext::Date(p.beginFiling);
+    o[QStringLiteral("ENDFILINGDATE")] = CtlContext::Date(p.endFiling);
+    o[QStringLiteral("SPECIALREPORT")] = p.specialReport;
     return o;
 }
-
-const QString kPeriodColumns = QStringLiteral(
-    "SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, ENDDATE, BEGINFILINGDATE, ENDFILINGDATE, "
-    "SPECIALREPORT FROM PERIODS");
 
 int PrintPeriod(CtlContext& ctx, int cycle, int period) {
     const QString name = cycle == 0 ? QString() : PeriodName(ctx.dm.Db(), cycle, period);
@@ -46,49 +36,47 @@ int PrintPeriod(CtlContext& ctx, int cycle, int period) {
     return 0;
 }
 
-int PeriodsCommand(CtlContext& ctx) {
-    const QString verb =
-        ctx.Positional(0, QStringLiteral("a sub-command (list, find, current, set)"));
+int List(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    QList<QJsonObject> rows;
+    for (const PeriodRecord& p : ReadPeriods(ctx.dm.Db(), PeriodOrder::ByCycle))
+        rows << PeriodObject(p);
+    ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("PERIODID"),
+                   QStringLiteral("PERIODNAME"), QStringLiteral("BEGINDATE"),
+                   QStringLiteral("ENDDATE"), QStringLiteral("BEGINFILINGDATE"),
+                   QStringLiteral("ENDFILINGDATE"), QStringLiteral("SPECIALREPORT")},
+                  rows);
+    return 0;
+}
+
+int Find(CtlContext& ctx) {
+    const QDate date = CtlContext::ParseDate(ctx.Positional(0, QStringLiteral("DATE")));
+    ctx.NoMoreArguments(1);
+    CyclePeriod cp = FindPeriodOfDate(ctx.dm.Db(), date);
+    return PrintPeriod(ctx, cp.cycle, cp.period);
+}
+
+int Current(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    return PrintPeriod(ctx, ctx.dm.Opt().CurrentCycle(), ctx.dm.Opt().CurrentPeriod());
+}
+
+int Set(CtlContext& ctx) {
     Database& db = ctx.dm.Db();
-    if (verb == QLatin1String("list")) {
-        QSqlQuery q = db.Exec(kPeriodColumns + QStringLiteral(" ORDER BY CYCLE, PERIODID"));
-        QList<QJsonObject> rows;
-        while (q.next())
-            rows << PeriodObject(db, q);
-        ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("PERIODID"),
-                       QStringLiteral("PERIODNAME"), QStringLiteral("BEGINDATE"),
-                       QStringLiteral("ENDDATE"), QStringLiteral("BEGINFILINGDATE"),
-                       QStringLiteral("ENDFILINGDATE"), QStringLiteral("SPECIALREPORT")},
-                      rows);
-        return 0;
-    }
-    if (verb == QLatin1String("find")) {
-        const QDate date = CtlContext::ParseDate(ctx.Positional(1, QStringLiteral("DATE")));
-        CyclePeriod cp = FindPeriodOfDate(db, date);
-        return PrintPeriod(ctx, cp.cycle, cp.period);
-    }
-    if (verb == QLatin1String("current"))
-        return PrintPeriod(ctx, ctx.dm.Opt().CurrentCycle(), ctx.dm.Opt().CurrentPeriod());
-    if (verb == QLatin1String("set")) {
-        const int cycle =
-            ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-        const int period =
-            ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIOD")), QStringLiteral("PERIOD"));
-        if (PeriodName(db, cycle, period).isNull() &&
-            db.Scalar(
-                  QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
-                  {cycle, period})
-                    .toInt() == 0)
-            throw CivError(QStringLiteral("No such period: %1 %2").arg(cycle).arg(period));
-        ctx.dm.Opt().SetCurrentCycle(cycle);
-        ctx.dm.Opt().SetCurrentPeriod(period);
-        // Only the two keys change; the rest of the file stays as the program left it.
-        IniFile ini(ctx.dm.SettingsFileName());
-        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentCycle"), cycle);
-        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentPeriod"), period);
-        return PrintPeriod(ctx, cycle, period);
-    }
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
+    const int cycle =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    const int period =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("PERIOD")), QStringLiteral("PERIOD"));
+    ctx.NoMoreArguments(2);
+    if (!ReadPeriod(db, cycle, period))
+        throw CivError(QStringLiteral("No such period: %1 %2").arg(cycle).arg(period));
+    ctx.dm.Opt().SetCurrentCycle(cycle);
+    ctx.dm.Opt().SetCurrentPeriod(period);
+    // Only the two keys change; the rest of the file stays as the program left it.
+    IniFile ini(ctx.dm.SettingsFileName());
+    ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentCycle"), cycle);
+    ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentPeriod"), period);
+    return PrintPeriod(ctx, cycle, period);
 }
 
 int SumCommand(CtlContext& ctx) {
@@ -114,14 +102,23 @@ int SumCommand(CtlContext& ctx) {
     }
     return 0;
 }
+using enum CtlAccess;
+using enum CtlApp;
+// Setting the current period writes the settings file only.
+const CtlNounTable
+    periodsTable(QStringLiteral("periods"), QStringLiteral("the reporting periods"),
+                 {
+                     {QStringLiteral("list"), QString(), QStringLiteral("every reporting period"),
+                      Reads, Core, List},
+                     {QStringLiteral("find"), QStringLiteral("DATE"),
+                      QStringLiteral("the cycle and period a date falls in"), Reads, Core, Find},
+                     {QStringLiteral("current"), QString(),
+                      QStringLiteral("the current cycle and period"), Reads, Core, Current},
+                     {QStringLiteral("set"), QStringLiteral("CYCLE PERIOD"),
+                      QStringLiteral("make a period the current one"), Reads, Core, Set},
+                 });
+const CtlNounTable
+    sumTable(QStringLiteral("sum"), QStringLiteral("a total of the committee's transactions"),
+             {{QString(), QStringLiteral("[--debit D] [--credit C] --from DATE --to DATE"),
+               QStringLiteral("total of the committee's transactions"), Reads, Core, SumCommand}});
 } // namespace
-
-static CtlCommandRegistrar
-    periodsCommand(QStringLiteral("periods"),
-                   QStringLiteral("periods list | find DATE | current | set CYCLE PERIOD"),
-                   PeriodsCommand, {QStringLiteral("*")});
-static CtlCommandRegistrar
-    sumCommand(QStringLiteral("sum"),
-               QStringLiteral("sum [--debit D] [--credit C] --from DATE --to DATE   total of the "
-                              "committee's transactions"),
-               SumCommand, {QStringLiteral("*")});

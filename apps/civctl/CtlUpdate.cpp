@@ -65,17 +65,10 @@ int UpdateCheck(CtlContext& ctx) {
     return result < 0 ? 1 : 0;
 }
 
-int UpdateCommand(CtlContext& ctx) {
-    const QString sub = ctx.Positional(0, QStringLiteral("sub-command"));
-    ctx.args.removeFirst();
-    if (sub == QLatin1String("check"))
-        return UpdateCheck(ctx);
-    throw UsageError{QStringLiteral("unknown sub-command ") + sub};
-}
+const CtlNounTable updateTable(
+    QStringLiteral("update"), QStringLiteral("program updates"),
+    {{QStringLiteral("check"), QString(),
+      QStringLiteral("the update site's newer files (exit 1 when the check could not be made)"),
+      CtlAccess::Reads, CtlApp::Core, UpdateCheck}});
 
 } // namespace
-
-static CtlCommandRegistrar updateCommand(
-    QStringLiteral("update"),
-    QStringLiteral("update check              the update site's newer files (result 1, 0 or -1)"),
-    UpdateCommand, {QStringLiteral("check")});

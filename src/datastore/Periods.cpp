@@ -104,3 +104,45 @@ Currency SumTransactions(Database& db, const QString& filerId, int debitAccount,
     params << db.DateValue(begin) << db.DateValue(end.addDays(1));
     return MoneySum::Read(db.Scalar(sql, params));
 }
+
+namespace {
+const QString kPeriodSelect =
+    QStringLiteral("SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, ENDDATE, BEGINFILINGDATE, "
+                   "ENDFILINGDATE, SPECIALREPORT FROM PERIODS");
+
+PeriodRecord ReadPeriodRow(Database& db, const QSqlQuery& q) {
+    const auto day = [&](int column) {
+        return q.value(column).isNull() ? QDate() : db.ReadDateTime(q.value(column)).date();
+    };
+    PeriodRecord p;
+    p.cycle = q.value(0).toInt();
+    p.periodId = q.value(1).toInt();
+    p.name = q.value(2).toString();
+    p.begin = day(3);
+    p.end = day(4);
+    p.beginFiling = day(5);
+    p.endFiling = day(6);
+    p.specialReport = q.value(7).toString();
+    return p;
+}
+} // namespace
+
+std::vector<PeriodRecord> ReadPeriods(Database& db, PeriodOrder order) {
+    const QString orderBy = order == PeriodOrder::ByCycle
+                                ? QStringLiteral(" ORDER BY CYCLE, PERIODID")
+                                : QStringLiteral(" ORDER BY BEGINFILINGDATE, BEGINDATE, CYCLE, "
+                                                 "PERIODID");
+    QSqlQuery q = db.Exec(kPeriodSelect + orderBy);
+    std::vector<PeriodRecord> periods;
+    while (q.next())
+        periods.push_back(ReadPeriodRow(db, q));
+    return periods;
+}
+
+std::optional<PeriodRecord> ReadPeriod(Database& db, int cycle, int periodId) {
+    QSqlQuery q = db.Exec(kPeriodSelect + QStringLiteral(" WHERE CYCLE = ? AND PERIODID = ?"),
+                          {cycle, periodId});
+    if (!q.next())
+        return std::nullopt;
+    return ReadPeriodRow(db, q);
+}

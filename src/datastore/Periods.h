@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class Database;
 
@@ -48,6 +50,25 @@ QDate CycleBeginDate(Database& db, int cycle);
 QDate CycleEndDate(Database& db, int cycle);
 
 QString PeriodName(Database& db, int cycle, int period);
+
+// A PERIODS row. ENDFILINGDATE is stored as the day after the filing window closes.
+struct PeriodRecord {
+    int cycle = 0;
+    int periodId = 0;
+    QString name;
+    QDate begin;
+    QDate end;
+    QDate beginFiling;
+    QDate endFiling;
+    QString specialReport;
+};
+enum class PeriodOrder {
+    ByCycle,      // cycle, then period
+    ByFilingDate, // first filing day, then first day (the report selection's order)
+};
+std::vector<PeriodRecord> ReadPeriods(Database& db, PeriodOrder order);
+// The period CYCLE:PERIODID; nullopt when there is none.
+std::optional<PeriodRecord> ReadPeriod(Database& db, int cycle, int periodId);
 
 // Sum of AMOUNT of the committee's transactions dated from `begin` to `end` (both days
 // included). An account of 0 matches any account.

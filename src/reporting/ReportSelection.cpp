@@ -3,26 +3,13 @@
 #include "datastore/Database.h"
 #include "datastore/Periods.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
 void ReportSelection::Load(Database& db) {
     m_periods.clear();
-    QSqlQuery q = db.Exec(QStringLiteral(
-        "SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, ENDDATE, BEGINFILINGDATE, ENDFILINGDATE, "
-        "SPECIALREPORT FROM PERIODS ORDER BY BEGINFILINGDATE, BEGINDATE, CYCLE, PERIODID"));
-    while (q.next()) {
-        ReportPeriod p;
-        p.Cycle = q.value(0).toInt();
-        p.PeriodId = q.value(1).toInt();
-        p.PeriodName = q.value(2).toString();
-        p.BeginDate = db.ReadDateTime(q.value(3)).date();
-        p.EndDate = db.ReadDateTime(q.value(4)).date();
-        p.BeginFilingDate = db.ReadDateTime(q.value(5)).date();
-        p.EndFilingDate = db.ReadDateTime(q.value(6)).date();
-        p.SpecialReport = q.value(7).toString();
-        m_periods.push_back(p);
-    }
+    for (const PeriodRecord& r : ReadPeriods(db, PeriodOrder::ByFilingDate))
+        m_periods.push_back({r.cycle, r.periodId, r.name, r.begin, r.end, r.beginFiling,
+                             r.endFiling, r.specialReport});
 }
 
 int ReportSelection::InitialRow(Database& db, const QDate& today) const {
