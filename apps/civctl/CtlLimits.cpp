@@ -52,10 +52,15 @@ int LimitsCheck(CtlContext& ctx) {
     o[QStringLiteral("NAME")] = name;
     o[QStringLiteral("CHECK")] =
         applies ? QJsonValue(CheckName(result->type)) : QJsonValue(QJsonValue::Null);
+    const auto money = &CtlContext::Money;
     if (applies) {
-        o[QStringLiteral("TOTAL")] = CtlContext::Money(result->total);
-        o[QStringLiteral("LIMIT")] = CtlContext::Money(result->limit);
-        o[QStringLiteral("EXCESS")] = CtlContext::Money(result->excess);
+        o[QStringLiteral("TOTAL")] = money(result->total);
+        // A limit that is not recorded is unknown, not 0: no limit and no excess.
+        o[QStringLiteral("RECORDED")] = result->recorded;
+        o[QStringLiteral("LIMIT")] =
+            result->recorded ? money(result->limit) : QJsonValue(QJsonValue::Null);
+        o[QStringLiteral("EXCESS")] =
+            result->recorded ? money(result->excess) : QJsonValue(QJsonValue::Null);
         o[QStringLiteral("OK")] = result->ok;
     } else {
         // No limit holds this name; say so rather than show a total nobody is held to.
@@ -85,14 +90,73 @@ int LimitsList(CtlContext& ctx) {
         o[QStringLiteral("CCECLEGLIMIT")] = money(l.ccecLegislative);
         o[QStringLiteral("CCECSTATEWIDELIMIT")] = money(l.ccecStatewide);
         o[QStringLiteral("STATUTES")] = l.statutes;
+        o[QStringLiteral("CONFIRMED")] = l.Confirmed();
         rows << o;
     }
     ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("CONTRIBUTIONTYPE"),
                    QStringLiteral("DESCRIPTION"), QStringLiteral("LOCALLIMIT"),
                    QStringLiteral("LEGLIMIT"), QStringLiteral("STATEWIDELIMIT"),
                    QStringLiteral("CCECLEGLIMIT"), QStringLiteral("CCECSTATEWIDELIMIT"),
-                   QStringLiteral("STATUTES")},
+                   QStringLiteral("STATUTES"), QStringLiteral("CONFIRMED")},
                   rows);
+    return 0;
+}
+
+Currency DollarOption(CtlContext& ctx, const QString& name, bool required) {
+    const std::optional<QString> text =
+        required ? std::optional<QString>(ctx.Required(name)) : ctx.Option(name);
+    if (!text)
+        return Currency();
+    return CtlContext::ParseAmount(*text, name);
+}
+
+// limits set CYCLE TYPE --local X --statewide X --legislative X [...]: enters or changes one
+// row, confirmed today, with the checks of the Campaign Limits window.
+int LimitsSet(CtlContext& ctx) {
+    CampaignLimit l;
+    l.local = DollarOption(ctx, QStringLiteral("--local"), true);
+    l.statewide = DollarOption(ctx, QStringLiteral("--statewide"), true);
+    l.legislative = DollarOption(ctx, QStringLiteral("--legislative"), true);
+    l.ccecStatewide = DollarOption(ctx, QStringLiteral("--ccec-statewide"), false);
+    l.ccecLegislative = DollarOption(ctx, QStringLiteral("--ccec-legislative"), false);
+    l.statutes = ctx.Option(QStringLiteral("--statutes")).value_or(QString());
+    l.description = ctx.Option(QStringLiteral("--description")).value_or(QString());
+    l.cycle = ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    l.contributionType =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
+    ctx.NoMoreArguments(2);
+    CampaignLimits::Set(ctx.dm.Db(), l, ctx.dm.Now().date());
+    ctx.out
+        << QStringLiteral("Limits of cycle %1, type %2 saved.").arg(l.cycle).arg(l.contributionType)
+        << "\n";
+    return 0;
+}
+
+// limits copy FROM TO: the rows of an earlier cycle as a starting point, not confirmed.
+int LimitsCopy(CtlContext& ctx) {
+    const int from =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("FROM")), QStringLiteral("FROM"));
+    const int to = ctx.ParseInt(ctx.Positional(1, QStringLiteral("TO")), QStringLiteral("TO"));
+    ctx.NoMoreArguments(2);
+    const int copied = CampaignLimits::Copy(ctx.dm.Db(), from, to);
+    ctx.out << QStringLiteral("%1 limits of cycle %2 copied to cycle %3; confirm each against the "
+                              "statute (limits confirm %3 TYPE).")
+                   .arg(copied)
+                   .arg(from)
+                   .arg(to)
+            << "\n";
+    return 0;
+}
+
+int LimitsConfirm(CtlContext& ctx) {
+    const int cycle =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    const int type =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
+    ctx.NoMoreArguments(2);
+    CampaignLimits::Confirm(ctx.dm.Db(), cycle, type, ctx.dm.Now().date());
+    ctx.out << QStringLiteral("Limits of cycle %1, type %2 confirmed.").arg(cycle).arg(type)
+            << "\n";
     return 0;
 }
 
@@ -126,9 +190,12 @@ int LimitsScan(CtlContext& ctx) {
     checkup.Run(report);
     if (!checkup.Error().isEmpty())
         throw CivError(checkup.Error());
+    if (!checkup.Stopped().isEmpty())
+        throw CivError(checkup.Stopped());
     if (ctx.json) {
         QJsonObject o;
         o[QStringLiteral("SCANNED")] = checkup.Scanned();
+        o[QStringLiteral("LIMITS_RECORDED")] = !checkup.LimitsMissing();
         o[QStringLiteral("VIOLATIONS")] = violations;
         o[QStringLiteral("LINES")] = lines;
         ctx.PrintObject(o);
@@ -139,7 +206,7 @@ int LimitsScan(CtlContext& ctx) {
 using enum CtlAccess;
 using enum CtlApp;
 const CtlNounTable limitsTable(
-    QStringLiteral("limits"), QStringLiteral("contribution limits"),
+    QStringLiteral("limits"), QStringLiteral("contribution limits, kept as data"),
     {
         {QStringLiteral("list"), QString(), QStringLiteral("every statutory limit"), Reads, Core,
          LimitsList},
@@ -148,6 +215,15 @@ const CtlNounTable limitsTable(
          LimitsCheck},
         {QStringLiteral("scan"), QString(),
          QStringLiteral("the trigger and limit check over the committee"), Reads, Core, LimitsScan},
+        {QStringLiteral("set"),
+         QStringLiteral("CYCLE TYPE --local X --statewide X --legislative X [--ccec-statewide X] "
+                        "[--ccec-legislative X] [--statutes T] [--description T]"),
+         QStringLiteral("enter or change one limit, confirmed today"), Writes, Core, LimitsSet},
+        {QStringLiteral("copy"), QStringLiteral("FROM TO"),
+         QStringLiteral("an earlier cycle's limits as a starting point, not confirmed"), Writes,
+         Core, LimitsCopy},
+        {QStringLiteral("confirm"), QStringLiteral("CYCLE TYPE"),
+         QStringLiteral("confirm a limit against the statute"), Writes, Core, LimitsConfirm},
     });
 
 } // namespace

@@ -26,7 +26,11 @@ void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QSt
     Database& db = dm.Db();
     const FilingRun filing(db, filerId, dm.Opt().CurrentCycle(), QDate::currentDate());
     const std::optional<ReportSelectionResult> selection =
-        AskReportSelection(db, prompter, filing.Committee().CommitteeTypeId, parent);
+        AskReportSelection(db, prompter, filing.Committee().CommitteeTypeId, parent,
+                           dm.Opt().JurisdictionName(), [&dm](const QString& name) {
+                               dm.Opt().SetJurisdictionName(name);
+                               dm.Opt().Save();
+                           });
     if (!selection)
         return;
 

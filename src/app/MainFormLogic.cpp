@@ -3,6 +3,7 @@
 #include "app/MenuTable.h"
 #include "committees/Committee.h"
 #include "datastore/Dm.h"
+#include "datastore/PeriodCalendar.h"
 #include "datastore/Periods.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
@@ -208,6 +209,15 @@ QString MainFormLogic::PeriodDate(const QDate& date) {
     return QLocale::c().toString(date, QStringLiteral("MMM d, yyyy"));
 }
 
+QString MainFormLogic::NoPeriodOfTodayText(const QDate& today) {
+    // The cycle is the even year of the next general election.
+    const int cycle = today.year() + today.year() % 2;
+    return QStringLiteral("No filing period contains today's date (%1). Add the periods of cycle "
+                          "%2 under Lists › Filing Periods.")
+        .arg(today.toString(QStringLiteral("MM/dd/yyyy")))
+        .arg(cycle);
+}
+
 QString MainFormLogic::PeriodText(const QDate& begin, const QDate& end, const QDate& beginFiling,
                                   const QDate& endFiling) {
     // The filing window is stored with the day after its last day.
@@ -218,12 +228,19 @@ QString MainFormLogic::PeriodText(const QDate& begin, const QDate& end, const QD
 
 void MainFormLogic::ShowCurrentPeriod() {
     const OptData& opt = m_dm.Opt();
+    // Entries dated today would all be refused: say what is missing rather than show a period
+    // of some other time.
+    const QDate today = m_dm.Now().date();
+    if (FindPeriodOfDate(m_dm.Db(), today).cycle == 0) {
+        m_view.SetPeriodText(NoPeriodOfTodayText(today));
+        return;
+    }
     if (opt.CurrentCycle() == 0) {
         m_view.SetPeriodText(QString());
         return;
     }
     const std::optional<PeriodRecord> period =
-        ReadPeriod(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod());
+        PeriodCalendar::Read(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod());
     // A period that is not in the table shows nothing rather than dates of no period.
     m_view.SetPeriodText(
         period ? PeriodText(period->begin, period->end, period->beginFiling, period->endFiling)
@@ -288,6 +305,11 @@ void MainFormLogic::LoadMainPlacement() {
     MainPlacement p = m_view.Placement();
     p.minimized = false;
     p.maximized = ini.ReadBool(WindowSection, kMaximized, false);
+    bool remembered = false;
+    for (const QString& key : {kLeft, kTop, kWidth, kHeight})
+        remembered = remembered || ReadOptionalInt(ini, WindowSection, key).has_value();
+    // Never placed before: the window chooses a shape for the screen it opens on.
+    p.firstStart = !p.maximized && !remembered;
     if (!p.maximized) {
         if (auto v = ReadOptionalInt(ini, WindowSection, kLeft))
             p.bounds.moveLeft(*v);

@@ -51,6 +51,22 @@ bool CurrentPeriodCheck::IsDateInCurrentPeriod(Database& db, int currentCycle, i
            m_end > QDateTime(date.addDays(-1), QTime(0, 0));
 }
 
+QString DateNotInPeriodMessage(Database& db, int currentCycle, int currentPeriod) {
+    const QString bare = QStringLiteral("Date not in period");
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT PERIODNAME, BEGINDATE, ENDDATE FROM PERIODS "
+                                         "WHERE CYCLE = ? AND PERIODID = ?"),
+                          {currentCycle, currentPeriod});
+    const QString choose =
+        QStringLiteral("Choose another period under File \u203A Set current period.");
+    if (!q.next())
+        return bare + QStringLiteral(". ") + choose;
+    const auto day = [&](int column) {
+        return db.ReadDateTime(q.value(column)).date().toString(QStringLiteral("MM/dd/yyyy"));
+    };
+    return bare + QLatin1Char(' ') + q.value(0).toString().trimmed() + QStringLiteral(" (") +
+           day(1) + QStringLiteral(" - ") + day(2) + QStringLiteral("). ") + choose;
+}
+
 CyclePeriod FindPeriodOfDate(Database& db, const QDate& date) {
     CyclePeriod result;
     if (!date.isValid())
@@ -80,6 +96,29 @@ QDate CycleEndDate(Database& db, int cycle) {
         .date();
 }
 
+QString CycleStart::NoPeriodsMessage(int cycle) {
+    return QStringLiteral("Cycle %1 has no filing periods. Add them under Lists › Filing Periods.")
+        .arg(cycle);
+}
+
+CycleStart FirstDayOfCycle(Database& db, int cycle) {
+    return CycleStart{cycle, CycleBeginDate(db, cycle)};
+}
+
+QDate RequireCycleBegin(Database& db, int cycle) {
+    const CycleStart start = FirstDayOfCycle(db, cycle);
+    if (!start.Known())
+        throw NoFilingPeriods(cycle);
+    return start.firstDay;
+}
+
+QDate RequireCycleEnd(Database& db, int cycle) {
+    const QDate end = CycleEndDate(db, cycle);
+    if (!end.isValid())
+        throw NoFilingPeriods(cycle);
+    return end;
+}
+
 QString PeriodName(Database& db, int cycle, int period) {
     return db
         .Scalar(QStringLiteral("SELECT PERIODNAME FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
@@ -103,46 +142,4 @@ Currency SumTransactions(Database& db, const QString& filerId, int debitAccount,
     sql += QStringLiteral(" AND TRANSDATE >= ? AND TRANSDATE < ?");
     params << db.DateValue(begin) << db.DateValue(end.addDays(1));
     return MoneySum::Read(db.Scalar(sql, params));
-}
-
-namespace {
-const QString kPeriodSelect =
-    QStringLiteral("SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, ENDDATE, BEGINFILINGDATE, "
-                   "ENDFILINGDATE, SPECIALREPORT FROM PERIODS");
-
-PeriodRecord ReadPeriodRow(Database& db, const QSqlQuery& q) {
-    const auto day = [&](int column) {
-        return q.value(column).isNull() ? QDate() : db.ReadDateTime(q.value(column)).date();
-    };
-    PeriodRecord p;
-    p.cycle = q.value(0).toInt();
-    p.periodId = q.value(1).toInt();
-    p.name = q.value(2).toString();
-    p.begin = day(3);
-    p.end = day(4);
-    p.beginFiling = day(5);
-    p.endFiling = day(6);
-    p.specialReport = q.value(7).toString();
-    return p;
-}
-} // namespace
-
-std::vector<PeriodRecord> ReadPeriods(Database& db, PeriodOrder order) {
-    const QString orderBy = order == PeriodOrder::ByCycle
-                                ? QStringLiteral(" ORDER BY CYCLE, PERIODID")
-                                : QStringLiteral(" ORDER BY BEGINFILINGDATE, BEGINDATE, CYCLE, "
-                                                 "PERIODID");
-    QSqlQuery q = db.Exec(kPeriodSelect + orderBy);
-    std::vector<PeriodRecord> periods;
-    while (q.next())
-        periods.push_back(ReadPeriodRow(db, q));
-    return periods;
-}
-
-std::optional<PeriodRecord> ReadPeriod(Database& db, int cycle, int periodId) {
-    QSqlQuery q = db.Exec(kPeriodSelect + QStringLiteral(" WHERE CYCLE = ? AND PERIODID = ?"),
-                          {cycle, periodId});
-    if (!q.next())
-        return std::nullopt;
-    return ReadPeriodRow(db, q);
 }

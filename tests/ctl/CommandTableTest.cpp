@@ -21,7 +21,9 @@ protected:
     }
 
     // A command on that committee.
-    CtlResult C(const QStringList& args) { return Ctl(QStringList{"--committee", "123-4567"} + args); }
+    CtlResult C(const QStringList& args) {
+        return Ctl(QStringList{"--committee", "123-4567"} + args);
+    }
 
     // The "noun verb" pairs `civctl --help` lists, from its command lines.
     QStringList HelpCommands() {

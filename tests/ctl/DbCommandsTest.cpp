@@ -66,7 +66,7 @@ protected:
 TEST_F(DbCommandsTest, StatusNamesTheEngineTheLocationAndTheRevision) {
     ConfigureTestSettings(data.File("civdesk.ini"));
     const QJsonObject o = Status();
-    EXPECT_EQ(o["REVISION"].toInt(), 45);
+    EXPECT_EQ(o["REVISION"].toInt(), 46);
     if (TestOnPostgres()) {
         EXPECT_EQ(o["ENGINE"].toString(), "postgres");
         EXPECT_TRUE(o["SERVER"].toString().startsWith("postgres://"))
@@ -100,7 +100,7 @@ TEST_F(DbCommandsTest, MigrateCopiesToTheServerAndOnlyThenPointsTheSettingsThere
 
     const QJsonObject o = Status();
     EXPECT_EQ(o["ENGINE"].toString(), "postgres");
-    EXPECT_EQ(o["REVISION"].toInt(), 45);
+    EXPECT_EQ(o["REVISION"].toInt(), 46);
     Database db("ctl-db-target");
     db.Open(server);
     EXPECT_EQ(OldRevisionDb::CountRows(db, "TRANSACT", "111-1111"), 25);
