@@ -441,7 +441,10 @@ bool MTypeTransactionForm::eventFilter(QObject* watched, QEvent* event) {
         // before it saves, so the save sees the name the step may add.
         const bool toList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
                             next == m_name->view() || next == m_candidate->view();
-        if (next == m_ok || next == m_next)
+        // Only a click on the button defers the step to it; Tab or Shift+Tab onto a button
+        // leaves the box like any other key.
+        const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        if ((next == m_ok || next == m_next) && clicked)
             m_pendingLeave = box;
         else if (next != m_cancel && !toList)
             QTimer::singleShot(0, this, [this, box] { RunLeaveStep(box); });
