@@ -283,6 +283,23 @@ TEST_F(UpdaterTest, AnInstallationItCannotWriteIsNotOffered) {
     EXPECT_EQ(view.status, QStringList{WebUpdater::CannotApplyText(InstallDir())});
 }
 
+TEST_F(UpdaterTest, CivsignChecksASiteFolderAsTheProgramsWill) {
+    Publish(QStringLiteral("/files/civdesk"), Program(Marker(), "new"));
+    PublishManifest({Line(QStringLiteral("civdesk"), QStringLiteral("2.0"), true)});
+    const QStringList verify{QStringLiteral("verify-manifest"), SiteFolder(),
+                             QStringLiteral("--key"), KeyFile() + QStringLiteral(".pub")};
+    QByteArray output;
+    EXPECT_EQ(RunCivsign(verify, &output), 0) << output.constData();
+    EXPECT_TRUE(output.contains("civdesk 2.0.0.0: OK")) << output.constData();
+    // The release key is not the test key: the built-in key refuses the signature.
+    EXPECT_EQ(RunCivsign({QStringLiteral("verify-manifest"), SiteFolder()}, &output), 1);
+    EXPECT_TRUE(output.contains("BAD signature")) << output.constData();
+
+    WriteFile(SiteFolder() + QStringLiteral("civdesk"), Program(Marker(), "changed after"));
+    EXPECT_EQ(RunCivsign(verify, &output), 1);
+    EXPECT_TRUE(output.contains("civdesk 2.0.0.0: BAD: expected sha256")) << output.constData();
+}
+
 // The window as the treasurer sees it: the welcome page, then the status page.
 TEST_F(UpdaterTest, TheWindowShowsItsPagesInTurn) {
     Publish(QStringLiteral("/files/civdesk"), Program(Marker(), "new"));
