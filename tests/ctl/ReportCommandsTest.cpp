@@ -23,28 +23,28 @@ TEST_F(ReportCommandsTest, CatalogueListsTheSchedulesInPrintedOrder) {
     ASSERT_EQ(rows.size(), 29);
 
     const QJsonObject d2 = rows[13].toObject();
-    EXPECT_EQ(d2["Name"].toString(), "D-2");
-    EXPECT_EQ(d2["Description"].toString(), "Agregate Small Expenditures");
+    EXPECT_EQ(d2["NAME"].toString(), "D-2");
+    EXPECT_EQ(d2["DESCRIPTION"].toString(), "Agregate Small Expenditures");
     const QJsonObject f3 = rows[27].toObject();
-    EXPECT_EQ(f3["Name"].toString(), "F-3");
-    EXPECT_EQ(f3["Def"].toInt(), 28);
-    EXPECT_EQ(f3["NumColumns"].toInt(), 5);
-    EXPECT_TRUE(f3["Trans"].toArray().isEmpty());
+    EXPECT_EQ(f3["NAME"].toString(), "F-3");
+    EXPECT_EQ(f3["DEF"].toInt(), 28);
+    EXPECT_EQ(f3["NUM_COLUMNS"].toInt(), 5);
+    EXPECT_TRUE(f3["TRANS"].toArray().isEmpty());
     const QJsonObject f4 = rows[28].toObject();
-    EXPECT_EQ(f4["Name"].toString(), "F-4");
-    EXPECT_EQ(f4["Def"].toInt(), 27);
+    EXPECT_EQ(f4["NAME"].toString(), "F-4");
+    EXPECT_EQ(f4["DEF"].toInt(), 27);
 
     const QJsonObject b = rows[9].toObject();
-    EXPECT_EQ(b["Name"].toString(), "B");
-    EXPECT_TRUE(b["TotalLine"].toBool());
-    EXPECT_EQ(b["Trans"].toArray(),
-              (QJsonArray{QJsonObject{{"SourceAccount", 610}, {"TargetAccount", 0}}}));
-    EXPECT_EQ(b["Fields"].toArray(), (QJsonArray{"NAME", "ADDRESS", "TRANSMEMO"}));
+    EXPECT_EQ(b["NAME"].toString(), "B");
+    EXPECT_TRUE(b["TOTAL_LINE"].toBool());
+    EXPECT_EQ(b["TRANS"].toArray(),
+              (QJsonArray{QJsonObject{{"SOURCE_ACCOUNT", 610}, {"TARGET_ACCOUNT", 0}}}));
+    EXPECT_EQ(b["FIELDS"].toArray(), (QJsonArray{"NAME", "ADDRESS", "TRANSMEMO"}));
 
     const CtlResult text = Ctl({"report", "catalogue"});
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains("100 -> 400; 100 -> 700")) << text.out.toStdString();
-    EXPECT_EQ(Ctl({"report", "tally"}).code, 1);
+    EXPECT_EQ(Ctl({"report", "tally"}).code, 2);
 }
 
 // The statement is drawn without a display: its PDF names the committee and its officers.
@@ -147,7 +147,7 @@ TEST_F(ReportRunCommandsTest, PeriodsShowTheFilingThroughDay) {
     ASSERT_FALSE(rows.isEmpty());
     const QJsonObject first = rows[0].toObject();
     EXPECT_EQ(first["PERIODNAME"].toString(), "2016 4th Quarter Report");
-    EXPECT_EQ(first["FILINGTHROUGH"].toString(), "01/15/2017");
+    EXPECT_EQ(first["FILINGTHROUGH"].toString(), "2017-01-15");
     int initial = 0;
     for (const QJsonValue& v : rows)
         initial += v.toObject()["INITIAL"].toBool() ? 1 : 0;
@@ -165,7 +165,7 @@ TEST_F(ReportRunCommandsTest, SummaryOfAPeriod) {
     EXPECT_TRUE(o["SummaryP2_R12A"].isNull());
     EXPECT_EQ(o["SummaryP2_D14A"].toDouble(), 500.0);
     EXPECT_EQ(o["SummaryP2_R1T"].toString(), "1. Contributions - (A1-A8))");
-    EXPECT_EQ(o["CycleStart"].toString(), "11/09/2016");
+    EXPECT_EQ(o["CYCLE_START"].toString(), "2016-11-09");
     EXPECT_EQ(o["FilingPeriod"].toString(), "April 1,2018 through April 16,2018");
 
     const CtlResult text = Report("400-0001", {"summary", "--period", "2018:8"});
@@ -183,20 +183,20 @@ TEST_F(ReportRunCommandsTest, SchedulesOfAPeriod) {
     const QJsonArray schedules = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_EQ(schedules.size(), 2) << r.out.toStdString();
     const QJsonObject a2 = schedules[0].toObject();
-    EXPECT_EQ(a2["Name"].toString(), "A-2");
-    const QJsonObject row = a2["Rows"].toArray()[0].toObject();
+    EXPECT_EQ(a2["NAME"].toString(), "A-2");
+    const QJsonObject row = a2["ROWS"].toArray()[0].toObject();
     EXPECT_EQ(row["TRANSID"].toInt(), 2);
     EXPECT_EQ(row["AMOUNT"].toDouble(), 250.0);
     EXPECT_EQ(row["BALANCE"].toDouble(), 350.0);
-    EXPECT_EQ(row["AddressML"].toString(), "SMITH, ANN\n2 ELM ST\nPHOENIX, AZ  85001-1234\n"
-                                           "<<occupation not specified>>\n"
-                                           "<<employer not specified>>");
+    EXPECT_EQ(row["ADDRESS_ML"].toString(), "SMITH, ANN\n2 ELM ST\nPHOENIX, AZ  85001-1234\n"
+                                            "<<occupation not specified>>\n"
+                                            "<<employer not specified>>");
     const QJsonObject f3 = schedules[1].toObject();
-    EXPECT_EQ(f3["Name"].toString(), "F-3");
-    EXPECT_EQ(f3["SumTotal"].toDouble(), 500.0);
-    const QJsonObject debt = f3["Rows"].toArray()[0].toObject();
-    EXPECT_EQ(debt["ThisPeriod"].toDouble(), 500.0);
-    EXPECT_EQ(debt["Balance"].toDouble(), 500.0);
+    EXPECT_EQ(f3["NAME"].toString(), "F-3");
+    EXPECT_EQ(f3["SUM_TOTAL"].toDouble(), 500.0);
+    const QJsonObject debt = f3["ROWS"].toArray()[0].toObject();
+    EXPECT_EQ(debt["THIS_PERIOD"].toDouble(), 500.0);
+    EXPECT_EQ(debt["BALANCE"].toDouble(), 500.0);
 
     // One schedule by name, printed even when empty; text lays out its rows.
     const CtlResult one =
@@ -204,7 +204,7 @@ TEST_F(ReportRunCommandsTest, SchedulesOfAPeriod) {
     ASSERT_EQ(one.code, 0) << one.err.toStdString();
     EXPECT_TRUE(QJsonDocument::fromJson(one.out.toUtf8())
                     .array()[0]
-                    .toObject()["Rows"]
+                    .toObject()["ROWS"]
                     .toArray()
                     .isEmpty());
     const CtlResult text = Report("400-0001", {"schedules", "--period", "2018:8"});
@@ -271,8 +271,8 @@ TEST_F(ReportRunCommandsTest, CandidateNeedsYearAndTerm) {
                {"--json", "summary", "--period", "2018:8", "--year", "2020", "--term", "4"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     // (2020 div 2) * 2 - 4 + 2 = 2018: the cycle's own start.
-    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["CycleStart"].toString(),
-              "11/09/2016");
+    EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8()).object()["CYCLE_START"].toString(),
+              "2016-11-09");
 }
 
 // The register printout without a display: the rows the name filter lets through, in date

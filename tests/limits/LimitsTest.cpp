@@ -228,74 +228,6 @@ TEST_F(LimitsTest, OverLimitWarningOnlyForCandidateCommitteesAndWhenEnabled) {
     EXPECT_FALSE(Make(false).OverLimitWarningApplies());
 }
 
-// A missing LIMITS row is an unknown limit: nobody is reported over a limit of 0; the check says
-// it is not recorded, and the scan lists the missing types instead of violations.
-TEST_F(LimitsTest, WithoutALimitRowTheLimitIsUnknownNotZero) {
-    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE IN (1, "
-                              "3)"));
-    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
-    const int pac = AddName(NameType::Pac, QStringLiteral("CITIZENS PAC"));
-    Row(smith, Acct::Individual, Acct::Bank, 25000);
-    Row(pac, Acct::Pac, Acct::Bank, 5000.01);
-    Limits limits = Make();
-    const LimitCheckResult r = limits.CheckIndividualLimit(smith, Money(100));
-    EXPECT_TRUE(r.applies);
-    EXPECT_FALSE(r.recorded);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.total, Money(25100));
-    EXPECT_EQ(r.excess, Currency());
-    // The PAC limit is there and still holds.
-    EXPECT_FALSE(limits.CheckPacLimit(pac, Currency()).ok);
-
-    Reported got;
-    bool missing = false;
-    EXPECT_TRUE(ScanLimitViolations(limits, got.Report(), &missing));
-    EXPECT_TRUE(missing);
-    EXPECT_EQ(got.lines,
-              (QStringList{"black|Checking individual contribution limits",
-                           "black|Checking PAC contribution limits",
-                           "red|PAC Contribution Limit Violation: CITIZENS PAC $0.01",
-                           "black|Checking Super PAC contribution limits",
-                           "red|Limits not recorded for cycle 2018: individual, super PAC",
-                           "black|", kDisclaimer}));
-
-    // At close the window stays so the treasurer sees what is missing.
-    db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE NAMEID = ?"), {pac});
-    LimitCheckup checkup(limits, false, true);
-    Reported atClose;
-    checkup.Run(atClose.Report());
-    EXPECT_FALSE(checkup.ViolationsFound());
-    EXPECT_TRUE(checkup.LimitsMissing());
-    EXPECT_FALSE(checkup.CloseWhenDone());
-    EXPECT_FALSE(atClose.lines.contains("blue|No limit violations found"));
-}
-
-// Without the campaign's first day nothing is summed: the checks raise, the checkup stops
-// with the message in red and keeps its window open.
-TEST_F(LimitsTest, ACycleWithoutPeriodsStopsTheChecks) {
-    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
-    Row(smith, Acct::Individual, Acct::Bank, 6000);
-    db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2018"));
-    const QString message =
-        QStringLiteral("Cycle 2018 has no filing periods. Add them under Lists › Filing Periods.");
-    Limits limits = Make();
-    try {
-        limits.CheckIndividualLimit(smith, Currency());
-        ADD_FAILURE() << "checked without a window";
-    } catch (const NoFilingPeriods& e) {
-        EXPECT_EQ(e.message(), message);
-        EXPECT_EQ(e.Cycle(), 2018);
-    }
-    LimitCheckup checkup(limits, false, true);
-    Reported got;
-    checkup.Run(got.Report());
-    EXPECT_EQ(checkup.Stopped(), message);
-    EXPECT_TRUE(checkup.Error().isEmpty());
-    EXPECT_FALSE(checkup.CloseWhenDone());
-    EXPECT_TRUE(got.lines.contains(QStringLiteral("red|") + message));
-    EXPECT_TRUE(got.violations.empty());
-}
-
 namespace {
 struct Reported {
     QStringList lines;  // "colour|text"
@@ -388,6 +320,74 @@ TEST_F(LimitsTest, ScanWithoutViolationsSaysSoInBlue) {
                                       "black|Checking PAC contribution limits",
                                       "black|Checking Super PAC contribution limits",
                                       "blue|No limit violations found", "black|", kDisclaimer}));
+}
+
+// A missing LIMITS row is an unknown limit: nobody is reported over a limit of 0; the check says
+// it is not recorded, and the scan lists the missing types instead of violations.
+TEST_F(LimitsTest, WithoutALimitRowTheLimitIsUnknownNotZero) {
+    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE IN (1, "
+                              "3)"));
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    const int pac = AddName(NameType::Pac, QStringLiteral("CITIZENS PAC"));
+    Row(smith, Acct::Individual, Acct::Bank, 25000);
+    Row(pac, Acct::Pac, Acct::Bank, 5000.01);
+    Limits limits = Make();
+    const LimitCheckResult r = limits.CheckIndividualLimit(smith, Money(100));
+    EXPECT_TRUE(r.applies);
+    EXPECT_FALSE(r.recorded);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.total, Money(25100));
+    EXPECT_EQ(r.excess, Currency());
+    // The PAC limit is there and still holds.
+    EXPECT_FALSE(limits.CheckPacLimit(pac, Currency()).ok);
+
+    Reported got;
+    bool missing = false;
+    EXPECT_TRUE(ScanLimitViolations(limits, got.Report(), &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(got.lines,
+              (QStringList{"black|Checking individual contribution limits",
+                           "black|Checking PAC contribution limits",
+                           "red|PAC Contribution Limit Violation: CITIZENS PAC $0.01",
+                           "black|Checking Super PAC contribution limits",
+                           "red|Limits not recorded for cycle 2018: individual, super PAC",
+                           "black|", kDisclaimer}));
+
+    // At close the window stays so the treasurer sees what is missing.
+    db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE NAMEID = ?"), {pac});
+    LimitCheckup checkup(limits, false, true);
+    Reported atClose;
+    checkup.Run(atClose.Report());
+    EXPECT_FALSE(checkup.ViolationsFound());
+    EXPECT_TRUE(checkup.LimitsMissing());
+    EXPECT_FALSE(checkup.CloseWhenDone());
+    EXPECT_FALSE(atClose.lines.contains("blue|No limit violations found"));
+}
+
+// Without the campaign's first day nothing is summed: the checks raise, the checkup stops
+// with the message in red and keeps its window open.
+TEST_F(LimitsTest, ACycleWithoutPeriodsStopsTheChecks) {
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 6000);
+    db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2018"));
+    const QString message =
+        QStringLiteral("Cycle 2018 has no filing periods. Add them under Lists › Filing Periods.");
+    Limits limits = Make();
+    try {
+        limits.CheckIndividualLimit(smith, Currency());
+        ADD_FAILURE() << "checked without a window";
+    } catch (const NoFilingPeriods& e) {
+        EXPECT_EQ(e.message(), message);
+        EXPECT_EQ(e.Cycle(), 2018);
+    }
+    LimitCheckup checkup(limits, false, true);
+    Reported got;
+    checkup.Run(got.Report());
+    EXPECT_EQ(checkup.Stopped(), message);
+    EXPECT_TRUE(checkup.Error().isEmpty());
+    EXPECT_FALSE(checkup.CloseWhenDone());
+    EXPECT_TRUE(got.lines.contains(QStringLiteral("red|") + message));
+    EXPECT_TRUE(got.violations.empty());
 }
 
 // Which committees the checkup scans, and whether its window closes by itself.
