@@ -54,7 +54,8 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 
     m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
-    m_commands.insert(QStringLiteral("StatementofOrganization1"), [this] { StatementofOrganization1Click(); });
+    m_commands.insert(QStringLiteral("StatementofOrganization1"),
+                      [this] { StatementofOrganization1Click(); });
     m_commands.insert(QStringLiteral("ReviewPeriodReport"), [this] {
         RunFilingReport(m_dm, m_prompter, *this, m_logic.CurrentFilerId());
     });
@@ -170,7 +171,7 @@ void MainForm::SetStatusBarVisible(bool visible) {
 
 void MainForm::ShowSplash() {
     m_splash =
-        new SplashForm(SplashForm::Mode::Startup, m_dm.ProgramFolder(), m_dm.Opt().UseProxy());
+        new SplashForm(SplashForm::Mode::Startup, m_dm.SharedFilesFolder(), m_dm.Opt().UseProxy());
     m_splash->setAttribute(Qt::WA_DeleteOnClose);
     m_splash->show();
     m_splash->repaint();
@@ -250,8 +251,8 @@ void MainForm::FitOnScreen() {
                    frameGeometry().bottom() - geometry().bottom());
     if (!isVisible() && frame.isNull())
         frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-    const QRect fitted = FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()),
-                                     area, frame);
+    const QRect fitted =
+        FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()), area, frame);
     if (fitted.size() != size())
         resize(fitted.size());
     const QPoint topLeft = fitted.topLeft() - QPoint(frame.left(), frame.top());
@@ -362,7 +363,7 @@ Workspace::Hooks& MainForm::StartupHooks() {
 
 void MainForm::ShowHelp(int helpContext) {
     if (!m_help)
-        m_help = new HelpViewer(m_dm.ProgramFolder(), this);
+        m_help = new HelpViewer(m_dm.SharedFilesFolder(), this);
     m_help->ShowTopic(helpContext);
     m_help->show();
     m_help->raise();
@@ -411,12 +412,13 @@ void MainForm::Preferences1Click() {
 }
 
 void MainForm::StatementofOrganization1Click() {
-    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(), this,
-                                 m_prompter);
+    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(),
+                                 this, m_prompter);
 }
 
 void MainForm::HelpAboutItemClick() {
-    SplashForm about(SplashForm::Mode::About, m_dm.ProgramFolder(), m_dm.Opt().UseProxy(), this);
+    SplashForm about(SplashForm::Mode::About, m_dm.SharedFilesFolder(), m_dm.Opt().UseProxy(),
+                     this);
     about.exec();
 }
 

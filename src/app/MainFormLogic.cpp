@@ -1,11 +1,11 @@
 #include "app/MainFormLogic.h"
 
+#include "app/MenuTable.h"
 #include "datastore/Dm.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
-#include "app/MenuTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +104,7 @@ void MainFormLogic::DeferredStartup() {
 void MainFormLogic::SplashTimerFired() {
     m_view.DestroySplash();
     OptData& opt = m_dm.Opt();
-    const QString notice = QDir(m_dm.ProgramFolder()).filePath(NoticeFile);
+    const QString notice = QDir(m_dm.SharedFilesFolder()).filePath(NoticeFile);
     if (opt.ShowNotice() && QFileInfo::exists(notice))
         m_view.ShowNotice(notice);
     m_view.ProcessEvents();
