@@ -14,6 +14,7 @@
 #include "limits/ui/LimitWindows.h"
 
 #include <QPrinterInfo>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     CivApplication app(argc, argv);
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
         interchange.Install();
         if (form.Startup()) {
             form.show();
+            // Opened with a backup file (the desktop's "Open with"): Restore is offered once
+            // the window is up.
+            if (const auto backup = InterchangeCommands::BackupFileArgument(app.arguments()))
+                QTimer::singleShot(
+                    0, &form, [&interchange, file = *backup] { interchange.RestoreFrom(file); });
             result = app.exec();
         }
     }
