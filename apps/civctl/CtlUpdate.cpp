@@ -1,5 +1,6 @@
 #include "Ctl.h"
 
+#include "shell/Installation.h"
 #include "update/UpdateObserver.h"
 #include "update/WebUpdater.h"
 
@@ -66,6 +67,11 @@ int UpdateCheck(CtlContext& ctx) {
 }
 
 int UpdateCommand(CtlContext& ctx) {
+    // A build for a system package has no updater: the package manager brings new versions.
+    if (!Installation::SelfUpdater()) {
+        ctx.out << Installation::SystemPackagesText << "\n";
+        return 0;
+    }
     const QString sub = ctx.Positional(0, QStringLiteral("sub-command"));
     ctx.args.removeFirst();
     if (sub == QLatin1String("check"))

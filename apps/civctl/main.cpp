@@ -312,6 +312,9 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--help")) {
             PrintUsage(out);
             return 0;
+        } else if (a == QLatin1String("--version")) {
+            out << "civctl " << ProgramVersionText() << "\n";
+            return 0;
         } else {
             err << "civctl: unknown option " << a << "\n";
             PrintUsage(err);
