@@ -7,7 +7,10 @@
 
 CivApplication::CivApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("civdesk"));
-    setApplicationDisplayName(QStringLiteral("Civora"));
+    // No display name: the window system would add it to every caption ("Information —
+    // Civora"), and a box's short title would be cut to make room for it. The main window's
+    // caption names the program itself.
+    //
     // Under Wayland the window is matched to its menu entry by this name; the icon comes from
     // the desktop's theme under the same name, as the menu shows it.
     setDesktopFileName(Installation::AppId());
