@@ -46,16 +46,6 @@ foreach(page IN LISTS _pages)
     DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}.1 VERBATIM)
   list(APPEND _docs ${_out}/${page}.1.gz)
 endforeach()
-# TEMPORARY until civctl's --man lands.
-file(GLOB _ctl_sources ${CMAKE_SOURCE_DIR}/apps/civctl/*.cpp)
-set(_ctl_man FALSE)
-foreach(f IN LISTS _ctl_sources)
-  file(STRINGS ${f} _m REGEX "\"--man\"")
-  if(_m)
-    set(_ctl_man TRUE)
-  endif()
-endforeach()
-if(_ctl_man)
 add_custom_command(OUTPUT ${_out}/civctl.1.gz
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:civctl> -DARGS=--man -DGZIP=ON
           -DOUTPUT=${_out}/civctl.1.gz -P ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake
@@ -65,7 +55,6 @@ add_custom_command(OUTPUT ${_out}/civctl.bash
           -DOUTPUT=${_out}/civctl.bash -P ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake
   DEPENDS civctl ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake VERBATIM)
 list(APPEND _docs ${_out}/civctl.1.gz ${_out}/civctl.bash)
-endif()
 
 # The Debian changelog of this native package, compressed as the policy asks.
 configure_file(packaging/changelog.in ${_out}/changelog @ONLY)
@@ -79,11 +68,9 @@ add_custom_target(install_files ALL DEPENDS ${_docs})
 list(TRANSFORM _pages APPEND .1.gz OUTPUT_VARIABLE _page_files)
 list(TRANSFORM _page_files PREPEND ${_out}/)
 install(FILES ${_page_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-if(_ctl_man)
 install(FILES ${_out}/civctl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${_out}/civctl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME civctl)
-endif()
 
 # The licence, what the programs link and under which licences, in the machine-readable form
 # Debian reads; the licence text itself where the system has no common copy.
