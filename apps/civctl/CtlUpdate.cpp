@@ -1,5 +1,7 @@
 #include "Ctl.h"
 
+#include "shell/Installation.h"
+
 #include "update/UpdateObserver.h"
 #include "update/WebUpdater.h"
 
@@ -19,6 +21,11 @@ private:
 
 int UpdateCheck(CtlContext& ctx) {
     ctx.NoMoreArguments(0);
+    // A build for a system package has no updater: the package manager brings new versions.
+    if (!Installation::SelfUpdater()) {
+        ctx.out << Installation::SystemPackagesText << "\n";
+        return 0;
+    }
     LogObserver observer(ctx.dm);
     WebUpdater updater(ctx.dm.prompter(), &observer);
     updater.Initialise(QCoreApplication::applicationFilePath(), ctx.dm.SettingsFileName());

@@ -348,6 +348,10 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    if (app->arguments().value(1) == QLatin1String("--version")) {
+        out << "civctl " << ProgramVersionText() << "\n";
+        return 0;
+    }
     CtlGlobalOptions options = ParseCtlGlobalOptions(app->arguments().mid(1));
     if (!options.unknown.isEmpty())
         return UsageFailure(err, QStringLiteral("civctl"),

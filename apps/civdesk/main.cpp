@@ -15,6 +15,7 @@
 #include "widgets/GuiPrompter.h"
 
 #include <QPrinterInfo>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     CivApplication app(argc, argv);
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
         interchange.Install();
         if (form.Startup()) {
             form.show();
+            // Opened with a backup file (the desktop's "Open with"): Restore is offered once
+            // the window is up.
+            if (const auto backup = InterchangeCommands::BackupFileArgument(app.arguments()))
+                QTimer::singleShot(
+                    0, &form, [&interchange, file = *backup] { interchange.RestoreFrom(file); });
             result = app.exec();
         }
     }

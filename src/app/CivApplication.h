@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 // The desktop program's application object: every event is delivered under the
 // application-wide exception handler.
@@ -10,4 +11,7 @@ class CivApplication : public QApplication {
 public:
     CivApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The program's icon built into it, in every size it comes in.
+    static QIcon BundledIcon();
 };

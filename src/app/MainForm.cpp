@@ -179,7 +179,7 @@ void MainForm::SetStatusBarVisible(bool visible) {
 
 void MainForm::ShowSplash() {
     m_splash =
-        new SplashForm(SplashForm::Mode::Startup, m_dm.ProgramFolder(), m_dm.Opt().UseProxy());
+        new SplashForm(SplashForm::Mode::Startup, m_dm.SharedFilesFolder(), m_dm.Opt().UseProxy());
     m_splash->setAttribute(Qt::WA_DeleteOnClose);
     m_splash->show();
     m_splash->repaint();
@@ -402,7 +402,7 @@ Workspace::Hooks& MainForm::StartupHooks() {
 
 void MainForm::ShowHelp(int helpContext) {
     if (!m_help)
-        m_help = new HelpViewer(m_dm.ProgramFolder(), this);
+        m_help = new HelpViewer(m_dm.SharedFilesFolder(), this);
     m_help->ShowTopic(helpContext);
     m_help->show();
     m_help->raise();
@@ -473,7 +473,8 @@ void MainForm::StatementofOrganization1Click() {
 }
 
 void MainForm::HelpAboutItemClick() {
-    SplashForm about(SplashForm::Mode::About, m_dm.ProgramFolder(), m_dm.Opt().UseProxy(), this);
+    SplashForm about(SplashForm::Mode::About, m_dm.SharedFilesFolder(), m_dm.Opt().UseProxy(),
+                     this);
     about.exec();
 }
 

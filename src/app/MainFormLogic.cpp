@@ -107,7 +107,7 @@ void MainFormLogic::DeferredStartup() {
 void MainFormLogic::SplashTimerFired() {
     m_view.DestroySplash();
     OptData& opt = m_dm.Opt();
-    const QString notice = QDir(m_dm.ProgramFolder()).filePath(NoticeFile);
+    const QString notice = QDir(m_dm.SharedFilesFolder()).filePath(NoticeFile);
     if (opt.ShowNotice() && QFileInfo::exists(notice))
         m_view.ShowNotice(notice);
     m_view.ProcessEvents();

@@ -2,6 +2,7 @@
 
 #include "datastore/Dm.h"
 #include "shell/IniFile.h"
+#include "shell/Installation.h"
 #include "shell/OptData.h"
 #include "shell/Platform.h"
 #include "shell/Prompter.h"
@@ -9,6 +10,7 @@
 #include "update/UpdateObserver.h"
 #include "update/WebUpdater.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -92,6 +94,7 @@ const QString kNoHandler =
 
 UpdateCommands::UpdateCommands(Dm& dm, Prompter& prompter, Hooks hooks, QObject* parent)
     : QObject(parent), m_dm(dm), m_prompter(prompter), m_hooks(std::move(hooks)),
+      m_selfUpdater(Installation::SelfUpdater()),
       m_programPath(QCoreApplication::applicationFilePath()),
       m_settingsFile(dm.SettingsFileName()) {
     if (!m_hooks.openUrl)
@@ -117,11 +120,21 @@ void UpdateCommands::Install(Workspace& workspace) {
         };
     if (!m_hooks.closeMainWindow)
         m_hooks.closeMainWindow = [ws] { ws->MainWindow()->close(); };
-    workspace.SetCommand(QStringLiteral("CheckforUpdate1"), [this] { CheckforUpdate1Click(); });
     workspace.SetCommand(QStringLiteral("DravikWebSiteLink"), [this] { DravikWebSiteLinkClick(); });
     workspace.SetCommand(QStringLiteral("OnlineHandbook1"), [this] { OnlineHandbook1Click(); });
     if (!m_hooks.showStatus)
         m_hooks.showStatus = [ws](const QString& text) { ws->ShowStatusMessage(text); };
+    if (!m_selfUpdater) {
+        // No check at start or before filing: the item in the Online menu says where updates
+        // come from instead, and says it again when chosen.
+        if (QAction* item =
+                ws->MainWindow()->findChild<QAction*>(QStringLiteral("CheckforUpdate1")))
+            item->setText(Installation::SystemPackagesText);
+        workspace.SetCommand(QStringLiteral("CheckforUpdate1"),
+                             [this] { m_prompter.Information(Installation::SystemPackagesText); });
+        return;
+    }
+    workspace.SetCommand(QStringLiteral("CheckforUpdate1"), [this] { CheckforUpdate1Click(); });
     workspace.StartupHooks().checkForUpdates = [this] { StartupCheck(); };
     workspace.StartupHooks().offerUpdateBeforeFiling = [this] { return OfferUpdateBeforeFiling(); };
 }

@@ -76,6 +76,9 @@ public:
     // This program's full path, given to civupdate (the running executable unless set).
     QString ProgramPath() const { return m_programPath; }
     void SetProgramPath(const QString& path) { m_programPath = path; }
+    // Whether this build updates itself (the build's option unless set before Install); without,
+    // the system's packages bring updates and the program never checks.
+    void SetSelfUpdater(bool on) { m_selfUpdater = on; }
 
 private:
     // The offer, or what stands in its place when the update could not be put in place.
@@ -93,6 +96,7 @@ private:
     Dm& m_dm;
     Prompter& m_prompter;
     Hooks m_hooks;
+    bool m_selfUpdater;
     QString m_programPath;
     QString m_settingsFile;
     QThread* m_worker = nullptr;

@@ -7,6 +7,7 @@
 #include "datastore/Schema.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
+#include "shell/Installation.h"
 #include "shell/LogFile.h"
 #include "shell/OptData.h"
 #include "shell/Platform.h"
@@ -44,6 +45,10 @@ Dm::~Dm() {
     m_db.Close();
     m_opt.reset();
     m_log.reset();
+}
+
+QString Dm::SharedFilesFolder() const {
+    return Installation::SharedFilesFolder(m_programFolder);
 }
 
 QDateTime Dm::Now() const {

@@ -62,6 +62,9 @@ public:
     // is a link or cannot be created.
     QString TempFolder() const;
     QString ProgramFolder() const { return m_programFolder; }
+    // The help topics, notice and splash picture: share/civora of an installed tree, else
+    // the program folder.
+    QString SharedFilesFolder() const;
     QString LogFolder() const { return m_dataFolder + QStringLiteral("log/"); }
     QString DatabaseFileName() const { return m_databaseFile; }
 

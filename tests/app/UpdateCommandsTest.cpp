@@ -60,6 +60,8 @@ protected:
         };
         commands = std::make_unique<UpdateCommands>(*dm, prompter, hooks);
         commands->SetProgramPath(program.filePath(QStringLiteral("civdesk")));
+        // Every build tests the updater; the packaged build's menu is a case of its own.
+        commands->SetSelfUpdater(true);
     }
 
     void SetAddress(const QString& address) {
@@ -315,6 +317,31 @@ TEST_F(UpdateCommandsTest, TheOnlineCommandsOpenTheVendorsPagesAndSayWhenTheyCan
     EXPECT_EQ(prompter.Texts(),
               QStringList{QStringLiteral(
                   "There is no application associated with the given filename extension.")});
+}
+
+TEST_F(UpdateCommandsTest, WithoutTheUpdaterTheOnlineMenuSaysUpdatesComeFromTheSystemsPackages) {
+    PublishManifest(true);
+    InstallUpdater();
+    commands->SetSelfUpdater(false);
+    MainForm form(*dm, prompter);
+    commands->Install(form);
+
+    EXPECT_EQ(form.Action(QStringLiteral("CheckforUpdate1"))->text(),
+              QStringLiteral("Updates of this installation come from your system's packages."));
+    EXPECT_FALSE(form.StartupHooks().checkForUpdates);
+    EXPECT_FALSE(form.StartupHooks().offerUpdateBeforeFiling);
+
+    form.RunCommand(QStringLiteral("CheckforUpdate1"));
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral(
+                  "Updates of this installation come from your system's packages.")});
+    // The update site was never asked and civupdate never started.
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(closes, 0);
+
+    // The vendor's pages stay.
+    form.RunCommand(QStringLiteral("OnlineHandbook1"));
+    EXPECT_EQ(opened, QStringList{OptData::HandbookURL});
 }
 
 } // namespace

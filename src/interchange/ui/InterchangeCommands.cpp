@@ -10,6 +10,8 @@
 #include "shell/Prompter.h"
 #include "shell/Workspace.h"
 
+#include <QUrl>
+
 InterchangeCommands::InterchangeCommands(Dm& dm, Workspace& workspace)
     : m_dm(dm), m_workspace(workspace), m_chooseFile([this](const FileDialogs::Request& request) {
           return FileDialogs::Choose(m_workspace.MainWindow(), request);
@@ -69,6 +71,24 @@ void InterchangeCommands::RestoreData1Click() {
     });
     restore.SetBackupOffer([this] { return Backup(); });
     restore.Run();
+}
+
+bool InterchangeCommands::RestoreFrom(const QString& path) {
+    InteractiveRestore restore(m_dm, m_workspace,
+                               [path](const QString&) { return std::optional<QString>(path); });
+    restore.SetBackupOffer([this] { return Backup(); });
+    return restore.Run();
+}
+
+std::optional<QString> InterchangeCommands::BackupFileArgument(const QStringList& arguments) {
+    for (const QString& a : arguments.mid(1)) {
+        if (a.startsWith(QLatin1Char('-')))
+            continue;
+        // A desktop may pass a file:// address instead of a path.
+        const QUrl url(a);
+        return url.isLocalFile() ? url.toLocalFile() : a;
+    }
+    return std::nullopt;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "interchange/ui/FileDialogs.h"
 
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,12 @@ public:
     bool Backup();
     void Backup1Click();
     void RestoreData1Click();
+    // Restore offered for a backup file the program was opened with (the desktop's "Open
+    // with"): the same questions as the menu command, with the file already chosen.
+    bool RestoreFrom(const QString& path);
+    // The backup file among the program's arguments (after the program itself): the first
+    // that is not an option.
+    static std::optional<QString> BackupFileArgument(const QStringList& arguments);
     void Export1Click();
     void ContributorswithTotals1Click();
     void ExportFiltered1Click();

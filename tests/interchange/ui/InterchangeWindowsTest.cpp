@@ -62,6 +62,35 @@ TEST_F(InterchangeWindowsTest, TheMenuCommandsAndTheBackupHookAreInstalled) {
     EXPECT_TRUE(workspace->hooks.backup() == false);
 }
 
+TEST_F(InterchangeWindowsTest, ABackupFileTheProgramIsOpenedWithIsOfferedForRestore) {
+    choices = {data.File("opened.qbk")};
+    prompter.answers = {Prompter::Answer::No}; // no backup first
+    ASSERT_TRUE(commands->Backup());
+    dm->Db().Execute(QStringLiteral("UPDATE ORGS SET NAME = 'CHANGED'"));
+    dialogs.clear();
+    const QString name = QStringLiteral("SELECT NAME FROM ORGS");
+
+    // Declined: nothing is restored.
+    prompter.answers = {Prompter::Answer::No};
+    EXPECT_FALSE(commands->RestoreFrom(data.File("opened.qbk")));
+    EXPECT_EQ(dm->Db().TextColumn(name), QStringList{"CHANGED"});
+
+    // Accepted, without a backup: the file is restored with no file dialog.
+    prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::No};
+    EXPECT_TRUE(commands->RestoreFrom(data.File("opened.qbk")));
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(dm->Db().TextColumn(name), QStringList{"FRIENDS OF 100-0001"});
+}
+
+TEST_F(InterchangeWindowsTest, TheBackupFileArgumentIsTheFirstThatIsNoOption) {
+    using C = InterchangeCommands;
+    EXPECT_EQ(C::BackupFileArgument({"civdesk"}), std::nullopt);
+    EXPECT_EQ(C::BackupFileArgument({"civdesk", "-reverse"}), std::nullopt);
+    EXPECT_EQ(C::BackupFileArgument({"civdesk", "/home/t/a b.qbk", "x.qbk"}), "/home/t/a b.qbk");
+    EXPECT_EQ(C::BackupFileArgument({"civdesk", "file:///home/t/a%20b.qbk"}), "/home/t/a b.qbk");
+    EXPECT_EQ(C::BackupFileArgument({"civdesk", "--", "rel.qbk"}), "rel.qbk");
+}
+
 TEST_F(InterchangeWindowsTest, FileDialogsStartAtHomeForWindowsPathsAndBareNames) {
     EXPECT_EQ(FileDialogs::InitialPath("C:\\"), QDir::homePath());
     EXPECT_EQ(FileDialogs::InitialPath("C:\\Data\\civdata.qbk"),
