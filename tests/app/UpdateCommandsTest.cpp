@@ -228,7 +228,7 @@ TEST_F(UpdateCommandsTest, TheMenuCheckSaysWhenNothingIsNewerAndWhenItFailed) {
 
     // A failure the update module only logs still gets its box when the user asked.
     prompter.entries.clear();
-    SetAddress(QStringLiteral("https://update.example/software/civupdatepima.ini"));
+    SetAddress(QStringLiteral("ftp://update.example/software/civupdatepima.ini"));
     commands->CheckforUpdate1Click();
     ASSERT_EQ(prompter.entries.size(), 1u);
     EXPECT_TRUE(prompter.entries[0].text.startsWith(UpdateCommands::FailedPrefix +

@@ -215,13 +215,19 @@ TEST_F(RegisterFormTest, TheMemoHasRoomAndBothLinesShareTheirGridLines) {
     ws.area.show();
     Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1),
         "Fundraiser dinner, table of eight");
+    {
+        // At the size the register gives itself (the main window keeps it, see MainFormTest).
+        RegisterForm own(*dm, prompter, ws, Acct::Bank);
+        own.show();
+        QApplication::processEvents();
+        const QFontMetrics fm(own.Ledger()->CellFont());
+        EXPECT_GE(own.Ledger()->RecordCellRect(0, 1, 2).width(),
+                  fm.horizontalAdvance(QStringLiteral("Fundraiser dinner, table of eight")));
+    }
     RegisterForm* form = OpenBank();
     ASSERT_NE(form, nullptr);
     QApplication::processEvents();
     DBLedger* ledger = form->Ledger();
-    const QFontMetrics fm(ledger->CellFont());
-    EXPECT_GE(ledger->RecordCellRect(0, 1, 2).width(),
-              fm.horizontalAdvance(QStringLiteral("Fundraiser dinner, table of eight")));
     for (int width : {form->width(), 300}) {
         form->parentWidget()->resize(width, form->parentWidget()->height());
         QApplication::processEvents();
