@@ -20,8 +20,10 @@ const QString kCandidateId = QStringLiteral("CANDIDATEID");
 
 const TransactionEntry::NameItem* FindByText(const std::vector<TransactionEntry::NameItem>& list,
                                              const QString& text) {
+    // "SMITH, JOHN " is the listed "SMITH, JOHN", never a new name beside it.
+    const QString wanted = text.trimmed();
     for (const auto& item : list)
-        if (item.name.compare(text, Qt::CaseInsensitive) == 0)
+        if (item.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return &item;
     return nullptr;
 }
@@ -105,6 +107,7 @@ bool TransactionEntry::Open() {
         m_candidateText = nameOf(m_candidates, m_row.Value(kCandidateId));
     }
     m_openingAmount = IsNew() ? Currency() : m_row.Amount();
+    m_unreadableAmount.clear();
     m_modified = false;
     m_focus = FirstField();
     return true;
@@ -112,6 +115,7 @@ bool TransactionEntry::Open() {
 
 void TransactionEntry::StartNewRow(const QDate& date, bool next) {
     m_row = TransactBuffer::NewRow();
+    m_unreadableAmount.clear();
     if (date.isValid())
         m_row.SetTransDate(date);
     if (next) {
@@ -143,7 +147,13 @@ void TransactionEntry::SetTransDate(const QDate& date) {
 }
 
 void TransactionEntry::SetAmount(Currency amount) {
+    m_unreadableAmount.clear();
     SetValue(QStringLiteral("AMOUNT"), amount.ToDouble());
+}
+
+void TransactionEntry::SetUnreadableAmount(const QString& text) {
+    SetValue(QStringLiteral("AMOUNT"), 0.0);
+    m_unreadableAmount = text;
 }
 
 bool TransactionEntry::SelectName(int nameId) {
@@ -211,6 +221,8 @@ bool TransactionEntry::Refuse(const QString& message, EntryField field) {
 bool TransactionEntry::CheckEntry() {
     if (m_kind.HasNameRow() && IsEmptyId(m_row.Value(kNameId)))
         return Refuse(QStringLiteral("Name must be specified"), EntryField::Name);
+    if (!m_unreadableAmount.isEmpty())
+        return Refuse(Currency::NotAnAmount(m_unreadableAmount), EntryField::Amount);
     if (m_row.Amount() <= Currency())
         return Refuse(QStringLiteral("Amount must be entered and must be positive"),
                       EntryField::Amount);

@@ -85,6 +85,8 @@ public:
     void SetValue(const QString& column, const QVariant& value);
     void SetTransDate(const QDate& date);
     void SetAmount(Currency amount);
+    // The amount box holds text that is no amount: OK and "Next" refuse it by name.
+    void SetUnreadableAmount(const QString& text);
     void SetMemo(const QString& memo) { SetValue(QStringLiteral("TRANSMEMO"), memo); }
     // "B" benefitted or "O" opposed.
     void SetBenefit(const QString& benefit) { SetValue(QStringLiteral("BENEFIT"), benefit); }
@@ -163,5 +165,6 @@ private:
     QDate m_lastDate;
     Currency m_openingAmount;
     EntryField m_focus = EntryField::None;
+    QString m_unreadableAmount;
     std::vector<int> m_saved;
 };
