@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HelpViewer.h"
 #include "app/MainFormLogic.h"
 #include "app/SplashForm.h"
 #include "shell/Workspace.h"
@@ -91,6 +92,7 @@ public:
     QWidget* MainWindow() override { return this; }
     void ShowHelp(int helpContext) override;
     void ShowDatabaseErrors(const DbEngineError& error) override;
+    void ShowStatusMessage(const QString& text) override;
     std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) override;
     std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) override;
 
@@ -122,7 +124,8 @@ private:
     QLabel* m_panel1 = nullptr;
     QPointer<SplashForm> m_splash;
     QTimer m_splashTimer;
-    HelpViewer* m_help = nullptr;
+    // Goes with the dialog that owned it last.
+    QPointer<HelpViewer> m_help;
     QPointer<QMenu> m_mergedMenu;
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_commands;
@@ -130,6 +133,14 @@ private:
     std::function<QRect()> m_availableArea;
     std::unique_ptr<NameWindows> m_nameWindows;
     std::unique_ptr<EntryWindows> m_entryWindows;
+    // The help context of the menu command running now: the windows it opens take it, so F1
+    // in them opens their topic.
+    int m_commandHelpContext = 0;
+    // The topic of F1 pressed in `widget`: the nearest window up its chain that has one.
+    int HelpContextAt(const QWidget* widget) const;
+    // Keeps the help window inside the screen's available area, centred on its owner when it
+    // first opens.
+    void PlaceHelpWindow();
     bool m_shownOnce = false;
     bool m_closed = false;
 };

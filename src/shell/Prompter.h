@@ -7,14 +7,15 @@
 class Prompter {
 public:
     enum class Kind { Information, Error, Warning, Plain, Confirmation };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    // YesNoDefaultNo asks a question whose Yes deletes or replaces data: No is the default
+    // button and Escape's answer, so Enter pressed out of habit destroys nothing.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Prompter() = default;
 
     // Shows a message or asks a question; returns the button pressed.
-    virtual Answer Ask(Kind kind, const QString& caption, const QString& text,
-                       Buttons buttons) = 0;
+    virtual Answer Ask(Kind kind, const QString& caption, const QString& text, Buttons buttons) = 0;
 
     void Information(const QString& text) { Ask(Kind::Information, QString(), text, Buttons::Ok); }
     void Error(const QString& text) { Ask(Kind::Error, QString(), text, Buttons::Ok); }
@@ -22,6 +23,10 @@ public:
     void Message(const QString& text) { Ask(Kind::Plain, QString(), text, Buttons::Ok); }
     bool Confirm(const QString& text, Kind kind = Kind::Confirmation) {
         return Ask(kind, QString(), text, Buttons::YesNo) == Answer::Yes;
+    }
+    // A question whose Yes deletes or replaces data.
+    bool ConfirmDestructive(const QString& text) {
+        return Ask(Kind::Confirmation, QString(), text, Buttons::YesNoDefaultNo) == Answer::Yes;
     }
 };
 

@@ -43,6 +43,7 @@ QMessageBox::StandardButtons GuiPrompter::ButtonsFor(Buttons buttons) {
     case Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -64,7 +65,8 @@ Prompter::Answer GuiPrompter::AnswerFor(QMessageBox::StandardButton button, Butt
         // The box was closed some other way: the safe answer.
         if (buttons == Buttons::Ok)
             return Answer::Ok;
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No
+                                                                               : Answer::Cancel;
     }
 }
 
@@ -78,7 +80,9 @@ Prompter::Answer GuiPrompter::Ask(Kind kind, const QString& caption, const QStri
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("PrompterBox"));
-    if (buttons == Buttons::YesNo)
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo)
         box.setEscapeButton(QMessageBox::No);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()), buttons);
 }
