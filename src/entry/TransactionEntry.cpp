@@ -4,6 +4,7 @@
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
 #include "datastore/Dm.h"
+#include "datastore/Periods.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
@@ -166,6 +167,10 @@ bool TransactionEntry::SelectName(int nameId) {
 }
 
 void TransactionEntry::SetNameText(const QString& text) {
+    // Typed text is a change even before it names anybody: a window holding a name nobody
+    // has added yet must neither close on OK without a word nor quit without asking.
+    if (text != m_nameText)
+        m_modified = true;
     m_nameText = text;
     const NameItem* item = FindByText(m_names, text);
     SetValue(kNameId, item ? QVariant(item->nameId) : QVariant());
@@ -181,6 +186,8 @@ bool TransactionEntry::SelectCandidate(int nameId) {
 }
 
 void TransactionEntry::SetCandidateText(const QString& text) {
+    if (text != m_candidateText)
+        m_modified = true;
     m_candidateText = text;
     const NameItem* item = FindByText(m_candidates, text);
     SetValue(kCandidateId, item ? QVariant(item->nameId) : QVariant());
@@ -235,7 +242,7 @@ bool TransactionEntry::CheckEntry() {
             QStringLiteral("Statute Change Date Violation (date must be 11/9/2016 or later)"),
             EntryField::Date);
     if (!m_ctx.IsDateInCurrentPeriod(date))
-        return Refuse(QStringLiteral("Date not in period"), EntryField::Date);
+        return Refuse(m_ctx.DateNotInPeriodText(), EntryField::Date);
     if (m_kind.Checks(ExtraCheck::CandidateRequired) && IsEmptyId(m_row.Value(kCandidateId)))
         return Refuse(QStringLiteral("Candidate must be specified"), EntryField::Candidate);
     if (m_kind.Checks(ExtraCheck::MemoRequired) && m_row.Memo().isEmpty())
@@ -243,47 +250,55 @@ bool TransactionEntry::CheckEntry() {
     return true;
 }
 
-bool TransactionEntry::CheckLimit(Currency amount) {
+TransactionEntry::LimitVerdict TransactionEntry::CheckLimit(Currency amount) {
     if (m_kind.limitCheck == LimitCheck::None || !m_limits.OverLimitWarningApplies())
-        return true;
+        return {};
     const int nameId = m_row.NameId();
     std::optional<LimitCheckResult> result;
     QString who;
-    switch (m_kind.limitCheck) {
-    case LimitCheck::Individual:
-        result = m_limits.CheckIndividualLimit(nameId, amount);
-        who = QStringLiteral("Invididual");
-        break;
-    case LimitCheck::Committee:
-        result = m_limits.CheckCommitteeLimit(nameId, amount);
-        who = QStringLiteral("Committee");
-        break;
-    case LimitCheck::ByNameType: {
-        const int type =
-            m_ctx.Db()
-                .Scalar(QStringLiteral(
-                            "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-                        {m_ctx.CurrentFilerId(), nameId})
-                .toInt();
-        if (type == NameType::Individual) {
+    try {
+        switch (m_kind.limitCheck) {
+        case LimitCheck::Individual:
             result = m_limits.CheckIndividualLimit(nameId, amount);
             who = QStringLiteral("Invididual");
-        } else if (type == NameType::Pac) {
-            result = m_limits.CheckPacLimit(nameId, amount);
-            who = QStringLiteral("PAC");
+            break;
+        case LimitCheck::Committee:
+            result = m_limits.CheckCommitteeLimit(nameId, amount);
+            who = QStringLiteral("Committee");
+            break;
+        case LimitCheck::ByNameType: {
+            const int type =
+                m_ctx.Db()
+                    .Scalar(QStringLiteral(
+                                "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
+                            {m_ctx.CurrentFilerId(), nameId})
+                    .toInt();
+            if (type == NameType::Individual) {
+                result = m_limits.CheckIndividualLimit(nameId, amount);
+                who = QStringLiteral("Invididual");
+            } else if (type == NameType::Pac) {
+                result = m_limits.CheckPacLimit(nameId, amount);
+                who = QStringLiteral("PAC");
+            }
+            break;
         }
-        break;
+        case LimitCheck::None:
+            break;
+        }
+    } catch (const NoFilingPeriods& e) {
+        // The campaign has no first day to total from: the entry is saved unchecked, and the
+        // treasurer is told what is missing.
+        return {QString(), e.message()};
     }
-    case LimitCheck::None:
-        break;
-    }
-    if (!result || result->ok)
-        return true;
-    m_ctx.prompter().Message(QStringLiteral("Over limit contribution for ") + who +
-                             QStringLiteral(" Contributor ") + m_nameText + QStringLiteral(" by ") +
-                             result->excess.Message());
-    m_focus = FirstField();
-    return false;
+    if (!result)
+        return {};
+    if (!result->recorded)
+        return {QString(), NoLimitsRecordedMessage(m_limits.Cycle())};
+    if (result->ok)
+        return {};
+    return {QStringLiteral("Over limit contribution for ") + who + QStringLiteral(" Contributor ") +
+                m_nameText + QStringLiteral(" by ") + result->excess.Message(),
+            QString()};
 }
 
 bool TransactionEntry::Save() {
@@ -291,16 +306,30 @@ bool TransactionEntry::Save() {
     const Currency limitAmount = IsNew() ? m_row.Amount() : m_row.Amount() - m_openingAmount;
     if (m_kind.Checks(ExtraCheck::NameNotRequired))
         SetValue(kNameId, 0);
-    if (!CheckEntry() || !CheckLimit(limitAmount))
+    if (!CheckEntry())
         return false;
 
     const bool withExpenditure =
         m_kind.kind == TransactionKind::ReceiveInKind && IsNew() && m_expended;
     const TransactBuffer before = m_row;
     std::vector<int> written;
+    LimitVerdict verdict;
     {
         // The contribution and the expenditure it brings along go in together or not at all.
+        // The limit check runs inside the same transaction, after the committee's lock is
+        // taken (on a file database the transaction itself holds the write lock): two
+        // workstations saving gifts of one contributor at once cannot both pass on totals that
+        // leave out the other's gift.
         Transaction tx(m_ctx.Db());
+        m_ctx.Db().dialect().LockCommittee(m_ctx.Db(), m_ctx.CurrentFilerId());
+        verdict = CheckLimit(limitAmount);
+        if (!verdict.refusal.isEmpty()) {
+            // Told after the transaction has ended: nobody waits on the message box.
+            tx.Rollback();
+            m_ctx.prompter().Message(verdict.refusal);
+            m_focus = FirstField();
+            return false;
+        }
         int newId = 0;
         // The store has shown why; the entry stays as typed, so nothing is lost.
         if (!m_store->SaveEntry(m_row, m_kind.debit, m_kind.credit, &newId)) {
@@ -335,6 +364,8 @@ bool TransactionEntry::Save() {
     }
     m_saved.insert(m_saved.end(), written.begin(), written.end());
     m_modified = false;
+    if (!verdict.notice.isEmpty() && ShowOncePerRun(verdict.notice))
+        m_ctx.prompter().Information(verdict.notice);
     if (IsNew())
         StartNewRow(m_lastDate, true);
     m_focus = FirstField();

@@ -144,7 +144,13 @@ private:
     void StartNewRow(const QDate& date, bool next);
     bool Refuse(const QString& message, EntryField field);
     bool CheckEntry();
-    bool CheckLimit(Currency amount);
+    // What the limit check found: the over-limit message that refuses the entry, or a notice
+    // that it goes on unchecked; both empty when it passed.
+    struct LimitVerdict {
+        QString refusal;
+        QString notice;
+    };
+    LimitVerdict CheckLimit(Currency amount);
     void ReadNames();
     std::vector<NameItem> ReadNameList(const std::vector<int>& types) const;
     bool LeaveBox(bool candidate, bool cancelHasFocus);

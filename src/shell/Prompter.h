@@ -9,8 +9,9 @@ public:
     enum class Kind { Information, Error, Warning, Plain, Confirmation };
     // YesNoDefaultNo asks a question whose Yes deletes or replaces data: No is the default
     // button and Escape's answer, so Enter pressed out of habit destroys nothing.
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
-    enum class Answer { Ok, Cancel, Yes, No };
+    // YesAllNoAll: Yes, Yes to all, No, No to all (a question asked for each of many rows).
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo, YesAllNoAll };
+    enum class Answer { Ok, Cancel, Yes, No, YesToAll, NoToAll };
 
     virtual ~Prompter() = default;
 
