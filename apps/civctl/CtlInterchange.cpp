@@ -7,6 +7,7 @@
 #include "interchange/InteractiveImport.h"
 #include "interchange/InteractiveRestore.h"
 #include "shell/Errors.h"
+#include "shell/IniFile.h"
 #include "shell/OptData.h"
 
 namespace {
@@ -32,28 +33,36 @@ int BackupCommand(CtlContext& ctx) {
 int RestoreCommand(CtlContext& ctx) {
     const QString path = ctx.Positional(0, QStringLiteral("FILE"));
     ctx.NoMoreArguments(1);
-    if (!ctx.dm.prompter().Confirm(InteractiveRestore::kQuestion)) {
+    if (!ctx.dm.prompter().ConfirmDestructive(InteractiveRestore::Question(path))) {
         ctx.err << "Cancelled.\n";
         return 1;
     }
     bool restored = false;
-    qint64 rows[3] = {0, 0, 0};
+    QString summary;
     {
         ConsoleProgress progress(ctx.err);
         BackupReader reader(
             ctx.dm.Db(), ctx.dm.prompter(), progress,
             [&](const QString& line) { ctx.dm.Log(line); }, [&] { return ctx.dm.Now(); });
         restored = reader.Restore(path);
-        for (int s = 0; s < 3; ++s)
-            rows[s] = reader.RowsRead(s);
+        summary = reader.Summary();
     }
     if (!restored)
         return 1;
-    ctx.out << QStringLiteral("Restored %1 committees, %2 names and %3 transactions.")
-                   .arg(rows[0])
-                   .arg(rows[1])
-                   .arg(rows[2])
-            << "\n";
+    ctx.dm.Log(summary + QStringLiteral(" (") + path + QLatin1Char(')'));
+    ctx.out << summary << "\n";
+    // As in the program: a file of one committee leaves that committee open, and the next
+    // command works on it.
+    if (const std::optional<QString> only = BackupReader::OnlyCommittee(ctx.dm.Db())) {
+        ctx.dm.Opt().SetCurrentFilerId(*only);
+        IniFile(ctx.dm.SettingsFileName())
+            .WriteString(QStringLiteral("General"), QStringLiteral("LastOrg"), *only);
+        ctx.out << QStringLiteral("Committee ") << *only << QStringLiteral(" is open.\n");
+    } else {
+        ctx.dm.Opt().SetCurrentFilerId(QString());
+        IniFile(ctx.dm.SettingsFileName())
+            .WriteString(QStringLiteral("General"), QStringLiteral("LastOrg"), QString());
+    }
     return 0;
 }
 

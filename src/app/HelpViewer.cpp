@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -22,6 +23,9 @@ HelpViewer::HelpViewer(const QString& programFolder, QWidget* parent)
     auto* back = new QPushButton(QStringLiteral("&Back"), this);
     back->setObjectName(QStringLiteral("BackButton"));
     back->setEnabled(false);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("CloseButton"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(contents, &QPushButton::clicked, this, [this] { ShowTopic(0); });
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
@@ -30,6 +34,7 @@ HelpViewer::HelpViewer(const QString& programFolder, QWidget* parent)
     buttons->addWidget(contents);
     buttons->addWidget(back);
     buttons->addStretch();
+    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(m_browser, 1);
@@ -57,4 +62,13 @@ void HelpViewer::ShowTopic(int helpContext) {
         m_browser->setSource(QUrl::fromLocalFile(m_current));
     else
         m_browser->setHtml(QStringLiteral("<p>The help topics are not installed.</p>"));
+}
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    // A help window is put away as a dialog is.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 
 // The help window: the HTML topics in the help folder beside the program, one page per
@@ -19,6 +20,9 @@ public:
     void ShowTopic(int helpContext);
     QString CurrentFile() const { return m_current; }
     QTextBrowser* Browser() const { return m_browser; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_programFolder;

@@ -21,12 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -88,14 +90,9 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     statusBar()->addWidget(m_panel0);
     statusBar()->addWidget(m_panel1);
 
-    // F1 outside the menus: the help of the active child window, else the contents.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] {
-        int context = 0;
-        if (QMdiSubWindow* sub = m_mdi->activeSubWindow(); sub && sub->widget())
-            context = sub->widget()->property("helpContext").toInt();
-        ShowHelp(context);
-    });
+    // F1 anywhere, modal dialogs included, and the windows opened by menu commands: watched
+    // for the whole program.
+    qApp->installEventFilter(this);
 
     m_splashTimer.setSingleShot(true);
     m_splashTimer.setInterval(MainFormLogic::SplashInterval);
@@ -106,6 +103,7 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 }
 
 MainForm::~MainForm() {
+    qApp->removeEventFilter(this);
     // The work area goes with the base class; by then this window can take no signals.
     disconnect(m_mdi, nullptr, this, nullptr);
     if (m_splash)
@@ -148,6 +146,9 @@ void MainForm::RunCommand(const QString& itemName) {
                  QStringLiteral(" ignored: another operation is running."));
         return;
     }
+    const int outer = m_commandHelpContext;
+    m_commandHelpContext = HelpContextOf(Action(itemName));
+    const auto restore = qScopeGuard([this, outer] { m_commandHelpContext = outer; });
     if (auto it = m_commands.find(itemName); it != m_commands.end()) {
         if (*it)
             (*it)();
@@ -329,6 +330,19 @@ void MainForm::AddChildWindow(QWidget* window, const QString& className, int val
     window->setProperty(kClassProperty, className);
     window->setProperty(kValueProperty, value);
     window->setProperty("civEditMenu", QVariant::fromValue(static_cast<QObject*>(editMenu)));
+    if (!window->property("helpContext").isValid()) {
+        // Windows reopened at start were not opened by their menu command: the command that
+        // opens each kind gives its topic.
+        static const QHash<QString, QString> opener = {
+            {QStringLiteral("TNamesListForm"), QStringLiteral("Names1")},
+            {QStringLiteral("TAccountsListForm"), QStringLiteral("Accounts1")},
+            {QStringLiteral("TRegisterForm"), QStringLiteral("Accounts1")}};
+        int context = m_commandHelpContext;
+        if (context == 0 && opener.contains(className))
+            context = HelpContextOf(Action(opener.value(className)));
+        if (context > 0)
+            window->setProperty("helpContext", context);
+    }
     // The size a window gave itself is its opening size; the work area would otherwise open
     // it at its smallest (the accounts list at 320x260, its columns cut).
     const bool sized = window->testAttribute(Qt::WA_Resized);
@@ -401,12 +415,37 @@ Workspace::Hooks& MainForm::StartupHooks() {
 }
 
 void MainForm::ShowHelp(int helpContext) {
+    // Over a modal dialog the help window belongs to that dialog: it opens in front of it and
+    // takes input while the dialog waits (a window of its own would be blocked by it).
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner || owner == m_help)
+        owner = this;
     if (!m_help)
-        m_help = new HelpViewer(m_dm.SharedFilesFolder(), this);
+        m_help = new HelpViewer(m_dm.SharedFilesFolder(), owner);
+    else if (m_help->parentWidget() != owner)
+        m_help->setParent(owner, m_help->windowFlags());
     m_help->ShowTopic(helpContext);
+    PlaceHelpWindow();
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
+}
+
+void MainForm::PlaceHelpWindow() {
+    const QScreen* shown = m_help->parentWidget() ? m_help->parentWidget()->screen() : screen();
+    if (!shown)
+        return;
+    // Room for the window manager's frame and title bar.
+    const QRect area = shown->availableGeometry().adjusted(8, 8, -8, -40);
+    const QSize size = m_help->size().boundedTo(area.size());
+    if (size != m_help->size())
+        m_help->resize(size);
+    QRect wanted(m_help->pos(), size);
+    if (!m_help->isVisible() && m_help->parentWidget())
+        wanted.moveCenter(m_help->parentWidget()->window()->frameGeometry().center());
+    wanted.moveLeft(std::clamp(wanted.left(), area.left(), area.right() - size.width()));
+    wanted.moveTop(std::clamp(wanted.top(), area.top(), area.bottom() - size.height()));
+    m_help->move(wanted.topLeft());
 }
 
 void MainForm::ShowDatabaseErrors(const DbEngineError& error) {
@@ -547,8 +586,29 @@ void MainForm::ChildActivated(QMdiSubWindow* window) {
         menuBar()->insertAction(Action(QStringLiteral("ListsMenu")), menu->menuAction());
 }
 
+int MainForm::HelpContextAt(const QWidget* widget) const {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const int n = w->property("helpContext").toInt(); n > 0)
+            return n;
+    return 0;
+}
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && m_commandHelpContext > 0) {
+        // A dialog a menu command opens carries the command's topic unless it has its own.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isWindow() && w != this && w != m_help && !qobject_cast<QMenu*>(w) &&
+            !w->property("helpContext").isValid())
+            w->setProperty("helpContext", m_commandHelpContext);
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !qobject_cast<QMenu*>(widget) && widget->window() != m_help) {
+            const int context = HelpContextAt(widget);
+            QMetaObject::invokeMethod(
+                this, [this, context] { ShowHelp(context); }, Qt::QueuedConnection);
+            return true;
+        }
         if (auto* menu = qobject_cast<QMenu*>(watched)) {
             const QAction* item = menu->activeAction() ? menu->activeAction() : menu->menuAction();
             const int context = HelpContextOf(item);

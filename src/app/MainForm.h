@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HelpViewer.h"
 #include "app/MainFormLogic.h"
 #include "app/SplashForm.h"
 #include "shell/Workspace.h"
@@ -129,7 +130,8 @@ private:
     QLabel* m_panel1 = nullptr;
     QPointer<SplashForm> m_splash;
     QTimer m_splashTimer;
-    HelpViewer* m_help = nullptr;
+    // Goes with the dialog that owned it last.
+    QPointer<HelpViewer> m_help;
     QPointer<QMenu> m_mergedMenu;
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_commands;
@@ -138,6 +140,14 @@ private:
     QString m_statusMessage; // panel 1, shown cut to its width
     std::unique_ptr<NameWindows> m_nameWindows;
     std::unique_ptr<EntryWindows> m_entryWindows;
+    // The help context of the menu command running now: the windows it opens take it, so F1
+    // in them opens their topic.
+    int m_commandHelpContext = 0;
+    // The topic of F1 pressed in `widget`: the nearest window up its chain that has one.
+    int HelpContextAt(const QWidget* widget) const;
+    // Keeps the help window inside the screen's available area, centred on its owner when it
+    // first opens.
+    void PlaceHelpWindow();
     int m_longOperations = 0;
     bool m_shownOnce = false;
     bool m_closed = false;

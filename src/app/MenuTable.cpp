@@ -140,7 +140,8 @@ const std::vector<MenuItemDef> kItems = {
     {"Internet1", "CheckforUpdate1", "Check for &Update", AlwaysAvailable, true, "", 5000},
 
     {"", "HelpMenu", "&Help", AlwaysAvailable, true, "", 8000},
-    {"HelpMenu", "HelpContentsItem", "&Contents", AlwaysAvailable, Hidden},
+    // The contents page is offered in the menu too, not only through F1.
+    {"HelpMenu", "HelpContentsItem", "&Contents", AlwaysAvailable, true},
     {"HelpMenu", "HelpSearchItem", "&Search for Help On...", AlwaysAvailable, Hidden},
     {"HelpMenu", "HelpHowToUseItem", "&How to Use Help", AlwaysAvailable, Hidden},
     {"HelpMenu", "OnlineHandbook1", "&Online Handbook"},

@@ -13,6 +13,27 @@ namespace {
 QString Quoted(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
+
+QString Count(int n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+}
+
+struct CommitteeRows {
+    int transactions = 0;
+    int names = 0;
+};
+
+CommitteeRows RowsOf(Database& db, const QString& filerId) {
+    return {db.Scalar(QStringLiteral("SELECT COUNT(*) FROM TRANSACT WHERE FILERID = ?"), {filerId})
+                .toInt(),
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?"), {filerId})
+                .toInt()};
+}
+
+// "SMITH FOR MAYOR (Filer ID 100-0001)": whom a destructive question is about.
+QString CommitteeLabel(const QString& name, const QString& filerId) {
+    return name + QStringLiteral(" (Filer ID ") + filerId + QLatin1Char(')');
+}
 } // namespace
 
 CommitteeCommands::CommitteeCommands(CommitteeStore& store, Prompter& prompter, CommitteeHost& host)
@@ -70,9 +91,17 @@ bool CommitteeCommands::DeleteCommittee() {
     m_host.CloseAllWindows();
     bool deleted = false;
     const std::optional<QString> chosen = m_host.ChooseCommittee();
-    if (chosen &&
-        m_prompter.Confirm(QStringLiteral(
-            "Are you SURE you want to delete this committee.  THIS IS UNRECOVERABLE !!"))) {
+    const Record* chosenRow = chosen ? m_store.Find(*chosen) : nullptr;
+    const auto question = [&] {
+        const QString name = chosenRow ? chosenRow->Text(QStringLiteral("NAME")) : QString();
+        const CommitteeRows rows = RowsOf(m_store.Db(), *chosen);
+        return QStringLiteral(
+                   "Are you SURE you want to delete this committee.  THIS IS UNRECOVERABLE !!") +
+               QStringLiteral("\r\r") + CommitteeLabel(name, *chosen) + QStringLiteral("\r") +
+               Count(rows.transactions, "transaction", "transactions") + QStringLiteral(" and ") +
+               Count(rows.names, "name", "names") + QStringLiteral(" will be deleted.");
+    };
+    if (chosen && m_prompter.ConfirmDestructive(question())) {
         const Record* row = m_store.Find(*chosen);
         const QString name = row ? row->Text(QStringLiteral("NAME")) : QString();
         if (*chosen == m_store.CurrentFilerId()) {
@@ -92,6 +121,9 @@ bool CommitteeCommands::DeleteCommittee() {
         }
         m_store.Reload();
     }
+    // Nothing deleted: the committee that was open comes back with the windows it had.
+    if (!deleted && !m_store.CurrentFilerId().isEmpty())
+        m_host.RestoreWindowLayout();
     m_host.RefreshTitle();
     return deleted;
 }
@@ -158,9 +190,18 @@ bool CommitteeCommands::Clear(bool names) {
     const QString filerId = m_store.CurrentFilerId();
     if (filerId.isEmpty())
         return false;
-    if (!m_prompter.Confirm(
+    const Record* row = m_store.Find(filerId);
+    const QString label =
+        CommitteeLabel(row ? row->Text(QStringLiteral("NAME")) : QString(), filerId);
+    const CommitteeRows rows = RowsOf(m_store.Db(), filerId);
+    const QString what =
+        Count(rows.transactions, "transaction", "transactions") +
+        (names ? QStringLiteral(" and ") + Count(rows.names, "name", "names") : QString());
+    if (!m_prompter.ConfirmDestructive(
             QStringLiteral("This will delete all transactions from the current committee.\rAre "
-                           "you sure?")))
+                           "you sure?") +
+            QStringLiteral("\r\r") + label + QStringLiteral(": ") + what +
+            QStringLiteral(" will be deleted.")))
         return false;
     if (m_prompter.Ask(Prompter::Kind::Information, QString(),
                        QStringLiteral("We recommend that you backup your data prior to this "
@@ -177,6 +218,8 @@ bool CommitteeCommands::Clear(bool names) {
     else
         Procedures::DeleteTransFromFilerid(m_store.Db(), filerId);
     m_host.RefreshViews();
+    m_host.ShowOutcome(QStringLiteral("Deleted ") + what + QStringLiteral(" of ") + label +
+                       QLatin1Char('.'));
     return true;
 }
 

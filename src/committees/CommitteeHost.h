@@ -25,6 +25,8 @@ public:
     virtual bool Backup() = 0;
     // Writes a line to the program's daily log.
     virtual void Log(const QString& message) = 0;
+    // Says what a command did, in the status bar (and the log).
+    virtual void ShowOutcome(const QString& text) { Log(text); }
 
     // Runs the Committee Properties window modally over a new committee; the saved Filer ID
     // when it closed with OK.

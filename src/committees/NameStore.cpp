@@ -28,9 +28,11 @@ std::optional<Record> NameStore::Read(int nameId) {
 
 bool IsDuplicateName(Database& db, const QString& filerId, const QString& name, int nameTypeId,
                      int ownNameId) {
-    return db.Scalar(QStringLiteral("SELECT count(*) FROM NAMELIST WHERE FILERID = ? AND NAME = ? "
-                                    "AND NAMETYPEID = ? AND NAMEID <> ?"),
-                     {filerId, name, nameTypeId, ownNameId})
+    // Names are compared without the blanks around them, so a twin stored before names were
+    // trimmed is found too.
+    return db.Scalar(QStringLiteral("SELECT count(*) FROM NAMELIST WHERE FILERID = ? AND "
+                                    "TRIM(NAME) = ? AND NAMETYPEID = ? AND NAMEID <> ?"),
+                     {filerId, name.trimmed(), nameTypeId, ownNameId})
                .toInt() > 0;
 }
 
@@ -46,7 +48,21 @@ Record NameStore::NewRecord(int nameTypeId) const {
     return r;
 }
 
+void NameStore::TrimTexts(Record& row) {
+    for (const ColumnDef& c : Columns().Def().columns) {
+        if (c.type != ColumnType::Text && c.type != ColumnType::FixedText)
+            continue;
+        const QVariant v = row.Value(c.name);
+        if (v.isNull() || v.typeId() != QMetaType::QString)
+            continue;
+        const QString trimmed = v.toString().trimmed();
+        if (trimmed != v.toString())
+            row.Set(c.name, trimmed);
+    }
+}
+
 int NameStore::Insert(Record row) {
+    TrimTexts(row);
     const QVariant now = m_db.DateTimeValue(Now());
     row.Set(QStringLiteral("FILERID"), m_filerId);
     row.Set(QStringLiteral("DELETED"), QStringLiteral("F"));
@@ -70,6 +86,7 @@ int NameStore::Insert(Record row) {
 }
 
 void NameStore::Update(const Record& original, Record row) {
+    TrimTexts(row);
     const QVariant nameId = original.Value(QStringLiteral("NAMEID"));
     row.Set(QStringLiteral("FILERID"), m_filerId);
     row.Set(QStringLiteral("NAMEID"), nameId);

@@ -26,7 +26,11 @@ public:
     bool IsDuplicateName(const QString& name, int nameTypeId, int ownNameId);
     // A row as a new name of that type starts.
     Record NewRecord(int nameTypeId) const;
-    // Numbers, stamps and saves a new name; returns its NAMEID. Raises CivError.
+    // Every text column without the blanks around it: the duplicate check, the limit totals
+    // and the reports compare names, addresses and the other texts as saved.
+    static void TrimTexts(Record& row);
+    // Numbers, stamps and saves a new name (texts trimmed); returns its NAMEID. Raises
+    // CivError.
     int Insert(Record row);
     // Writes the columns that differ from `original`, stamped. Raises CivError.
     void Update(const Record& original, Record row);

@@ -22,6 +22,10 @@ Currency Currency::FromVariant(const QVariant& value) {
     return FromDouble(value.toDouble());
 }
 
+QString Currency::NotAnAmount(const QString& text) {
+    return QStringLiteral("'") + text + QStringLiteral("' is not a valid amount");
+}
+
 Currency Currency::Parse(const QString& text, bool* ok) {
     QString t = text.trimmed();
     bool negative = false;

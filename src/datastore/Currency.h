@@ -19,6 +19,9 @@ public:
     static Currency FromVariant(const QVariant& value);
     // Parses "1234.5", "$1,234.50", "-12", "(12.00)"; ok=false on anything else.
     static Currency Parse(const QString& text, bool* ok = nullptr);
+    // What every amount box says about text that is no amount:
+    // "'refund excess' is not a valid amount".
+    static QString NotAnAmount(const QString& text);
 
     std::int64_t Units() const { return m_units; }
     double ToDouble() const { return static_cast<double>(m_units) / 10000.0; }

@@ -168,6 +168,10 @@ bool OutstandingItemWizard::Post(bool next) {
     m_postedId = 0;
     m_focus = Field::None;
     const WizardKind kind = Kind();
+    if (!m_unreadableAmount.isEmpty()) {
+        Refuse(Field::Amount, Currency::NotAnAmount(m_unreadableAmount));
+        return false;
+    }
     if (kind == WizardKind::InKindExpenditure) {
         // The button and "Next" check in a different order, and only "Next" the date order.
         if (!next && !m_date.isValid()) {
@@ -191,7 +195,8 @@ bool OutstandingItemWizard::Post(bool next) {
             &m_postedId)));
     }
 
-    if (kind == WizardKind::Refund && !m_date.isValid()) {
+    // An empty date box would otherwise meet the statute date check with a date nobody typed.
+    if (!m_date.isValid()) {
         Refuse(Field::Date, QStringLiteral("Date must be entered"));
         return false;
     }

@@ -72,7 +72,15 @@ public:
     QDate Date() const { return m_date; }
     void SetDate(const QDate& date) { m_date = date; }
     Currency Amount() const { return m_amount; }
-    void SetAmount(Currency amount) { m_amount = amount; }
+    void SetAmount(Currency amount) {
+        m_amount = amount;
+        m_unreadableAmount.clear();
+    }
+    // The amount box holds text that is no amount: process and "Next" refuse it by name.
+    void SetUnreadableAmount(const QString& text) {
+        m_amount = Currency();
+        m_unreadableAmount = text;
+    }
     QString Memo() const { return m_memo; }
     void SetMemo(const QString& memo) { m_memo = memo; }
     QString CheckNo() const { return m_checkNo; }
@@ -107,6 +115,7 @@ private:
     int m_selected = -1;
     QDate m_date;
     Currency m_amount;
+    QString m_unreadableAmount;
     QString m_memo;
     QString m_checkNo;
     Field m_focus = Field::None;

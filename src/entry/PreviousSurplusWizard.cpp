@@ -18,6 +18,11 @@ PreviousSurplusWizard::~PreviousSurplusWizard() = default;
 
 bool PreviousSurplusWizard::Ok() {
     m_focus = Field::None;
+    if (!m_unreadableAmount.isEmpty()) {
+        m_focus = Field::Amount;
+        m_ctx.prompter().Error(Currency::NotAnAmount(m_unreadableAmount));
+        return false;
+    }
     if (Amount().IsZero()) {
         m_focus = Field::Amount;
         m_ctx.prompter().Error(QStringLiteral("Amount must be entered"));

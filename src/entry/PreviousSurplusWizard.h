@@ -27,7 +27,15 @@ public:
     PreviousSurplusWizard& operator=(const PreviousSurplusWizard&) = delete;
 
     Currency Amount() const { return m_row.Amount(); }
-    void SetAmount(Currency amount) { m_row.SetAmount(amount); }
+    void SetAmount(Currency amount) {
+        m_row.SetAmount(amount);
+        m_unreadableAmount.clear();
+    }
+    // The amount box holds text that is no amount: OK refuses it by name.
+    void SetUnreadableAmount(const QString& text) {
+        m_row.SetAmount(Currency());
+        m_unreadableAmount = text;
+    }
     // An invalid date stands for an empty field.
     QDate Date() const { return m_row.TransDate(); }
     void SetDate(const QDate& date) { m_row.SetTransDate(date); }
@@ -41,6 +49,7 @@ private:
     LedgerContext& m_ctx;
     std::unique_ptr<LedgerStore> m_store;
     TransactBuffer m_row;
+    QString m_unreadableAmount;
     Field m_focus = Field::None;
     int m_savedId = 0;
 };

@@ -19,8 +19,10 @@
 namespace {
 const TransactionEntry::NameItem* FindByText(const std::vector<TransactionEntry::NameItem>& list,
                                              const QString& text) {
+    // "SMITH, JOHN " is the listed "SMITH, JOHN", never a new name beside it.
+    const QString wanted = text.trimmed();
     for (const auto& item : list)
-        if (item.name.compare(text, Qt::CaseInsensitive) == 0)
+        if (item.name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return &item;
     return nullptr;
 }
@@ -104,6 +106,7 @@ bool TransactionEntry::Open() {
         m_candidateText = nameOf(m_candidates, m_row.Row().candidateId);
     }
     m_openingAmount = IsNew() ? Currency() : m_row.Amount();
+    m_unreadableAmount.clear();
     m_modified = false;
     m_focus = FirstField();
     return true;
@@ -111,6 +114,7 @@ bool TransactionEntry::Open() {
 
 void TransactionEntry::StartNewRow(const QDate& date, bool next) {
     m_row = TransactBuffer::NewRow();
+    m_unreadableAmount.clear();
     if (date.isValid())
         m_row.SetTransDate(date);
     if (next) {
@@ -155,6 +159,7 @@ void TransactionEntry::SetTransDate(const QDate& date) {
 }
 
 void TransactionEntry::SetAmount(Currency amount) {
+    m_unreadableAmount.clear();
     Change([&](TransactBuffer& b) { b.SetAmount(amount); });
 }
 
@@ -164,6 +169,14 @@ void TransactionEntry::SetNameId(int nameId) {
 
 void TransactionEntry::SetCandidateId(std::optional<int> nameId) {
     Change([&](TransactBuffer& b) { b.SetCandidateId(nameId); });
+}
+
+void TransactionEntry::SetUnreadableAmount(const QString& text) {
+    Change([&](TransactBuffer& b) { b.SetAmount(Currency()); });
+    // Text in the box is a change even where the row's amount stays nothing.
+    if (m_unreadableAmount != text)
+        m_modified = true;
+    m_unreadableAmount = text;
 }
 
 bool TransactionEntry::SelectName(int nameId) {
@@ -240,6 +253,8 @@ bool TransactionEntry::Refuse(const QString& message, EntryField field) {
 bool TransactionEntry::CheckEntry() {
     if (m_kind.HasNameRow() && m_row.NameId() == 0)
         return Refuse(QStringLiteral("Name must be specified"), EntryField::Name);
+    if (!m_unreadableAmount.isEmpty())
+        return Refuse(Currency::NotAnAmount(m_unreadableAmount), EntryField::Amount);
     if (m_row.Amount() <= Currency())
         return Refuse(QStringLiteral("Amount must be entered and must be positive"),
                       EntryField::Amount);

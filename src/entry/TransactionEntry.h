@@ -89,6 +89,8 @@ public:
     void SetDate(TransField field, const QDate& date);
     void SetTransDate(const QDate& date);
     void SetAmount(Currency amount);
+    // The amount box holds text that is no amount: OK and "Next" refuse it by name.
+    void SetUnreadableAmount(const QString& text);
     void SetMemo(const QString& memo) { SetText(TransField::TransMemo, memo); }
     // "B" benefitted or "O" opposed.
     void SetBenefit(const QString& benefit) { SetText(TransField::Benefit, benefit); }
@@ -177,5 +179,6 @@ private:
     QDate m_lastDate;
     Currency m_openingAmount;
     EntryField m_focus = EntryField::None;
+    QString m_unreadableAmount;
     std::vector<int> m_saved;
 };

@@ -296,11 +296,11 @@ private:
     // (-1: the row has no such column).
     struct Fixes {
         enum class Kind { None, Names, Transactions, Committees } kind = Kind::None;
-        int stamp = -1;       // NAMETS, TRANSTS
-        int master = -1;      // MASTERTRANSID
-        int transId = -1;     // TRANSID
-        int reportDate = -1;  // GENREPORTDATE
-        int reportFlag = -1;  // GENREPORTFLAG
+        int stamp = -1;      // NAMETS, TRANSTS
+        int master = -1;     // MASTERTRANSID
+        int transId = -1;    // TRANSID
+        int reportDate = -1; // GENREPORTDATE
+        int reportFlag = -1; // GENREPORTFLAG
     };
 
     static Fixes FixesFor(const QString& table, const std::vector<Column>& all) {
@@ -377,6 +377,69 @@ void BackupReader::Show(const QString& message) {
     if (m_log)
         m_log(message);
     m_prompter.Error(message);
+}
+
+std::optional<BackupReader::Description> BackupReader::Describe(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    LineSource source(file);
+    QStringList names, values;
+    if (!source.Next(names) || names.isEmpty() || names.first() != BackupFormat::kHeaderMarker)
+        return std::nullopt;
+    source.Next(values);
+    Description d;
+    const qsizetype dateAt = names.indexOf(QStringLiteral("DATE"));
+    if (dateAt >= 0 && dateAt < values.size())
+        d.written = QDateTime::fromString(values.at(dateAt), QStringLiteral("yyyyMMddHH:mm:ss"));
+    QStringList columns;
+    if (!source.Next(columns) || columns.isEmpty() || columns.first() != QStringLiteral("!ORGS"))
+        return d;
+    qsizetype filerAt = -1, nameAt = -1;
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        const QString column = BackupFormat::MapColumnName(columns.at(i));
+        // Data fields follow the table name in the first field.
+        if (column == QLatin1String("FILERID"))
+            filerAt = i;
+        else if (column == QLatin1String("NAME"))
+            nameAt = i;
+    }
+    QStringList row;
+    while (source.Next(row)) {
+        if (row.isEmpty())
+            continue;
+        if (row.first().startsWith(QLatin1Char('!')))
+            break;
+        const QString filerId = filerAt >= 0 && filerAt < row.size() ? row.at(filerAt) : QString();
+        const QString name = nameAt >= 0 && nameAt < row.size() ? row.at(nameAt) : QString();
+        d.committees << name + QStringLiteral(" (Filer ID ") + filerId + QLatin1Char(')');
+    }
+    return d;
+}
+
+QString BackupReader::Description::Text() const {
+    QString text = QStringLiteral("The backup");
+    if (written.isValid())
+        text += QStringLiteral(" of ") + written.toString(QStringLiteral("MM/dd/yyyy hh:mm"));
+    if (committees.isEmpty())
+        return text + QStringLiteral(" holds no committee.");
+    return text + QStringLiteral(" holds ") + committees.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
+}
+
+QString BackupReader::Summary() const {
+    return QStringLiteral("Restored %1 committees, %2 names and %3 transactions.")
+        .arg(m_rows[0])
+        .arg(m_rows[1])
+        .arg(m_rows[2]);
+}
+
+std::optional<QString> BackupReader::OnlyCommittee(Database& db) {
+    const QStringList committees =
+        db.TextColumn(QStringLiteral("SELECT FILERID FROM ORGS ORDER BY FILERID"));
+    if (committees.size() != 1)
+        return std::nullopt;
+    return committees.first();
 }
 
 bool BackupReader::Restore(const QString& path) {

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class Database;
 class Progress;
@@ -27,8 +29,24 @@ public:
     BackupReader(Database& db, Prompter& prompter, Progress& progress, LogFunction log = {},
                  Clock now = {});
 
+    // What a backup file holds, read without touching the database, for the question before
+    // a restore: its committees ("NAME (Filer ID 100-0001)") and when it was written.
+    // Nothing when the file cannot be read or is no backup.
+    struct Description {
+        QStringList committees;
+        QDateTime written; // invalid when the header has no readable date
+        // "the backup of 03/15/2023 10:20 with FRIENDS OF PARKS (Filer ID 100-0001)".
+        QString Text() const;
+    };
+    static std::optional<Description> Describe(const QString& path);
+
     // Every failure is shown through the prompter and logged; false then.
     bool Restore(const QString& path);
+
+    // After a successful Restore: "Restored 2 committees, 4 names and 5 transactions."
+    QString Summary() const;
+    // The committee to open after a restore: the only one the database now holds.
+    static std::optional<QString> OnlyCommittee(Database& db);
 
     // Runs once the header has passed, just before the tables are emptied: the program
     // closes the open committee there.

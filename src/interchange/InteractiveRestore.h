@@ -38,6 +38,8 @@ public:
     // there are several. A restore that failed has changed nothing, so the committee that
     // was open is opened again.
     bool Run();
+    // The question asked once the file is chosen: kQuestion, then what the file holds.
+    static QString Question(const QString& path);
 
 private:
     Dm& m_dm;

@@ -62,14 +62,17 @@ int Width(int col, const QString& name) {
     }
 }
 
+// Blanks around a value, inside its quotes or out, are never part of it: "SMITH, JOHN " is
+// the stored "SMITH, JOHN".
 QString Field(QString value) {
+    value = value.trimmed();
     if (value.size() >= 3 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         value = value.mid(1, value.size() - 2);
-    return value.toUpper();
+    return value.trimmed().toUpper();
 }
 
 QString Key(int nameTypeId, const QString& name) {
-    return QString::number(nameTypeId) + QLatin1Char('\t') + name;
+    return QString::number(nameTypeId) + QLatin1Char('\t') + name.trimmed();
 }
 
 QString CityLine(const QString& city, const QString& state, const QString& zip) {

@@ -4,6 +4,7 @@
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 
+#include <QMap>
 #include <QStringList>
 #include <array>
 #include <exception>
@@ -30,6 +31,24 @@ const Pass kPasses[] = {
     {ContributionType::SuperPac, "super PAC", "Checking Super PAC contribution limits",
      "Super PAC Contribution Limit Violation: ", false},
 };
+
+// Names of one pass that differ only in surrounding blanks or in case: gifts split across them
+// escape the limit, so the treasurer is shown them to merge by hand (never merged here).
+QStringList PossibleDuplicates(const std::vector<ContributorTotal>& contributors) {
+    QMap<QString, QStringList> byKey;
+    for (const ContributorTotal& c : contributors)
+        byKey[c.name.trimmed().toUpper()] << c.name;
+    QStringList lines;
+    for (const QStringList& names : std::as_const(byKey)) {
+        if (names.size() < 2)
+            continue;
+        QStringList quoted;
+        for (const QString& n : names)
+            quoted << QLatin1Char('"') + n + QLatin1Char('"');
+        lines << QStringLiteral("Possible duplicate names: ") + quoted.join(QStringLiteral(", "));
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -90,6 +109,8 @@ bool ScanLimitViolations(Limits& limits, const LimitScanReport& report, bool* li
                      (total - limit).Message(),
                  ScanColor::Red);
         }
+        for (const QString& duplicates : PossibleDuplicates(contributors))
+            line(duplicates, ScanColor::Red);
     }
     status(QString());
     if (!missing.isEmpty())

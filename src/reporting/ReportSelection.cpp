@@ -62,6 +62,13 @@ std::optional<ReportSelection::Problem> ReportSelection::Validate(const CustomRe
     if (range.FilingPeriodDescription.trimmed().isEmpty())
         return Problem{QStringLiteral("Filing Period Description is required."),
                        Field::FilingPeriodDescription};
+    // An empty or half-typed date box is named before the dates are compared.
+    const std::pair<QDate, Field> dates[] = {{range.CycleStart, Field::CycleStart},
+                                             {range.FromDate, Field::FromDate},
+                                             {range.ToDate, Field::ToDate}};
+    for (const auto& [date, field] : dates)
+        if (!date.isValid())
+            return Problem{QStringLiteral("Date must be entered"), field};
     if (range.FromDate < range.CycleStart)
         return Problem{QStringLiteral("Cycle Start Date must be less than Period Start Date."),
                        Field::FromDate};

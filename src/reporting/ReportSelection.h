@@ -26,7 +26,7 @@ public:
     static CustomReportRange CustomFromPeriod(Database& db, const ReportPeriod& period);
 
     // The first problem of a custom range, in the window's order; nullopt when it may run.
-    enum class Field { FilingPeriodDescription, FromDate };
+    enum class Field { FilingPeriodDescription, FromDate, CycleStart, ToDate };
     struct Problem {
         QString Message;
         Field Focus;

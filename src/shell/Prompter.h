@@ -7,8 +7,10 @@
 class Prompter {
 public:
     enum class Kind { Information, Error, Warning, Plain, Confirmation };
+    // YesNoDefaultNo asks a question whose Yes deletes or replaces data: No is the default
+    // button and Escape's answer, so Enter pressed out of habit destroys nothing.
     // YesAllNoAll: Yes, Yes to all, No, No to all (a question asked for each of many rows).
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesAllNoAll };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo, YesAllNoAll };
     enum class Answer { Ok, Cancel, Yes, No, YesToAll, NoToAll };
 
     virtual ~Prompter() = default;
@@ -22,6 +24,10 @@ public:
     void Message(const QString& text) { Ask(Kind::Plain, QString(), text, Buttons::Ok); }
     bool Confirm(const QString& text, Kind kind = Kind::Confirmation) {
         return Ask(kind, QString(), text, Buttons::YesNo) == Answer::Yes;
+    }
+    // A question whose Yes deletes or replaces data.
+    bool ConfirmDestructive(const QString& text) {
+        return Ask(Kind::Confirmation, QString(), text, Buttons::YesNoDefaultNo) == Answer::Yes;
     }
 };
 

@@ -18,6 +18,11 @@ QColor Inverse(const QColor& c) {
     return QColor::fromRgb(~c.rgb() & 0xFFFFFF);
 }
 
+// Text on the marked row: the inverse of a mid-tone highlight would be hard to read.
+QColor Contrast(const QColor& c) {
+    return qGray(c.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 int AlignmentFlags(DBLedgerAlignment a) {
     switch (a) {
     case taRightJustify:
@@ -153,7 +158,7 @@ void DBLedger::PaintRecord(QPainter& p, int band) {
                 continue;
             const QString text =
                 m_model->data(m_model->index(row, cell.m_field), Qt::DisplayRole).toString();
-            p.setPen(Inverse(fill));
+            p.setPen(current ? Contrast(fill) : Inverse(fill));
             p.drawText(cell.Alignment == taRightJustify  ? r.adjusted(0, 0, -2, 0)
                        : cell.Alignment == taLeftJustify ? r.adjusted(2, 0, 0, 0)
                                                          : r,

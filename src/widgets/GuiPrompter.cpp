@@ -43,6 +43,7 @@ QMessageBox::StandardButtons GuiPrompter::ButtonsFor(Buttons buttons) {
     case Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -70,8 +71,10 @@ Prompter::Answer GuiPrompter::AnswerFor(QMessageBox::StandardButton button, Butt
         // The box was closed some other way: the safe answer.
         if (buttons == Buttons::Ok)
             return Answer::Ok;
-        return buttons == Buttons::YesNo || buttons == Buttons::YesAllNoAll ? Answer::No
-                                                                            : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ||
+                       buttons == Buttons::YesAllNoAll
+                   ? Answer::No
+                   : Answer::Cancel;
     }
 }
 
@@ -90,8 +93,10 @@ Prompter::Answer GuiPrompter::Ask(Kind kind, const QString& caption, const QStri
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setTextFormat(Qt::PlainText);
     box->setObjectName(QStringLiteral("PrompterBox"));
-    if (buttons == Buttons::YesNo)
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo)
         box->setEscapeButton(QMessageBox::No);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box->setDefaultButton(QMessageBox::No);
     const int result = box->exec();
     if (!box)
         return AnswerFor(QMessageBox::NoButton, buttons);

@@ -164,7 +164,9 @@ TEST_F(CommitteeCommandsTest, DeletingTheOpenCommitteeClosesItFirst) {
         prompter.Texts(),
         (QStringList{"Changing organizations will close all windows and close committee. Do "
                      "you want to continue ?",
-                     "Are you SURE you want to delete this committee.  THIS IS UNRECOVERABLE !!",
+                     "Are you SURE you want to delete this committee.  THIS IS UNRECOVERABLE "
+                     "!!\r\rFRIENDS OF PARKS (Filer ID 111-1111)\r1 transaction and 2 names will "
+                     "be deleted.",
                      "Deleted organization\r\nFRIENDS OF PARKS ('111-1111')."}));
     EXPECT_EQ(host.calls, (QStringList{"SaveWindowLayout", "CloseAllWindows", "Choose",
                                        "CloseCommittee", "RefreshTitle"}));
@@ -231,11 +233,14 @@ TEST_F(CommitteeCommandsTest, ClearCommandsAskOfferBackupAndKeepTheCommittee) {
     EXPECT_EQ(Rows("NAMELIST", "111-1111"), 0);
     EXPECT_TRUE(FilerIdExists(db, "111-1111"));
     EXPECT_EQ(host.calls, (QStringList{"Backup", "RefreshViews", "RefreshViews"}));
-    const QString ask =
-        "This will delete all transactions from the current committee.\rAre you sure?";
+    const QString ask = "This will delete all transactions from the current committee.\rAre you "
+                        "sure?\r\rFRIENDS OF PARKS (Filer ID 111-1111): ";
+    const QString one = ask + "1 transaction will be deleted.";
     const QString backup = "We recommend that you backup your data prior to this operation.\rWould "
                            "you like to backup your data now?";
-    EXPECT_EQ(prompter.Texts(), (QStringList{ask, ask, backup, ask, backup}));
+    EXPECT_EQ(prompter.Texts(),
+              (QStringList{one, one, backup, ask + "0 transactions and 2 names will be deleted.",
+                           backup}));
 }
 
 TEST_F(CommitteeCommandsTest, ClearCommandsStopWhenTheBackupAskedForWasNotWritten) {

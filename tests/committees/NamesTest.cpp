@@ -298,3 +298,57 @@ TEST_F(NamesTest, AddNameRunsTheChooserUnlessOneTypeIsGiven) {
     EXPECT_EQ(dialogs.entries.back().nameId, -1);
     EXPECT_EQ(prompter.Texts(), QStringList(2, "ACME not in Vendor list. Add to list?"));
 }
+
+namespace {
+
+// Blanks around typed text never reach the table, so "SMITH, JOHN " cannot sit beside
+// "SMITH, JOHN" and split the gifts the limit totals add up.
+class NameTrimTest : public NamesTest {};
+
+TEST_F(NameTrimTest, NamesAndAddressesAreSavedTrimmedAndTwinsAreRefused) {
+    struct Case {
+        const char* name;
+        const char* address;
+        Result result;
+        const char* storedName; // "" when refused
+    } cases[] = {
+        {"SMITH, JOHN ", " 2 ELM ST ", Result::Ok, "SMITH, JOHN"},
+        {"SMITH, JOHN", "2 ELM ST", Result::Stay, ""},
+        {"  SMITH, JOHN", "2 ELM ST", Result::Stay, ""},
+        {"\tDOE, JANE\t", "9 OAK AVE  ", Result::Ok, "DOE, JANE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.entries.clear();
+        NameEntry e(db, prompter, "111-1111", 1, -1, {});
+        e.SetField("NAME", c.name);
+        e.SetField("ADDRESS1", c.address);
+        e.SetField("CITY", " Tucson ");
+        e.SetField("ZIP", "85701");
+        ASSERT_EQ(e.Ok(), c.result) << prompter.Texts().join("|").toStdString();
+        if (c.result != Result::Ok) {
+            EXPECT_EQ(prompter.Texts(), QStringList{"Duplicate name entered"});
+            continue;
+        }
+        const Record r = *NameStore(db, "111-1111").Read(e.NameId());
+        EXPECT_EQ(r.Text("NAME"), c.storedName);
+        EXPECT_EQ(r.Text("ADDRESS1"), QString::fromLatin1(c.address).trimmed());
+        EXPECT_EQ(r.Text("CITY"), "TUCSON");
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM NAMELIST WHERE FILERID = '111-1111'"), 2);
+}
+
+TEST_F(NameTrimTest, AnEditedNameIsSavedTrimmedAndAnOldTwinIsFound) {
+    // A twin stored before names were trimmed.
+    InsertName("111-1111", 5, 1, "SMITH, JOHN ");
+    ASSERT_EQ(Add(1, "SMITH, JOHN"), Result::Stay);
+    ASSERT_EQ(Add(1, "JONES, AL"), Result::Ok);
+    const int jones =
+        Count("SELECT NAMEID FROM NAMELIST WHERE FILERID = '111-1111' AND NAME = 'JONES, AL'");
+    NameEntry e(db, prompter, "111-1111", 1, jones, {});
+    e.SetField("ADDRESS2", "  APT 4  ");
+    ASSERT_EQ(e.Ok(), Result::Ok);
+    EXPECT_EQ(NameStore(db, "111-1111").Read(jones)->Text("ADDRESS2"), "APT 4");
+}
+
+} // namespace

@@ -258,6 +258,31 @@ TEST_F(CtlTest, CommitteeAndNamesThroughTheCommandLine) {
         0);
 }
 
+// civctl saves names as the windows do: without the blanks around them, so a name typed
+// with a trailing blank is the stored one, refused as a duplicate.
+TEST_F(CtlTest, NamesAddedThroughTheCommandLineAreTrimmed) {
+    const QStringList fields{"--set", "COMMITTEETYPEID=2",  "--set", "NAME=Friends of Parks",
+                             "--set", "ADDRESS1=1 Main St", "--set", "CITY=Tucson",
+                             "--set", "STATE=AZ",           "--set", "ZIP=85701",
+                             "--set", "CHNAME=Doe, John",   "--set", "TRNAME=Roe, Jane"};
+    ASSERT_EQ(Ctl(QStringList{"committee", "new", "123-4567"} + fields).code, 0);
+    ASSERT_EQ(Ctl({"committee", "open", "123-4567"}).code, 0);
+    struct Case {
+        const char* name;
+        int code;
+    } cases[] = {{"NAME=Smith, John ", 0}, {"NAME=Smith, John", 1}, {"NAME=  smith, john", 1}};
+    for (const Case& c : cases) {
+        const CtlRun r =
+            Ctl({"name", "add", "--type", "1", "--set", c.name, "--set", "ADDRESS1= 2 Oak ",
+                 "--set", "CITY=Tucson", "--set", "STATE=AZ", "--set", "ZIP=85701"});
+        EXPECT_EQ(r.code, c.code) << c.name << r.err.toStdString();
+    }
+    const QJsonArray names =
+        QJsonDocument::fromJson(Ctl({"--json", "name", "list"}).out.toUtf8()).array();
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names.first().toObject()["NAME"].toString(), "SMITH, JOHN");
+}
+
 // When a revision step fails, civctl reports it; commands that only read still run, and
 // nothing is written to the half-upgraded database.
 TEST_F(CtlTest, AFailedUpgradeStopsEveryCommandThatWrites) {

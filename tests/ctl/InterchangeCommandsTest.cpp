@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include "datastore/Database.h"
+#include "shell/IniFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -178,6 +179,34 @@ TEST_F(InterchangeCommandsTest, ExportAndImportNamesFromTheCommandLine) {
     EXPECT_TRUE(r.err.contains("beyond the last column of the header")) << r.err.toStdString();
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?", {"100-0001"}).toInt(),
               namesBefore);
+}
+
+} // namespace
+
+namespace {
+
+// A file of one committee leaves that committee open, as in the program; the question names
+// what the file holds and without --yes nothing is replaced.
+TEST_F(InterchangeCommandsTest, RestoringOneCommitteeOpensItAndTheQuestionNamesIt) {
+    db.Execute("DELETE FROM TRANSACT WHERE FILERID = ?", {"200-0002"});
+    db.Execute("DELETE FROM NAMELIST WHERE FILERID = ?", {"200-0002"});
+    db.Execute("DELETE FROM ORGS WHERE FILERID = ?", {"200-0002"});
+    const QString file = data.File("one.qbk");
+    ASSERT_EQ(Ctl({"backup", file}).code, 0);
+    const QString name =
+        db.Scalar("SELECT NAME FROM ORGS WHERE FILERID = ?", {"100-0001"}).toString();
+
+    CtlRun r = Ctl({"restore", file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(name + " (Filer ID 100-0001).")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("[no]"));
+
+    r = Ctl({"restore", file, "--yes"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Committee 100-0001 is open.")) << r.out.toStdString();
+    EXPECT_EQ(IniFile(data.File("civdesk.ini")).ReadString("General", "LastOrg", ""), "100-0001");
+    // The next command works on it without naming it.
+    EXPECT_EQ(Ctl({"name", "list"}).code, 0);
 }
 
 } // namespace

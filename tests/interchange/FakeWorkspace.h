@@ -49,8 +49,10 @@ public:
         return std::make_unique<NullProgress>();
     }
     std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
+    void ShowStatusMessage(const QString& text) override { status << text; }
 
     QStringList calls;
+    QStringList status;
     Hooks hooks;
     QHash<QString, std::function<void()>> commands;
 

@@ -102,7 +102,17 @@ TEST_F(InteractiveCommandsTest, ARestoreOpensTheOnlyCommitteeOrNone) {
     choices = {one};
     prompter.answers = {Prompter::Answer::Yes};
     ASSERT_TRUE(Restore()) << prompter.Texts().join('\n').toStdString();
-    EXPECT_EQ(prompter.Texts(), QStringList{InteractiveRestore::kQuestion});
+    // The question comes once the file is chosen, names what it holds, and defaults to No.
+    ASSERT_EQ(prompter.Texts().size(), 1);
+    EXPECT_TRUE(
+        prompter.Texts()[0].startsWith(InteractiveRestore::kQuestion + "\r\rThe backup of "));
+    EXPECT_TRUE(prompter.Texts()[0].endsWith(" (Filer ID 100-0001)."))
+        << prompter.Texts()[0].toStdString();
+    EXPECT_EQ(prompter.entries[0].buttons, Prompter::Buttons::YesNoDefaultNo);
+    // The status bar says what was restored and which committee is open.
+    ASSERT_EQ(workspace->status.size(), 1);
+    EXPECT_TRUE(workspace->status[0].startsWith("Restored 1 committees, "));
+    EXPECT_TRUE(workspace->status[0].endsWith("Committee 100-0001 is open."));
     EXPECT_EQ(suggestions, QStringList{"tesk2data.qbk"});
     EXPECT_EQ(workspace->calls, QStringList({"Status Restoring data", "CloseCommittee",
                                              "OpenCommittee 100-0001", "RefreshViews"}));
@@ -125,9 +135,11 @@ TEST_F(InteractiveCommandsTest, ARestoreThatDoesNotHappenKeepsTheCommitteeOpen) 
     const QString good = BackupNow("good.qbk");
     dm->Opt().SetCurrentFilerId("100-0001");
 
-    // No to the question: no dialog at all.
+    // No to the question: the committee stays open and nothing is touched.
+    choices = {good};
     EXPECT_FALSE(Restore());
-    EXPECT_TRUE(suggestions.isEmpty());
+    EXPECT_TRUE(workspace->calls.isEmpty());
+    EXPECT_EQ(dm->Opt().CurrentFilerId(), "100-0001");
 
     // A file refused by its header: the committee is never closed.
     QFile f(good);
@@ -204,8 +216,9 @@ TEST_F(InteractiveCommandsTest, ARestoreStopsWhenTheBackupItOfferedWasNotWritten
         prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
         EXPECT_EQ(restore.Run(), written);
         EXPECT_EQ(backups, 1);
-        EXPECT_EQ(prompter.Texts().mid(0, 2),
-                  QStringList({InteractiveRestore::kQuestion, InteractiveRestore::kBackupOffer}));
+        ASSERT_GE(prompter.Texts().size(), 2);
+        EXPECT_EQ(prompter.Texts()[0], InteractiveRestore::Question(file));
+        EXPECT_EQ(prompter.Texts()[1], InteractiveRestore::kBackupOffer);
         EXPECT_EQ(Committees(), written ? 1 : 2);
     }
 }

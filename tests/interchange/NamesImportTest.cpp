@@ -222,3 +222,29 @@ TEST_F(NamesImportTest, ABadFileStopsBeforeAnyNameIsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+// Blanks around an imported value are never stored, and a name with them is the stored name
+// it matches, not a new one beside it.
+TEST_F(NamesImportTest, ImportedNamesAreTrimmedAndMatchTheirStoredTwin) {
+    ASSERT_EQ(Import(kHeader + "I\tSMITH, JOHN \t 1 OLD RD \tMESA \tAZ\t85201\r\n"),
+              NamesImport::Result::Complete);
+    EXPECT_EQ(Stored(), QStringList{"1|SMITH, JOHN|1 OLD RD|MESA|85201|"});
+    struct Case {
+        const char* row;
+        int questions;
+    } cases[] = {
+        {"I\tSMITH, JOHN\t2 RD\tMESA\tAZ\t85201\r\n", 1},
+        {"I\t\"SMITH, JOHN \"\t2 RD\tMESA\tAZ\t85201\r\n", 1},
+        {"I\t  smith, john\t2 RD\tMESA\tAZ\t85201\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(Import(kHeader + c.row), NamesImport::Result::Complete);
+        EXPECT_EQ(questions.size(), c.questions);
+        EXPECT_EQ(Stored().size(), 1);
+    }
+}
+
+} // namespace

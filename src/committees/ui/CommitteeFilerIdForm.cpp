@@ -2,6 +2,7 @@
 
 #include "committees/CommitteeCommands.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 CommitteeFilerIdForm::CommitteeFilerIdForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GetValueForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(CommitteeCommands::CorrectFilerIdCaption());
     setModal(true);
 

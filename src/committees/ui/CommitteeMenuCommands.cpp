@@ -136,6 +136,11 @@ void CommitteeMenuCommands::Log(const QString& message) {
     m_dm.Log(message);
 }
 
+void CommitteeMenuCommands::ShowOutcome(const QString& text) {
+    m_dm.Log(text);
+    m_workspace.ShowStatusMessage(text);
+}
+
 std::optional<QString> CommitteeMenuCommands::NewCommitteeProperties() {
     CommitteePropertiesForm form(
         m_store, m_prompter, true, [this] { m_dm.ConfirmSound(); }, m_workspace.MainWindow());

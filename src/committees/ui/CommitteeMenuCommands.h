@@ -52,6 +52,7 @@ public:
     void RefreshViews() override;
     bool Backup() override;
     void Log(const QString& message) override;
+    void ShowOutcome(const QString& text) override;
     std::optional<QString> NewCommitteeProperties() override;
     std::optional<QString> ChooseCommittee() override;
     std::optional<QString> AskNewFilerId() override;

@@ -4,6 +4,7 @@
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,7 @@ CommitteePropertiesForm::CommitteePropertiesForm(CommitteeStore& store, Prompter
     : QDialog(parent), m_logic(store, prompter, newRecord, std::move(confirmSound)),
       m_prompter(prompter) {
     setObjectName(QStringLiteral("CommitteeInfoForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(CommitteeProperties::Caption());
     setModal(true);
 
@@ -57,8 +59,10 @@ CommitteePropertiesForm::CommitteePropertiesForm(CommitteeStore& store, Prompter
     m_pages->setObjectName(QStringLiteral("PageControl"));
     BuildPages();
 
-    m_prevButton = DialogButton(QStringLiteral("&Prev"), QStringLiteral("PrevButton"), this);
-    m_nextButton = DialogButton(QStringLiteral("&Next"), QStringLiteral("NextButton"), this, true);
+    // The pages' fields hold N (Name) and P (Phone): the buttons take other letters, so that
+    // Alt+N reaches the field and Alt+X the next page.
+    m_prevButton = DialogButton(QStringLiteral("Pre&v"), QStringLiteral("PrevButton"), this);
+    m_nextButton = DialogButton(QStringLiteral("Ne&xt"), QStringLiteral("NextButton"), this, true);
     m_cancelButton = DialogButton(QStringLiteral("Cancel"), QStringLiteral("CancelButton"), this);
     m_finishButton = DialogButton(QStringLiteral("&Finish"), QStringLiteral("FinishButton"), this);
     connect(m_prevButton, &QPushButton::clicked, this, &CommitteePropertiesForm::PrevButtonClick);

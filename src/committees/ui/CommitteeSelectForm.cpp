@@ -45,6 +45,9 @@ CommitteeSelectForm::CommitteeSelectForm(Database& db, const QString& current, Q
     SetList({DBLedgerRowDefItem(DBLedgerRowDefItem::ColorFromBgr(kLightGreen), {id, name})},
             m_model);
     ledger->SetSortState(0, kNameCell, DBLedgerCellDefItem::SortAscending);
+    // Among green rows a white one reads as unmarked: the chosen row takes the desktop's
+    // highlight, its text the matching colour.
+    ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     ShowSelection();
     connect(ledger, &DBLedger::OnClickTitle, this, &CommitteeSelectForm::OrgLedgerClickTitle);
     connect(ledger, &DBLedger::CurrentRowChanged, this, &CommitteeSelectForm::OrgLedgerRowChanged);

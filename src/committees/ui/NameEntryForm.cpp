@@ -4,6 +4,7 @@
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,6 +77,7 @@ NameEntryForm::NameEntryForm(Database& db, Prompter& prompter, const QString& fi
     : QDialog(parent), m_prompter(prompter),
       m_logic(db, prompter, filerId, nameTypeId, nameId, std::move(hooks)) {
     setObjectName(QStringLiteral("NameEntryForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(m_logic.Caption());
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -1,6 +1,7 @@
 #include "committees/ui/NameTypeSelectForm.h"
 
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 NameTypeSelectForm::NameTypeSelectForm(const std::vector<int>& allowedTypes, QWidget* parent)
     : QDialog(parent), m_logic(allowedTypes) {
     setObjectName(QStringLiteral("NameTypeSelectForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(NameTypeChooser::Caption());
     setModal(true);
 

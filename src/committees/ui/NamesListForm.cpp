@@ -64,7 +64,8 @@ NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDia
         b->setObjectName(QLatin1String(objectName));
         return b;
     };
-    m_editButton = button(QStringLiteral("&Edit"), "EditButton");
+    // Alt+E is the Edit menu this window adds to the main menu bar.
+    m_editButton = button(QStringLiteral("Ed&it"), "EditButton");
     m_editButton->setDefault(true);
     m_deleteButton = button(QStringLiteral("&Delete"), "DeleteButton");
     m_addButton = button(QStringLiteral("&Add"), "AddButton");
@@ -91,14 +92,21 @@ NamesListForm::NamesListForm(Dm& dm, Prompter& prompter, std::unique_ptr<NameDia
 
     m_editMenu = new QMenu(QStringLiteral("&Edit"), this);
     m_editMenu->setObjectName(QStringLiteral("EditMenu"));
-    auto item = [this](const QString& text, const char* objectName, void (NamesListForm::*slot)()) {
+    // The menu is merged into the main menu bar while the list is active, so its shortcuts
+    // work only then.
+    auto item = [this](const QString& text, const char* objectName, const QKeySequence& keys,
+                       void (NamesListForm::*slot)()) {
         QAction* a = m_editMenu->addAction(text);
         a->setObjectName(QLatin1String(objectName));
+        a->setShortcut(keys);
         connect(a, &QAction::triggered, this, slot);
     };
-    item(QStringLiteral("&New"), "New1", &NamesListForm::AddButtonClick);
-    item(QStringLiteral("&Properties"), "Properties1", &NamesListForm::EditButtonClick);
-    item(QStringLiteral("&Delete"), "Delete1", &NamesListForm::DeleteButtonClick);
+    item(QStringLiteral("&New"), "New1", QKeySequence(Qt::CTRL | Qt::Key_N),
+         &NamesListForm::AddButtonClick);
+    item(QStringLiteral("&Properties"), "Properties1", QKeySequence(Qt::ALT | Qt::Key_Return),
+         &NamesListForm::EditButtonClick);
+    item(QStringLiteral("&Delete"), "Delete1", QKeySequence(Qt::CTRL | Qt::Key_D),
+         &NamesListForm::DeleteButtonClick);
 
     connect(m_editButton, &QPushButton::clicked, this, &NamesListForm::EditButtonClick);
     connect(m_deleteButton, &QPushButton::clicked, this, &NamesListForm::DeleteButtonClick);

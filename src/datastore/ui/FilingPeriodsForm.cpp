@@ -1,9 +1,10 @@
 #include "datastore/ui/FilingPeriodsForm.h"
 
+#include "widgets/DateField.h"
+
 #include "widgets/DBLedger.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -20,13 +21,9 @@ namespace {
 const quint32 kLightGreen = 13695184; // 0x00BBGGRR, as Period Selection
 const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 
-QDateEdit* DateEdit(const QString& name) {
-    auto* edit = new QDateEdit;
-    edit->setObjectName(name);
-    edit->setDisplayFormat(kDateFormat);
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(QDate(1990, 1, 1));
-    return edit;
+// The program's one date box; the layout gives it its parent.
+DateField* DateEdit(const QString& name) {
+    return new DateField(name.toLatin1().constData(), nullptr);
 }
 
 QPushButton* Button(const QString& caption, const QString& name) {
@@ -229,10 +226,10 @@ PeriodRecord FilingPeriodsForm::Entered() const {
     p.cycle = m_cycle->value();
     p.periodId = m_period->value();
     p.name = m_name->text().trimmed();
-    p.begin = m_begin->date();
-    p.end = m_end->date();
-    p.beginFiling = m_beginFiling->date();
-    p.endFiling = m_endFiling->date();
+    p.begin = m_begin->Date();
+    p.end = m_end->Date();
+    p.beginFiling = m_beginFiling->Date();
+    p.endFiling = m_endFiling->Date();
     p.special = m_special->isChecked();
     return p;
 }
@@ -244,10 +241,10 @@ void FilingPeriodsForm::ShowRow(int row) {
     m_cycle->setValue(p.cycle);
     m_period->setValue(p.periodId);
     m_name->setText(p.name);
-    m_begin->setDate(p.begin);
-    m_end->setDate(p.end);
-    m_beginFiling->setDate(p.beginFiling);
-    m_endFiling->setDate(p.endFiling);
+    m_begin->SetDate(p.begin);
+    m_end->SetDate(p.end);
+    m_beginFiling->SetDate(p.beginFiling);
+    m_endFiling->SetDate(p.endFiling);
     m_special->setChecked(p.special);
 }
 

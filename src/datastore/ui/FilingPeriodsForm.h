@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -39,10 +39,10 @@ private:
     QSpinBox* m_cycle = nullptr;
     QSpinBox* m_period = nullptr;
     QLineEdit* m_name = nullptr;
-    QDateEdit* m_begin = nullptr;
-    QDateEdit* m_end = nullptr;
-    QDateEdit* m_beginFiling = nullptr;
-    QDateEdit* m_endFiling = nullptr;
+    DateField* m_begin = nullptr;
+    DateField* m_end = nullptr;
+    DateField* m_beginFiling = nullptr;
+    DateField* m_endFiling = nullptr;
     QCheckBox* m_special = nullptr;
     QPushButton* m_quarterly = nullptr;
 };

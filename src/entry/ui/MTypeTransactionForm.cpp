@@ -1,6 +1,7 @@
 #include "entry/ui/MTypeTransactionForm.h"
 
 #include "widgets/CalcAmountEdit.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogFields.h"
 
@@ -24,26 +25,11 @@
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
-
 // Names are picked from their list or typed; the list has its column titles.
 constexpr NameComboStyle kNameStyle{.minimumContentsLength = 30, .typing = true, .titles = true};
 
-// Dates are typed as mm/dd/yyyy; an empty box is no date.
-QLineEdit* DateEdit(const char* objectName, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setInputMask(QStringLiteral("00/00/0000;_"));
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    return edit;
-}
-
-QDate DateOf(const QLineEdit* edit) {
-    return QDate::fromString(edit->text(), kDateFormat);
-}
-
-void ShowDate(QLineEdit* edit, const QDate& d) {
-    edit->setText(d.isValid() ? d.toString(kDateFormat) : QString());
+void ShowDate(DateField* edit, const QDate& d) {
+    edit->SetDate(d);
 }
 
 void FillNameCombo(QComboBox* combo, const std::vector<TransactionEntry::NameItem>& names) {
@@ -100,7 +86,7 @@ void MTypeTransactionForm::BuildControls() {
     m_transactionInfo = Group(QStringLiteral("Transaction Info"), "TransactionInfoGroup", this);
     m_name = NameCombo("NameCombo", kNameStyle, m_transactionInfo);
     m_nameLabel = Caption(QString(), m_name, m_transactionInfo);
-    m_date = DateEdit("DateEdit", m_transactionInfo);
+    m_date = new DateField("DateEdit", m_transactionInfo);
     m_dateLabel = Caption(QString(), m_date, m_transactionInfo);
     m_amount = new CalcAmountEdit("AmountEdit", 20, m_transactionInfo);
     m_amount->setFixedWidth(m_date->width());
@@ -137,7 +123,7 @@ void MTypeTransactionForm::BuildControls() {
 
     m_event = Group(QStringLiteral("Event Info"), "EventInfoGroup", this);
     m_eventCode = TextEdit("EventCodeEdit", TransactionEntry::EventCodeMaxLength, m_event);
-    m_eventDate = DateEdit("EventDateEdit", m_event);
+    m_eventDate = new DateField("EventDateEdit", m_event);
     auto* event = new QHBoxLayout(m_event);
     event->addWidget(Caption(QStringLiteral("&Event"), m_eventCode, m_event));
     event->addWidget(m_eventCode);
@@ -199,8 +185,8 @@ void MTypeTransactionForm::BuildControls() {
     inKind->addStretch();
 
     m_advertising = Group(QStringLiteral("Advertising Info"), "AdvertisingGroup", this);
-    m_startDate = DateEdit("StartDateEdit", m_advertising);
-    m_endDate = DateEdit("EndDateEdit", m_advertising);
+    m_startDate = new DateField("StartDateEdit", m_advertising);
+    m_endDate = new DateField("EndDateEdit", m_advertising);
     m_mediaType = TextEdit("MediaTypeEdit", TransactionEntry::MediaTypeMaxLength, m_advertising);
     auto* ad = new QGridLayout(m_advertising);
     ad->setColumnStretch(4, 1);
@@ -254,19 +240,22 @@ void MTypeTransactionForm::BuildControls() {
         if (!m_filling && index >= 0)
             m_logic.SelectCandidate(NameIdAt(m_candidate, index));
     });
-    connect(m_date, &QLineEdit::textEdited, this, [this] { m_logic.SetTransDate(DateOf(m_date)); });
+    connect(m_date, &DateField::DateEdited, this,
+            [this](const QDate& date) { m_logic.SetTransDate(date); });
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Text that is no amount, nor a sum that can be worked out, leaves none: the save
-        // asks for a positive one.
-        m_logic.SetAmount(CalcAmountEdit::Evaluate(text).value_or(Currency()));
+        // Text that is no amount, nor a sum that can be worked out, is refused by name.
+        if (const auto amount = CalcAmountEdit::Evaluate(text))
+            m_logic.SetAmount(*amount);
+        else
+            m_logic.SetUnreadableAmount(text);
     });
     for (const auto& [edit, field] : TextFields()) {
         connect(edit, &QLineEdit::textEdited, this,
                 [this, field](const QString& text) { m_logic.SetText(field, text); });
     }
     for (const auto& [edit, field] : DateFields()) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, edit, field] { m_logic.SetDate(field, DateOf(edit)); });
+        connect(edit, &DateField::DateEdited, this,
+                [this, field](const QDate& d) { m_logic.SetDate(field, d); });
     }
     connect(m_expended, &QCheckBox::toggled, this,
             [this](bool on) { m_logic.SetExpendedImmediately(on); });
@@ -304,8 +293,6 @@ void MTypeTransactionForm::BuildControls() {
 
     for (QComboBox* box : {m_name, m_candidate})
         box->installEventFilter(this);
-    for (QLineEdit* date : {m_date, m_eventDate, m_startDate, m_endDate})
-        date->installEventFilter(this);
 }
 
 void MTypeTransactionForm::ShapeForKind() {
@@ -357,7 +344,7 @@ std::vector<std::pair<QLineEdit*, TransField>> MTypeTransactionForm::TextFields(
             {m_mediaType, TransField::MediaType}};
 }
 
-std::vector<std::pair<QLineEdit*, TransField>> MTypeTransactionForm::DateFields() const {
+std::vector<std::pair<DateField*, TransField>> MTypeTransactionForm::DateFields() const {
     return {{m_eventDate, TransField::EventDate},
             {m_startDate, TransField::StartDate},
             {m_endDate, TransField::EndDate}};
@@ -422,16 +409,9 @@ void MTypeTransactionForm::FocusField(EntryField field) {
 }
 
 bool MTypeTransactionForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched != m_name && watched != m_candidate) {
-        // An empty date box is typed from its start, wherever it was clicked.
-        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->inputMask().isEmpty()) {
-            if (!DateOf(edit).isValid() && edit->text() == QLatin1String("//"))
-                QTimer::singleShot(0, edit, [edit] { edit->setCursorPosition(0); });
-        }
-        return QDialog::eventFilter(watched, event);
-    }
     // The combo box itself has the focus (its line edit hands it on) and passes its focus
     // events to the line edit by a direct call, past any filter there: the box is watched.
+    // (The date boxes look after their own focus.)
     if (event->type() == QEvent::FocusOut && watched != m_name && watched != m_candidate)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {

@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class DateField;
 class QPushButton;
 class QRadioButton;
 
@@ -54,7 +55,7 @@ private:
     void AfterSave();
     // The plain text and date boxes with the fields they edit.
     std::vector<std::pair<QLineEdit*, TransField>> TextFields() const;
-    std::vector<std::pair<QLineEdit*, TransField>> DateFields() const;
+    std::vector<std::pair<DateField*, TransField>> DateFields() const;
 
     TransactionEntry m_logic;
     bool m_filling = false;
@@ -65,7 +66,7 @@ private:
     QLabel* m_nameLabel = nullptr;
     QComboBox* m_name = nullptr;
     QLabel* m_dateLabel = nullptr;
-    QLineEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QLineEdit* m_amount = nullptr;
     QLabel* m_refNoLabel = nullptr;
     QLineEdit* m_refNo = nullptr;
@@ -75,7 +76,7 @@ private:
     QLineEdit* m_depositBatch = nullptr;
     QGroupBox* m_event = nullptr;
     QLineEdit* m_eventCode = nullptr;
-    QLineEdit* m_eventDate = nullptr;
+    DateField* m_eventDate = nullptr;
     QGroupBox* m_ie = nullptr;
     QRadioButton* m_ieBenefitted = nullptr;
     QRadioButton* m_ieOpposed = nullptr;
@@ -87,8 +88,8 @@ private:
     QGroupBox* m_inKind = nullptr;
     QCheckBox* m_expended = nullptr;
     QGroupBox* m_advertising = nullptr;
-    QLineEdit* m_startDate = nullptr;
-    QLineEdit* m_endDate = nullptr;
+    DateField* m_startDate = nullptr;
+    DateField* m_endDate = nullptr;
     QLineEdit* m_mediaType = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

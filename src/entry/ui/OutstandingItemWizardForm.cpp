@@ -1,11 +1,12 @@
 #include "entry/ui/OutstandingItemWizardForm.h"
 
+#include "widgets/CalcAmountEdit.h"
 #include "widgets/DBLedger.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogFields.h"
 #include "widgets/RowListModel.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,13 +21,6 @@ namespace {
 
 QString AmountText(Currency amount) {
     return amount.IsZero() ? QString() : amount.Plain();
-}
-
-// The amount as typed ("1,234.50", "$12"); what cannot be read counts as no amount.
-Currency ReadAmount(const QString& text) {
-    bool ok = false;
-    const Currency amount = Currency::Parse(text.trimmed(), &ok);
-    return ok ? amount : Currency();
 }
 
 } // namespace
@@ -95,24 +89,17 @@ void OutstandingItemWizardForm::BuildControls() {
 
     m_group = new QGroupBox(m_layout.groupCaption, this);
     m_group->setObjectName(QStringLiteral("InputGroup"));
-    m_date = new QDateEdit(m_group);
-    m_date->setObjectName(QStringLiteral("DateEdit"));
-    m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = new DateField("DateEdit", m_group);
     m_date->setToolTip(QStringLiteral("Date of Transaction"));
     const QFontMetrics fm(font());
-    m_date->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
 
     auto* grid = new QGridLayout(m_group);
     grid->addWidget(Caption(m_layout.dateLabel, m_date, m_group), 0, 0);
     grid->addWidget(m_date, 0, 1, Qt::AlignLeft);
     int column = 2;
     if (m_layout.hasAmount) {
-        m_amount = new QLineEdit(m_group);
-        m_amount->setObjectName(QStringLiteral("AmountEdit"));
+        m_amount = new CalcAmountEdit("AmountEdit", 20, m_group);
         m_amount->setToolTip(QStringLiteral("Amount of Transaction"));
-        m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_amount->setMaxLength(20);
         m_amount->setFixedWidth(fm.horizontalAdvance(QStringLiteral("000,000,000.00")) + 16);
         grid->addWidget(Caption(QStringLiteral("&Amount"), m_amount, m_group), 0, column++,
                         Qt::AlignRight | Qt::AlignVCenter);
@@ -199,9 +186,13 @@ void OutstandingItemWizardForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void OutstandingItemWizardForm::ReadInputs() {
-    m_logic.SetDate(m_date->date());
-    if (m_amount)
-        m_logic.SetAmount(ReadAmount(m_amount->text()));
+    m_logic.SetDate(m_date->Date());
+    if (m_amount) {
+        if (const auto amount = CalcAmountEdit::Evaluate(m_amount->text()))
+            m_logic.SetAmount(*amount);
+        else
+            m_logic.SetUnreadableAmount(m_amount->text());
+    }
     if (m_memo)
         m_logic.SetMemo(m_memo->text());
     if (m_checkNo)
@@ -209,7 +200,7 @@ void OutstandingItemWizardForm::ReadInputs() {
 }
 
 void OutstandingItemWizardForm::ShowInputs() {
-    m_date->setDate(m_logic.Date());
+    m_date->SetDate(m_logic.Date());
     if (m_amount)
         m_amount->setText(AmountText(m_logic.Amount()));
     if (m_memo)

@@ -5,7 +5,8 @@
 #include <QDialog>
 
 class DBLedger;
-class QDateEdit;
+class CalcAmountEdit;
+class DateField;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,8 +46,8 @@ private:
     QLabel* m_title = nullptr;
     DBLedger* m_list = nullptr;
     QGroupBox* m_group = nullptr;
-    QDateEdit* m_date = nullptr;
-    QLineEdit* m_amount = nullptr;
+    DateField* m_date = nullptr;
+    CalcAmountEdit* m_amount = nullptr;
     QLineEdit* m_memo = nullptr;
     QLineEdit* m_checkNo = nullptr;
     QPushButton* m_processButton = nullptr;

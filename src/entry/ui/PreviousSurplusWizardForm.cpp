@@ -1,8 +1,10 @@
 #include "entry/ui/PreviousSurplusWizardForm.h"
 
+#include "widgets/CalcAmountEdit.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,22 +23,17 @@ QLabel* Explanation(const QString& text, QWidget* parent) {
 PreviousSurplusWizardForm::PreviousSurplusWizardForm(LedgerContext& context, QWidget* parent)
     : QDialog(parent), m_logic(context) {
     setObjectName(QStringLiteral("PreviousSurplusWizardForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("Enter Surplus From Previous Campaign"));
     setModal(true);
 
     auto* group = new QGroupBox(QStringLiteral("Previous Surplus"), this);
     group->setObjectName(QStringLiteral("SurplusGroup"));
-    m_amount = new QLineEdit(group);
-    m_amount->setObjectName(QStringLiteral("AmountEdit"));
-    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_amount->setMaxLength(20);
+    m_amount = new CalcAmountEdit("AmountEdit", 20, group);
     const QFontMetrics fm(font());
     m_amount->setFixedWidth(fm.horizontalAdvance(QStringLiteral("000,000,000.00")) + 16);
-    m_date = new QDateEdit(m_logic.Date(), group);
-    m_date->setObjectName(QStringLiteral("DateEdit"));
-    m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    m_date->setCalendarPopup(true);
-    m_date->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
+    m_date = new DateField("DateEdit", group);
+    m_date->SetDate(m_logic.Date());
 
     auto* amountLabel = new QLabel(QStringLiteral("&Amount"), group);
     amountLabel->setBuddy(m_amount);
@@ -77,10 +74,11 @@ PreviousSurplusWizardForm::PreviousSurplusWizardForm(LedgerContext& context, QWi
 PreviousSurplusWizardForm::~PreviousSurplusWizardForm() = default;
 
 void PreviousSurplusWizardForm::OkButtonClick() {
-    bool ok = false;
-    const Currency amount = Currency::Parse(m_amount->text().trimmed(), &ok);
-    m_logic.SetAmount(ok ? amount : Currency());
-    m_logic.SetDate(m_date->date());
+    if (const auto amount = CalcAmountEdit::Evaluate(m_amount->text()))
+        m_logic.SetAmount(*amount);
+    else
+        m_logic.SetUnreadableAmount(m_amount->text());
+    m_logic.SetDate(m_date->Date());
     if (m_logic.Ok()) {
         accept();
         return;

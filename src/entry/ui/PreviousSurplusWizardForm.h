@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-class QDateEdit;
+class CalcAmountEdit;
+class DateField;
 class QLineEdit;
 class QPushButton;
 
@@ -21,8 +22,8 @@ public:
 
 private:
     PreviousSurplusWizard m_logic;
-    QLineEdit* m_amount = nullptr;
-    QDateEdit* m_date = nullptr;
+    CalcAmountEdit* m_amount = nullptr;
+    DateField* m_date = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

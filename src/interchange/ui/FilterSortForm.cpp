@@ -1,10 +1,12 @@
 #include "interchange/ui/FilterSortForm.h"
 
+#include "shell/Prompter.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,17 +27,19 @@ void ForceUpperCase(QLineEdit* edit) {
     });
 }
 
-std::optional<QDate> DateOf(const QCheckBox* check, const QDateEdit* edit) {
+std::optional<QDate> DateOf(const QCheckBox* check, const DateField* edit) {
     if (!check->isChecked())
         return std::nullopt;
-    return edit->date();
+    return edit->Date();
 }
 
 } // namespace
 
-FilterSortForm::FilterSortForm(ExportFunction exportFunction, const QDate& today, QWidget* parent)
-    : QDialog(parent), m_export(std::move(exportFunction)), m_today(today) {
+FilterSortForm::FilterSortForm(ExportFunction exportFunction, const QDate& today,
+                               Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_export(std::move(exportFunction)), m_today(today), m_prompter(prompter) {
     setObjectName(QStringLiteral("FilterSortForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("Filter/Sort"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -129,22 +133,21 @@ QLineEdit* FilterSortForm::AddEdit(const QString& caption, const QString& name, 
 }
 
 void FilterSortForm::AddDateRange(const QString& title, const QString& prefix, QVBoxLayout* column,
-                                  QCheckBox** startCheck, QDateEdit** start, QCheckBox** endCheck,
-                                  QDateEdit** end) {
+                                  QCheckBox** startCheck, DateField** start, QCheckBox** endCheck,
+                                  DateField** end) {
     auto* box = new QGroupBox(title, this);
     auto* grid = new QGridLayout(box);
     const QString captions[] = {QStringLiteral("Start Date"), QStringLiteral("End Date")};
     QCheckBox** checks[] = {startCheck, endCheck};
-    QDateEdit** edits[] = {start, end};
+    DateField** edits[] = {start, end};
     for (int i = 0; i < 2; ++i) {
         auto* check = new QCheckBox(captions[i], box);
         check->setObjectName(prefix +
                              (i == 0 ? QStringLiteral("StartCheck") : QStringLiteral("EndCheck")));
-        auto* edit = new QDateEdit(m_today, box);
-        edit->setObjectName(prefix +
-                            (i == 0 ? QStringLiteral("StartDate") : QStringLiteral("EndDate")));
-        edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        edit->setCalendarPopup(true);
+        const QString name =
+            prefix + (i == 0 ? QStringLiteral("StartDate") : QStringLiteral("EndDate"));
+        auto* edit = new DateField(name.toLatin1().constData(), box);
+        edit->SetDate(m_today);
         // Keeps its place in the layout while hidden, so the window does not jump.
         QSizePolicy keep = edit->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
@@ -197,6 +200,18 @@ FilterCriteria FilterSortForm::Criteria() const {
 }
 
 void FilterSortForm::ExportClick() {
+    // A ticked date is a limit the user meant to set: an empty box is asked for, not ignored.
+    const std::pair<QCheckBox*, DateField*> dates[] = {{m_fromCheck, m_from},
+                                                       {m_toCheck, m_to},
+                                                       {m_enteredFromCheck, m_enteredFrom},
+                                                       {m_enteredToCheck, m_enteredTo}};
+    for (const auto& [check, edit] : dates) {
+        if (check->isChecked() && !edit->Date().isValid()) {
+            m_prompter.Information(QStringLiteral("Date must be entered"));
+            edit->setFocus();
+            return;
+        }
+    }
     if (m_export)
         m_export(Criteria());
 }

@@ -7,7 +7,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
+class Prompter;
 class QLineEdit;
 
 // The Filter/Sort window of the filtered export: criteria, date ranges and up to three sort
@@ -17,7 +18,8 @@ class FilterSortForm : public QDialog {
 
 public:
     using ExportFunction = std::function<void(const FilterCriteria&)>;
-    FilterSortForm(ExportFunction exportFunction, const QDate& today, QWidget* parent = nullptr);
+    FilterSortForm(ExportFunction exportFunction, const QDate& today, Prompter& prompter,
+                   QWidget* parent = nullptr);
 
     FilterCriteria Criteria() const;
     void ExportClick();
@@ -26,17 +28,18 @@ private:
     QLineEdit* AddEdit(const QString& caption, const QString& name, class QGridLayout* grid,
                        int row);
     void AddDateRange(const QString& title, const QString& prefix, class QVBoxLayout* column,
-                      QCheckBox** startCheck, QDateEdit** start, QCheckBox** endCheck,
-                      QDateEdit** end);
+                      QCheckBox** startCheck, DateField** start, QCheckBox** endCheck,
+                      DateField** end);
     void SortChosen(int list);
     void ShowSortLists();
 
     ExportFunction m_export;
     QDate m_today;
+    Prompter& m_prompter;
     QLineEdit *m_city, *m_state, *m_zip, *m_affiliation, *m_occupation, *m_employer;
     QLineEdit *m_minimum, *m_maximum, *m_event;
     QCheckBox *m_fromCheck, *m_toCheck, *m_enteredFromCheck, *m_enteredToCheck;
-    QDateEdit *m_from, *m_to, *m_enteredFrom, *m_enteredTo;
+    DateField *m_from, *m_to, *m_enteredFrom, *m_enteredTo;
     QComboBox* m_sort[SortFieldLists::kCount];
     SortFieldLists m_sortLists;
     bool m_showing = false;

@@ -121,7 +121,7 @@ void InterchangeCommands::ContributorswithTotals1Click() {
 void InterchangeCommands::ExportFiltered1Click() {
     InteractiveExport exporter = MakeExport(m_dm, m_workspace, m_chooseFile);
     FilterSortForm form([&exporter](const FilterCriteria& c) { exporter.Filtered(c); },
-                        m_dm.Now().date(), m_workspace.MainWindow());
+                        m_dm.Now().date(), m_dm.prompter(), m_workspace.MainWindow());
     m_runDialog(form);
 }
 

@@ -1,6 +1,7 @@
 #include "interchange/ui/QuestionForm.h"
 
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -8,6 +9,7 @@
 
 QuestionForm::QuestionForm(const QString& message, int buttons, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("QuestionForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("Question"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -39,12 +41,18 @@ QuestionForm::QuestionForm(const QString& message, int buttons, QWidget* parent)
     };
     auto* row = new QHBoxLayout;
     row->addStretch();
+    // Yes replaces a stored name: No, where offered, is what Enter and Escape answer.
+    m_escapeResult = (buttons & No) ? ResultNo : ResultCancel;
+    const int defaultBit = (buttons & No) ? No : 0;
     bool first = true;
     for (const ButtonDef& s : buttonDefs) {
         if (s.bit != 0 && !(buttons & s.bit))
             continue;
-        QPushButton* b =
-            DialogButton(QString::fromLatin1(s.caption), QString::fromLatin1(s.name), this, first);
+        const bool isDefault = defaultBit ? s.bit == defaultBit : first;
+        QPushButton* b = DialogButton(QString::fromLatin1(s.caption), QString::fromLatin1(s.name),
+                                      this, isDefault);
+        if (isDefault)
+            b->setFocus();
         first = false;
         const int result = s.result;
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
@@ -65,5 +73,5 @@ QString QuestionForm::Message() const {
 
 void QuestionForm::reject() {
     // The close box and Escape: nothing is replaced.
-    done(ResultCancel);
+    done(m_escapeResult);
 }

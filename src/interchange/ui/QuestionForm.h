@@ -5,8 +5,8 @@
 class QLabel;
 
 // The import's question: a message and up to five buttons. The caller chooses which of the
-// first four show; Cancel always does, and closing the window with its close box is Cancel
-// too, so that nothing is replaced without a clear Yes.
+// first four show; Cancel always does. No, when shown, is the default button and what Escape
+// and the close box answer (else Cancel), so that nothing is replaced without a clear Yes.
 class QuestionForm : public QDialog {
     Q_OBJECT
 
@@ -29,4 +29,5 @@ public:
 
 private:
     QLabel* m_message = nullptr;
+    int m_escapeResult = ResultCancel;
 };

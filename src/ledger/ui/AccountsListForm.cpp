@@ -57,7 +57,8 @@ AccountsListForm::AccountsListForm(Dm& dm, std::function<void(int accountId)> op
     m_ledger->SetDataSource(m_model);
     m_ledger->setMinimumSize(300, 160);
 
-    m_openButton = new QPushButton(QStringLiteral("&Open"), this);
+    // Child windows leave the main menu bar's letters (F E L T R W O H) to the menus.
+    m_openButton = new QPushButton(QStringLiteral("Ope&n"), this);
     m_openButton->setObjectName(QStringLiteral("OpenButton"));
     m_openButton->setDefault(true);
     m_printButton = new QPushButton(QStringLiteral("&Print"), this);

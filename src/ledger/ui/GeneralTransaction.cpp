@@ -45,6 +45,7 @@ GeneralTransaction::GeneralTransaction(LedgerContext& context)
 GeneralTransaction::~GeneralTransaction() = default;
 
 bool GeneralTransaction::Load(int transId) {
+    m_dateMissing = false;
     Database& db = m_ctx.Db();
     m_names.clear();
     QSqlQuery q = db.Exec(QStringLiteral("SELECT N.NAMEID, N.NAME, NT.NAMETYPE FROM NAMELIST N "
@@ -84,6 +85,7 @@ void GeneralTransaction::SetNameId(int nameId) {
 }
 
 void GeneralTransaction::SetTransDate(const QDate& date) {
+    m_dateMissing = !date.isValid();
     if (date.isValid())
         m_row.SetTransDate(date);
 }
@@ -127,7 +129,7 @@ void GeneralTransaction::SetEventCode(const QString& eventCode) {
 }
 
 bool GeneralTransaction::IsModified() const {
-    if (m_row.IsModified())
+    if (m_row.IsModified() || m_dateMissing)
         return true;
     if (!m_amountPending)
         return false;
@@ -136,12 +138,15 @@ bool GeneralTransaction::IsModified() const {
 }
 
 bool GeneralTransaction::Ok() {
+    if (m_dateMissing) {
+        m_ctx.prompter().Error(QStringLiteral("Date must be entered"));
+        return false;
+    }
     TransactBuffer work = m_row;
     if (m_amountPending) {
         const std::optional<Currency> amount = CalcAmountEdit::Evaluate(m_amountText);
         if (!amount) {
-            m_ctx.prompter().Error(QStringLiteral("'") + m_amountText +
-                                   QStringLiteral("' is not a valid amount."));
+            m_ctx.prompter().Error(Currency::NotAnAmount(m_amountText));
             return false;
         }
         work.SetAmount(*amount);
@@ -157,6 +162,7 @@ bool GeneralTransaction::Ok() {
 }
 
 void GeneralTransaction::Cancel() {
+    m_dateMissing = false;
     m_row = m_loaded;
     m_amountText = CalcAmountEdit::Format(m_row.Amount());
     m_amountPending = false;

@@ -53,7 +53,9 @@ public:
     bool IsModified() const;
 
     void SetNameId(int nameId);
+    // An invalid date stands for an empty or half-typed box: OK refuses it.
     void SetTransDate(const QDate& date);
+    bool DateMissing() const { return m_dateMissing; }
     // The amount as typed; it is worked out (simple arithmetic allowed) when OK is pressed.
     void SetAmountText(const QString& text);
     QString AmountText() const;
@@ -86,4 +88,5 @@ private:
     TransactBuffer m_row;
     QString m_amountText;
     bool m_amountPending = false;
+    bool m_dateMissing = false;
 };

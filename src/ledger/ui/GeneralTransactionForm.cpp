@@ -3,12 +3,13 @@
 #include "ledger/LedgerContext.h"
 #include "shell/Prompter.h"
 #include "widgets/CalcAmountEdit.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogFields.h"
+#include "widgets/DialogFrame.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ constexpr int kOpposed = 1;
 GeneralTransactionForm::GeneralTransactionForm(LedgerContext& context, QWidget* parent)
     : QDialog(parent), m_ctx(context), m_logic(context) {
     setObjectName(QStringLiteral("GeneralTransactionForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("General Transaction"));
     setModal(true);
     BuildControls();
@@ -39,10 +41,7 @@ GeneralTransactionForm::~GeneralTransactionForm() = default;
 void GeneralTransactionForm::BuildControls() {
     m_name = NameCombo("NameCombo", {.minimumContentsLength = 24}, this);
 
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("DateEdit"));
-    m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = new DateField("DateEdit", this);
 
     m_amount = new CalcAmountEdit("AmountEdit", GeneralTransaction::AmountMaxLength, this);
     m_refNo = TextEdit("RefnoEdit", GeneralTransaction::RefNoMaxLength, this);
@@ -74,7 +73,6 @@ void GeneralTransactionForm::BuildControls() {
     // Short fields keep a width that suits what they hold instead of the whole row.
     const QFontMetrics fm(font());
     const int shortWidth = fm.horizontalAdvance(QStringLiteral("0000000000")) + 16;
-    m_date->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
     m_amount->setMinimumWidth(shortWidth);
     for (QLineEdit* e : {m_refNo, m_receiptNo, m_eventCode})
         e->setFixedWidth(shortWidth);
@@ -131,7 +129,7 @@ void GeneralTransactionForm::BuildControls() {
 
     connect(m_name, &QComboBox::activated, this,
             [this](int index) { m_logic.SetNameId(NameIdAt(m_name, index)); });
-    connect(m_date, &QDateEdit::dateChanged, this,
+    connect(m_date, &DateField::DateEdited, this,
             [this](const QDate& date) { m_logic.SetTransDate(date); });
     connect(m_amount, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_logic.SetAmountText(text); });
@@ -178,7 +176,7 @@ void GeneralTransactionForm::FillControls() {
     const int solicitor = m_logic.SolicitorNameId();
     m_solicitor->setCurrentIndex(solicitor == 0 ? 0 : m_solicitor->findData(solicitor));
 
-    m_date->setDate(row.TransDate());
+    m_date->SetDate(row.TransDate());
     m_amount->setText(m_logic.AmountText());
     m_refNo->setText(row.RefNo());
     m_memo->setText(row.Memo());
@@ -209,7 +207,9 @@ void GeneralTransactionForm::OKButtonClick() {
         accept();
         return;
     }
-    if (!CalcAmountEdit::Evaluate(m_logic.AmountText())) {
+    if (m_logic.DateMissing()) {
+        m_date->setFocus();
+    } else if (!CalcAmountEdit::Evaluate(m_logic.AmountText())) {
         m_amount->setFocus();
         m_amount->selectAll();
     }

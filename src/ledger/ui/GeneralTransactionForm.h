@@ -9,7 +9,7 @@ class CalcAmountEdit;
 class LedgerContext;
 class QButtonGroup;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,7 +43,7 @@ private:
     LedgerContext& m_ctx;
     GeneralTransaction m_logic;
     QComboBox* m_name = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     CalcAmountEdit* m_amount = nullptr;
     QLineEdit* m_refNo = nullptr;
     QComboBox* m_fromAccount = nullptr;

@@ -126,7 +126,8 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
         b->setObjectName(QLatin1String(objectName));
         return b;
     };
-    m_editButton = button(QStringLiteral("&Edit"), "EditButton");
+    // Alt+E is the Edit menu this window adds to the main menu bar.
+    m_editButton = button(QStringLiteral("Ed&it"), "EditButton");
     m_deleteButton = button(QStringLiteral("&Delete"), "DeleteButton");
     m_printButton = button(QStringLiteral("&Print"), "PrintButton");
     // The report module, above this window, enables it by handing down its printout.

@@ -2,10 +2,10 @@
 
 #include "shell/Prompter.h"
 #include "widgets/DBLedger.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/RowListModel.h"
 
-#include <QDateEdit>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -145,13 +145,11 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     // The custom page.
     auto* custom = new QWidget(m_pages);
     custom->setObjectName(QStringLiteral("CustomPage"));
-    m_cycleStart = DateEdit(QStringLiteral("CycleStartEdit"));
-    m_fromDate = DateEdit(QStringLiteral("FromDateEdit"));
-    m_toDate = DateEdit(QStringLiteral("ToDateEdit"));
-    for (QDateEdit* e : {m_cycleStart, m_fromDate, m_toDate}) {
-        e->setParent(custom);
-        e->setDate(today);
-    }
+    m_cycleStart = new DateField("CycleStartEdit", custom);
+    m_fromDate = new DateField("FromDateEdit", custom);
+    m_toDate = new DateField("ToDateEdit", custom);
+    for (DateField* e : {m_cycleStart, m_fromDate, m_toDate})
+        e->SetDate(today);
     m_reportName = new QLineEdit(DefaultCustomReportName(), custom);
     m_reportName->setObjectName(QStringLiteral("ReportNameEdit"));
     m_reportName->setMaxLength(100);
@@ -204,14 +202,6 @@ ReportSelectionForm::~ReportSelectionForm() {
         m_ledger->SetDataSource(nullptr);
 }
 
-QDateEdit* ReportSelectionForm::DateEdit(const QString& objectName) {
-    auto* e = new QDateEdit(this);
-    e->setObjectName(objectName);
-    e->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
 void ReportSelectionForm::ShowCustom(bool custom) {
     if (custom) {
         const int row = m_ledger->CurrentRow();
@@ -219,9 +209,9 @@ void ReportSelectionForm::ShowCustom(bool custom) {
             const CustomReportRange r = ReportSelection::CustomFromPeriod(
                 m_db, m_selection.Periods()[static_cast<size_t>(row)]);
             if (r.CycleStart.isValid())
-                m_cycleStart->setDate(r.CycleStart);
-            m_fromDate->setDate(r.FromDate);
-            m_toDate->setDate(r.ToDate);
+                m_cycleStart->SetDate(r.CycleStart);
+            m_fromDate->SetDate(r.FromDate);
+            m_toDate->SetDate(r.ToDate);
         }
         m_pages->setCurrentIndex(1);
         m_cycleStart->setFocus();
@@ -266,7 +256,7 @@ ReportChoice ReportSelectionForm::Choice() const {
     if (m_independent)
         return ReportPeriod{};
     if (CustomChosen())
-        return CustomReportRange{m_cycleStart->date(), m_fromDate->date(), m_toDate->date(),
+        return CustomReportRange{m_cycleStart->Date(), m_fromDate->Date(), m_toDate->Date(),
                                  m_reportName->text(), m_filingPeriod->text()};
     const int row = m_ledger->CurrentRow();
     if (row < 0 || row >= static_cast<int>(m_selection.Periods().size()))
@@ -278,10 +268,20 @@ void ReportSelectionForm::Finish(bool file) {
     if (CustomChosen()) {
         if (const auto problem = ReportSelection::Validate(std::get<CustomReportRange>(Choice()))) {
             m_prompter.Message(problem->Message);
-            if (problem->Focus == ReportSelection::Field::FilingPeriodDescription)
+            switch (problem->Focus) {
+            case ReportSelection::Field::FilingPeriodDescription:
                 m_filingPeriod->setFocus();
-            else
+                break;
+            case ReportSelection::Field::CycleStart:
+                m_cycleStart->setFocus();
+                break;
+            case ReportSelection::Field::FromDate:
                 m_fromDate->setFocus();
+                break;
+            case ReportSelection::Field::ToDate:
+                m_toDate->setFocus();
+                break;
+            }
             return;
         }
     } else if (!m_independent && m_ledger->CurrentRow() < 0) {

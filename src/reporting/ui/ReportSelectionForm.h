@@ -9,7 +9,7 @@
 class Database;
 class DBLedger;
 class Prompter;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,7 +43,6 @@ public:
 private:
     void ShowCustom(bool custom);
     void Finish(bool file);
-    QDateEdit* DateEdit(const QString& objectName);
 
     Database& m_db;
     Prompter& m_prompter;
@@ -57,9 +56,9 @@ private:
     QStackedWidget* m_pages = nullptr;
     DBLedger* m_ledger = nullptr;
     RowListModel<ReportPeriod>* m_model = nullptr;
-    QDateEdit* m_cycleStart = nullptr;
-    QDateEdit* m_fromDate = nullptr;
-    QDateEdit* m_toDate = nullptr;
+    DateField* m_cycleStart = nullptr;
+    DateField* m_fromDate = nullptr;
+    DateField* m_toDate = nullptr;
     QLineEdit* m_reportName = nullptr;
     QLineEdit* m_filingPeriod = nullptr;
     QPushButton* m_runButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "datastore/Database.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/DialogFrame.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 YearTermForm::YearTermForm(Database& db, int initialYear, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("YearTermForm"));
+    UseFixedDialogFrame(this);
     setWindowTitle(QStringLiteral("Year and Term"));
     setModal(true);
 

@@ -61,8 +61,10 @@ public:
     void ShowDatabaseErrors(const DbEngineError&) override {}
     std::unique_ptr<Progress> OpenStatusWindow(const QString&) override { return nullptr; }
     std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
+    void ShowStatusMessage(const QString& text) override { status << text; }
 
     bool windowsOpen = false;
+    QStringList status;
     QStringList calls;
     QHash<QString, std::function<void()>> commands;
     Hooks hooks;
@@ -233,11 +235,17 @@ TEST_F(CommitteeMenuCommandsTest, DeleteAsksTwiceClosesTheCurrentCommitteeAndRep
         Run("DeleteOrganization1");
         EXPECT_TRUE(dialogs.empty());
         QStringList texts{kChange};
+        // The question names what goes, and Enter or Escape there answers No.
         if (c.select)
-            texts << kSure;
+            texts << kSure + "\r\rZEBRA PAC (Filer ID 100-0001)\r0 transactions and 1 name will "
+                             "be deleted.";
         if (c.deleted)
             texts << "Deleted organization\r\nZEBRA PAC ('100-0001').";
         EXPECT_EQ(prompter.Texts(), texts);
+        if (c.select)
+            EXPECT_EQ(prompter.entries[1].buttons, Prompter::Buttons::YesNoDefaultNo);
+        // No deletion: the windows that were open come back.
+        EXPECT_EQ(workspace->calls.contains("RestoreOpenWindows"), c.select && !c.deleted);
         EXPECT_EQ(Count("ORGS", "100-0001"), c.deleted ? 0 : 1);
         EXPECT_EQ(Count("NAMELIST", "100-0001"), c.deleted ? 0 : 1);
         EXPECT_EQ(workspace->calls.contains("CloseCommittee"), c.deleted);
@@ -325,10 +333,19 @@ TEST_F(CommitteeMenuCommandsTest, ClearCommandsAskOfferTheBackupAndRefresh) {
         workspace->calls.clear();
         backupWritten = c.backupWritten;
         Run(c.item);
-        QStringList texts{kClear};
+        const bool names = QString(c.item) == "ClearAllNamesTransactions1";
+        const QString what = names ? "1 transaction and 1 name" : "1 transaction";
+        QStringList texts{kClear + "\r\rZEBRA PAC (Filer ID 100-0001): " + what +
+                          " will be deleted."};
         if (c.answers.size() > 1)
             texts << kBackup;
         EXPECT_EQ(prompter.Texts(), texts);
+        EXPECT_EQ(prompter.entries[0].buttons, Prompter::Buttons::YesNoDefaultNo);
+        // The status bar says what went.
+        EXPECT_EQ(workspace->status,
+                  c.cleared ? QStringList{"Deleted " + what + " of ZEBRA PAC (Filer ID 100-0001)."}
+                            : QStringList());
+        workspace->status.clear();
         EXPECT_EQ(workspace->calls.contains("Backup"), c.backup);
         EXPECT_EQ(workspace->calls.contains("RefreshViews"), c.cleared);
         EXPECT_EQ(Count("TRANSACT", "100-0001"), c.cleared ? 0 : 1);

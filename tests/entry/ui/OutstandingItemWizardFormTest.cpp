@@ -4,8 +4,8 @@
 #include "ledger/Accounts.h"
 #include "ledger/LedgerFixture.h"
 #include "widgets/DBLedger.h"
+#include "widgets/DateField.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +75,7 @@ TEST_F(WizardFormTest, EveryWizardHasTheSharedFrameWithItsOwnTexts) {
         EXPECT_TRUE(next->isDefault());
         EXPECT_EQ(next->toolTip(), "Add this transaction and prepare to enter next one");
         EXPECT_EQ(form.findChild<QGroupBox*>("InputGroup")->title(), layout.groupCaption);
-        EXPECT_EQ(form.findChild<QDateEdit*>("DateEdit")->toolTip(), "Date of Transaction");
+        EXPECT_EQ(form.findChild<DateField*>("DateEdit")->toolTip(), "Date of Transaction");
         auto* amount = form.findChild<QLineEdit*>("AmountEdit");
         EXPECT_EQ(amount != nullptr, layout.hasAmount);
         if (amount) {
@@ -101,13 +101,13 @@ TEST_F(WizardFormTest, EnterPressesNextFromTheListAndTheInputs) {
     EXPECT_EQ(RowCount(), rows + 1);
     EXPECT_TRUE(amount->text().isEmpty());
     EXPECT_TRUE(memo->text().isEmpty());
-    EXPECT_EQ(form.findChild<QDateEdit*>("DateEdit")->date(), QDate(2018, 2, 10));
+    EXPECT_EQ(form.findChild<DateField*>("DateEdit")->Date(), QDate(2018, 2, 10));
     EXPECT_TRUE(form.isVisible());
     amount->setText("5");
     QTest::keyClick(form.List(), Qt::Key_Enter);
     EXPECT_EQ(RowCount(), rows + 2);
     amount->setText("1");
-    QTest::keyClick(form.findChild<QDateEdit*>("DateEdit"), Qt::Key_Return);
+    QTest::keyClick(form.findChild<DateField*>("DateEdit"), Qt::Key_Return);
     amount->setText("1");
     QTest::keyClick(form.findChild<QPushButton*>("ProcessButton"), Qt::Key_Return);
     // Neither the date nor another button keeps Enter, and the window stays open.
@@ -140,7 +140,7 @@ TEST_F(WizardFormTest, PayBillTakesTheBalanceOfTheRowSelected) {
 TEST_F(WizardFormTest, PreviousSurplusWindowProposesTheStatuteDate) {
     PreviousSurplusWizardForm form(ctx);
     EXPECT_EQ(form.windowTitle(), "Enter Surplus From Previous Campaign");
-    EXPECT_EQ(form.findChild<QDateEdit*>("DateEdit")->date(), QDate(2016, 11, 9));
+    EXPECT_EQ(form.findChild<DateField*>("DateEdit")->Date(), QDate(2016, 11, 9));
     EXPECT_EQ(form.findChild<QGroupBox*>("SurplusGroup")->title(), "Previous Surplus");
     EXPECT_TRUE(form.findChild<QPushButton*>("OKButton")->isDefault());
     form.findChild<QLineEdit*>("AmountEdit")->setText("2,500.00");

@@ -4,10 +4,10 @@
 #include "interchange/ui/ImportDelimitedForm.h"
 #include "interchange/ui/InterchangeCommands.h"
 #include "interchange/ui/QuestionForm.h"
+#include "widgets/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -101,7 +101,7 @@ TEST_F(InterchangeWindowsTest, FileDialogsStartAtHomeForWindowsPathsAndBareNames
               "Civora Backup (*.qbk *.QBK);;All Files (*)");
 }
 
-TEST_F(InterchangeWindowsTest, TheQuestionWindowShowsTheChosenButtonsAndItsCloseBoxCancels) {
+TEST_F(InterchangeWindowsTest, TheQuestionWindowShowsTheChosenButtonsAndItsCloseBoxSaysNo) {
     QuestionForm some("Replace?", QuestionForm::Yes | QuestionForm::No);
     some.show();
     EXPECT_TRUE(Button(some, "YesButton"));
@@ -122,10 +122,17 @@ TEST_F(InterchangeWindowsTest, TheQuestionWindowShowsTheChosenButtonsAndItsClose
         EXPECT_EQ(form.result(), result) << name;
         EXPECT_EQ(form.Message(), "A\nB");
     }
+    // Nothing is replaced by the close box: No where No is offered, else Cancel.
     QuestionForm closed("Replace?", QuestionForm::All);
     closed.show();
     closed.close();
-    EXPECT_EQ(closed.result(), QuestionForm::ResultCancel);
+    EXPECT_EQ(closed.result(), QuestionForm::ResultNo);
+    EXPECT_TRUE(Button(closed, "NoButton")->isDefault());
+    EXPECT_FALSE(Button(closed, "YesButton")->isDefault());
+    QuestionForm yesOnly("Replace?", QuestionForm::Yes);
+    yesOnly.show();
+    yesOnly.close();
+    EXPECT_EQ(yesOnly.result(), QuestionForm::ResultCancel);
 }
 
 TEST_F(InterchangeWindowsTest, TheImportWindowRunsTheImportAndAsksThroughTheQuestionWindow) {
@@ -150,7 +157,7 @@ TEST_F(InterchangeWindowsTest, TheImportWindowRunsTheImportAndAsksThroughTheQues
         EXPECT_FALSE(Button(form, "ImportButton")->isEnabled());
         EXPECT_FALSE(Button(form, "CloseButton")->isEnabled());
         q.show();
-        q.close(); // the close box: Cancel
+        Button(q, "CancelButton")->click();
         return q.result();
     });
     prompter.answers = {Prompter::Answer::No}; // no backup
@@ -178,7 +185,8 @@ TEST_F(InterchangeWindowsTest, TheImportWindowRunsTheImportAndAsksThroughTheQues
 
 TEST_F(InterchangeWindowsTest, TheFilterSortWindowCollectsUpperCaseCriteriaAndSortFields) {
     std::optional<FilterCriteria> exported;
-    FilterSortForm form([&](const FilterCriteria& c) { exported = c; }, QDate(2020, 3, 4));
+    FilterSortForm form([&](const FilterCriteria& c) { exported = c; }, QDate(2020, 3, 4),
+                        prompter);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Filter/Sort");
     QTest::keyClicks(form.findChild<QLineEdit*>("CityEdit"), "pho%");
@@ -199,11 +207,18 @@ TEST_F(InterchangeWindowsTest, TheFilterSortWindowCollectsUpperCaseCriteriaAndSo
     EXPECT_EQ(f3->currentIndex(), 0);
 
     auto* endCheck = form.findChild<QCheckBox*>("DateEndCheck");
-    auto* endDate = form.findChild<QDateEdit*>("DateEndDate");
+    auto* endDate = form.findChild<DateField*>("DateEndDate");
     EXPECT_FALSE(endDate->isVisible());
     endCheck->setChecked(true);
     EXPECT_TRUE(endDate->isVisible());
-    EXPECT_EQ(endDate->date(), QDate(2020, 3, 4));
+    EXPECT_EQ(endDate->Date(), QDate(2020, 3, 4));
+
+    // A ticked date left empty is asked for; nothing is exported.
+    endDate->clear();
+    Button(form, "ExportButton")->click();
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(prompter.Texts().last(), "Date must be entered");
+    endDate->SetDate(QDate(2020, 3, 4));
 
     Button(form, "ExportButton")->click();
     ASSERT_TRUE(exported);

@@ -270,7 +270,7 @@ TEST_F(GeneralTransactionTest, AnAmountThatCannotBeWorkedOutIsRefusedAndTheRowSt
     t.SetMemo(QStringLiteral("NEW MEMO"));
     t.SetAmountText(QStringLiteral("12x"));
     EXPECT_FALSE(t.Ok());
-    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("'12x' is not a valid amount.")});
+    EXPECT_EQ(prompter.Texts(), QStringList{QStringLiteral("'12x' is not a valid amount")});
     EXPECT_EQ(Snapshot(kFiler, 1), before);
     EXPECT_EQ(ctx.noticeSounds, 0);
 
@@ -409,7 +409,7 @@ TEST_F(GeneralTransactionTest, AFailedSaveKeepsTheWindowOpen) {
     });
     EXPECT_FALSE(GeneralTransactionForm::Execute(ctx, 1, QPoint(10, 10)));
     ASSERT_EQ(prompter.Texts().size(), 2);
-    EXPECT_EQ(prompter.Texts()[0], QStringLiteral("'5/0' is not a valid amount."));
+    EXPECT_EQ(prompter.Texts()[0], QStringLiteral("'5/0' is not a valid amount"));
     EXPECT_TRUE(prompter.Texts()[1].startsWith(QStringLiteral("Error posting transaction !\n")));
     EXPECT_EQ(ctx.refreshes, 0);
 }

@@ -1,5 +1,6 @@
 #include "reporting/ui/ReportSelectionForm.h"
 #include "reporting/ui/YearTermForm.h"
+#include "widgets/DateField.h"
 
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
@@ -9,7 +10,6 @@
 #include "widgets/DBLedger.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,12 +73,12 @@ TEST_F(ReportSelectionFormTest, CustomPageChecksAndFiles) {
     QApplication::setActiveWindow(&form);
     Child<QRadioButton>(form, "CustomRadio")->setChecked(true);
     EXPECT_EQ(Child<QStackedWidget>(form, "Pages")->currentIndex(), 1);
-    auto* cycle = Child<QDateEdit>(form, "CycleStartEdit");
-    auto* from = Child<QDateEdit>(form, "FromDateEdit");
-    auto* to = Child<QDateEdit>(form, "ToDateEdit");
-    EXPECT_EQ(cycle->date(), QDate(2016, 11, 9));
-    EXPECT_EQ(from->date(), QDate(2017, 10, 1));
-    EXPECT_EQ(to->date(), QDate(2017, 12, 30)); // the period's last day less one
+    auto* cycle = Child<DateField>(form, "CycleStartEdit");
+    auto* from = Child<DateField>(form, "FromDateEdit");
+    auto* to = Child<DateField>(form, "ToDateEdit");
+    EXPECT_EQ(cycle->Date(), QDate(2016, 11, 9));
+    EXPECT_EQ(from->Date(), QDate(2017, 10, 1));
+    EXPECT_EQ(to->Date(), QDate(2017, 12, 30)); // the period's last day less one
     EXPECT_EQ(Child<QLineEdit>(form, "ReportNameEdit")->text(), "Custom Report");
 
     auto* file = Child<QPushButton>(form, "FileButton");
@@ -88,13 +88,13 @@ TEST_F(ReportSelectionFormTest, CustomPageChecksAndFiles) {
     EXPECT_TRUE(Child<QLineEdit>(form, "FilingPeriodEdit")->hasFocus());
 
     Child<QLineEdit>(form, "FilingPeriodEdit")->setText("Fourth quarter");
-    to->setDate(from->date());
+    to->SetDate(from->Date());
     file->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(prompter.Texts().last(), "Period Start Date must be less than Period End Date.");
     EXPECT_TRUE(from->hasFocus());
 
-    to->setDate(QDate(2017, 12, 31));
+    to->SetDate(QDate(2017, 12, 31));
     file->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(form.FileElectronically());
