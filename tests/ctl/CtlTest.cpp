@@ -112,7 +112,8 @@ TEST_F(CtlTest, PeriodsFindListAndSet) {
     EXPECT_EQ(r.out, "2018 7 \"2017 4th Q Rpt (Candidates)\"\n");
     EXPECT_EQ(Ctl({"periods", "find", "2019-05-01"}).out,
               "2022 13 \"2021 4th Q Rpt (CANDIDATES)\"\n");
-    EXPECT_EQ(Ctl({"periods", "find", "01/01/2030"}).out, "0 0\n");
+    EXPECT_EQ(Ctl({"periods", "find", "01/01/2030"}).out, "2030 5 \"2030 1st Quarter Report\"\n");
+    EXPECT_EQ(Ctl({"periods", "find", "01/01/2031"}).out, "0 0\n");
 
     r = Ctl({"--json", "periods", "list"});
     ASSERT_EQ(r.code, 0);
@@ -120,9 +121,9 @@ TEST_F(CtlTest, PeriodsFindListAndSet) {
     QSet<int> cycles;
     for (const auto& v : rows)
         cycles.insert(v.toObject()["CYCLE"].toInt());
-    EXPECT_EQ(cycles, (QSet<int>{2018, 2020, 2022, 2024}));
-    EXPECT_EQ(rows.first().toObject()["PERIODNAME"].toString(), "2016 4th Quarter Report");
-    EXPECT_EQ(rows.first().toObject()["BEGINDATE"].toString(), "2016-11-09");
+    EXPECT_EQ(cycles, (QSet<int>{2016, 2018, 2020, 2022, 2024, 2026, 2028, 2030}));
+    EXPECT_EQ(rows.first().toObject()["PERIODNAME"].toString(), "2015 1st Quarter Report");
+    EXPECT_EQ(rows.first().toObject()["BEGINDATE"].toString(), "2015-01-01");
 
     EXPECT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
     IniFile ini(data.File("civdesk.ini"));
