@@ -55,7 +55,7 @@ TEST_F(EntryCommandsTest, KindsListsTheCatalogue) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 41);
-    EXPECT_TRUE(lines[0].startsWith("code")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith("CODE")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("ReceiveIndividual")) << lines[1].toStdString();
     EXPECT_TRUE(
         lines[1].trimmed().endsWith("&Transactions > &Contributions From > Individual > Receive"))
