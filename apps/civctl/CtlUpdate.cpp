@@ -1,5 +1,6 @@
 #include "Ctl.h"
 
+#include "datastore/CalendarDelivery.h"
 #include "update/UpdateObserver.h"
 #include "update/WebUpdater.h"
 
@@ -81,11 +82,45 @@ int UpdateCheck(CtlContext& ctx) {
     return result < 0 ? 1 : 0;
 }
 
+// The filing calendars a verified update list carries: fetched, checked against their
+// digests, offered, and added to the database.
+int UpdateCalendar(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    LogObserver observer(ctx.dm);
+    WebUpdater updater(ctx.dm.prompter(), &observer);
+    updater.Initialise(QCoreApplication::applicationFilePath(), ctx.dm.SettingsFileName());
+    if (updater.CheckForUpdates() < 0) {
+        ctx.err << "The check for updates could not be made; see the log for details.\n";
+        return 1;
+    }
+    if (updater.Calendars().empty()) {
+        ctx.out << "No new filing calendar is available.\n";
+        return 0;
+    }
+    int failures = 0;
+    for (const WebMod& calendar : updater.Calendars()) {
+        const std::optional<QByteArray> bytes = updater.FetchCalendar(calendar);
+        if (!bytes) {
+            ++failures;
+            continue;
+        }
+        const CalendarDelivery::Outcome outcome = CalendarDelivery::OfferAndImport(
+            ctx.dm.Db(), ctx.dm.prompter(), *bytes, [&](const QString& line) { ctx.dm.Log(line); });
+        if (outcome == CalendarDelivery::Outcome::Added)
+            WebUpdater::CalendarApplied(ctx.dm.SettingsFileName(), calendar);
+        else if (outcome == CalendarDelivery::Outcome::Failed)
+            ++failures;
+    }
+    return failures ? 1 : 0;
+}
+
 int UpdateCommand(CtlContext& ctx) {
     const QString sub = ctx.Positional(0, QStringLiteral("sub-command"));
     ctx.args.removeFirst();
     if (sub == QLatin1String("check"))
         return UpdateCheck(ctx);
+    if (sub == QLatin1String("calendar"))
+        return UpdateCalendar(ctx);
     throw UsageError{QStringLiteral("unknown sub-command ") + sub};
 }
 
@@ -93,5 +128,7 @@ int UpdateCommand(CtlContext& ctx) {
 
 static CtlCommandRegistrar updateCommand(
     QStringLiteral("update"),
-    QStringLiteral("update check              the update site's newer files (result 1, 0 or -1)"),
+    QStringLiteral(
+        "update check              the update site's newer files (result 1, 0 or -1)\n"
+        "update calendar [--yes|--no]   adds a new filing calendar from the update site"),
     UpdateCommand, {QStringLiteral("check")});
