@@ -114,21 +114,13 @@ int UpdateCalendar(CtlContext& ctx) {
     return failures ? 1 : 0;
 }
 
-int UpdateCommand(CtlContext& ctx) {
-    const QString sub = ctx.Positional(0, QStringLiteral("sub-command"));
-    ctx.args.removeFirst();
-    if (sub == QLatin1String("check"))
-        return UpdateCheck(ctx);
-    if (sub == QLatin1String("calendar"))
-        return UpdateCalendar(ctx);
-    throw UsageError{QStringLiteral("unknown sub-command ") + sub};
-}
+const CtlNounTable updateTable(
+    QStringLiteral("update"), QStringLiteral("program updates"),
+    {{QStringLiteral("check"), QString(),
+      QStringLiteral("the update site's newer files (exit 1 when the check could not be made)"),
+      CtlAccess::Reads, CtlApp::Core, UpdateCheck},
+     {QStringLiteral("calendar"), QStringLiteral("[--yes|--no]"),
+      QStringLiteral("adds a new filing calendar from the update site, after asking"),
+      CtlAccess::Writes, CtlApp::Core, UpdateCalendar}});
 
 } // namespace
-
-static CtlCommandRegistrar updateCommand(
-    QStringLiteral("update"),
-    QStringLiteral(
-        "update check              the update site's newer files (result 1, 0 or -1)\n"
-        "update calendar [--yes|--no]   adds a new filing calendar from the update site"),
-    UpdateCommand, {QStringLiteral("check")});

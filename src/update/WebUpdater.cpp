@@ -742,23 +742,22 @@ bool WebUpdater::Apply() {
 
 namespace {
 
-// The reasons the user has always been shown; the process error says which one applies only
-// in part, so the file itself is looked at first.
+// The reasons the updater has always given.
 QString RunFailureReason(const QString& path, const QProcess& process) {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return QFileInfo(file.absolutePath()).isDir() ? QStringLiteral("file not found")
-                                                      : QStringLiteral("path not found");
-    if (!file.isFile())
+    switch (Platform::ClassifyRunFailure(path, process)) {
+    case Platform::RunFailure::FileNotFound:
+        return QStringLiteral("file not found");
+    case Platform::RunFailure::PathNotFound:
+        return QStringLiteral("path not found");
+    case Platform::RunFailure::BadFormat:
         return QStringLiteral("bad format");
-    if (!file.isExecutable() || !file.isReadable())
+    case Platform::RunFailure::AccessDenied:
         return QStringLiteral("Access to the specified file is denied.");
-    const QString error = process.errorString();
-    if (error.contains(QLatin1String("format"), Qt::CaseInsensitive))
-        return QStringLiteral("bad format");
-    if (error.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
-        error.contains(QLatin1String("resource"), Qt::CaseInsensitive))
+    case Platform::RunFailure::OutOfResources:
         return QStringLiteral("out of resources");
+    case Platform::RunFailure::Other:
+        break;
+    }
     return QStringLiteral("general error");
 }
 
