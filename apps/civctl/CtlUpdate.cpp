@@ -1,7 +1,7 @@
 #include "Ctl.h"
 
+#include "datastore/CalendarDelivery.h"
 #include "shell/Installation.h"
-
 #include "update/UpdateObserver.h"
 #include "update/WebUpdater.h"
 
@@ -88,10 +88,45 @@ int UpdateCheck(CtlContext& ctx) {
     return result < 0 ? 1 : 0;
 }
 
+// The filing calendars a verified update list carries: fetched, checked against their
+// digests, offered, and added to the database.
+int UpdateCalendar(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    LogObserver observer(ctx.dm);
+    WebUpdater updater(ctx.dm.prompter(), &observer);
+    updater.Initialise(QCoreApplication::applicationFilePath(), ctx.dm.SettingsFileName());
+    if (updater.CheckForUpdates() < 0) {
+        ctx.err << "The check for updates could not be made; see the log for details.\n";
+        return 1;
+    }
+    if (updater.Calendars().empty()) {
+        ctx.out << "No new filing calendar is available.\n";
+        return 0;
+    }
+    int failures = 0;
+    for (const WebMod& calendar : updater.Calendars()) {
+        const std::optional<QByteArray> bytes = updater.FetchCalendar(calendar);
+        if (!bytes) {
+            ++failures;
+            continue;
+        }
+        const CalendarDelivery::Outcome outcome = CalendarDelivery::OfferAndImport(
+            ctx.dm.Db(), ctx.dm.prompter(), *bytes, [&](const QString& line) { ctx.dm.Log(line); });
+        if (outcome == CalendarDelivery::Outcome::Added)
+            WebUpdater::CalendarApplied(ctx.dm.SettingsFileName(), calendar);
+        else if (outcome == CalendarDelivery::Outcome::Failed)
+            ++failures;
+    }
+    return failures ? 1 : 0;
+}
+
 const CtlNounTable updateTable(
     QStringLiteral("update"), QStringLiteral("program updates"),
     {{QStringLiteral("check"), QString(),
       QStringLiteral("the update site's newer files (exit 1 when the check could not be made)"),
-      CtlAccess::Reads, CtlApp::Core, UpdateCheck}});
+      CtlAccess::Reads, CtlApp::Core, UpdateCheck},
+     {QStringLiteral("calendar"), QStringLiteral("[--yes|--no]"),
+      QStringLiteral("adds a new filing calendar from the update site, after asking"),
+      CtlAccess::Writes, CtlApp::Core, UpdateCalendar}});
 
 } // namespace

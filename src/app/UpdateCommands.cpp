@@ -1,6 +1,8 @@
 #include "app/UpdateCommands.h"
 
+#include "datastore/CalendarDelivery.h"
 #include "datastore/Dm.h"
+#include "shell/Errors.h"
 #include "shell/IniFile.h"
 #include "shell/Installation.h"
 #include "shell/OptData.h"
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,9 +156,35 @@ int UpdateCommands::CheckWith(Prompter& prompter, QString* reason) {
     updater.Initialise(m_programPath, m_settingsFile);
     const int result = updater.CheckForUpdates();
     m_readOnlyFolder = result == 1 ? updater.ReadOnlyFolder() : QString();
+    m_calendars = FetchCalendars(updater);
     if (reason)
         *reason = OneLine(observer.last);
     return result;
+}
+
+std::vector<UpdateCommands::Calendar> UpdateCommands::FetchCalendars(WebUpdater& updater) {
+    std::vector<Calendar> calendars;
+    for (const WebMod& entry : updater.Calendars())
+        if (std::optional<QByteArray> bytes = updater.FetchCalendar(entry))
+            calendars.push_back({entry, *bytes});
+    return calendars;
+}
+
+void UpdateCommands::OfferCalendars(const std::vector<Calendar>& calendars) {
+    if (!m_dm.Db().IsOpen())
+        return; // offered again by a check made with the database open
+    for (const Calendar& calendar : calendars) {
+        const CalendarDelivery::Outcome outcome = CalendarDelivery::OfferAndImport(
+            m_dm.Db(), m_prompter, calendar.bytes, [this](const QString& line) { m_dm.Log(line); });
+        if (outcome != CalendarDelivery::Outcome::Added)
+            continue;
+        try {
+            WebUpdater::CalendarApplied(m_settingsFile, calendar.entry);
+        } catch (const std::exception& e) {
+            m_dm.Log(QStringLiteral("Could not note the filing calendar's version: ") +
+                     ErrorMessage(e));
+        }
+    }
 }
 
 QString UpdateCommands::UpdateAddress() const {
@@ -231,6 +260,7 @@ void UpdateCommands::StartupCheck() {
         QString readOnlyFolder;
         QString lastLog;
         std::vector<DeferredPrompter::Message> messages;
+        std::vector<Calendar> calendars;
     };
     auto outcome = std::make_shared<Outcome>();
     const QString programPath = m_programPath;
@@ -247,6 +277,7 @@ void UpdateCommands::StartupCheck() {
         outcome->result = updater.CheckForUpdates();
         if (outcome->result == 1)
             outcome->readOnlyFolder = updater.ReadOnlyFolder();
+        outcome->calendars = FetchCalendars(updater);
         outcome->messages = std::move(prompter.messages);
         outcome->lastLog = observer.last;
     });
@@ -257,6 +288,7 @@ void UpdateCommands::StartupCheck() {
         if (outcome->result == -1)
             ReportQuietFailure(ReasonOf(outcome->messages, outcome->lastLog));
         m_readOnlyFolder = outcome->readOnlyFolder;
+        OfferCalendars(outcome->calendars);
         OfferFor(outcome->result, outcome->readOnlyFolder, false);
     });
     m_worker->start();
@@ -295,6 +327,7 @@ void UpdateCommands::CheckforUpdate1Click() {
     CountingPrompter prompter(m_prompter);
     QString reason;
     const int result = CheckWith(prompter, &reason);
+    OfferCalendars(std::exchange(m_calendars, {}));
     if (result == 0)
         m_prompter.Information(UpToDate);
     else if (result == -1 && prompter.shown == 0)

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <vector>
+
+#include "update/WebUpdater.h"
 
 class Dm;
 class Prompter;
@@ -85,6 +88,15 @@ private:
     bool OfferFor(int result, const QString& readOnlyFolder, bool filing);
     // A check whose failure goes to `prompter`; `reason` gets why it could not be made.
     int CheckWith(Prompter& prompter, QString* reason);
+    // A verified filing calendar of the last check, with its bytes.
+    struct Calendar {
+        WebMod entry;
+        QByteArray bytes;
+    };
+    // Fetches and checks each calendar the check found (on the thread of the check).
+    static std::vector<Calendar> FetchCalendars(WebUpdater& updater);
+    // Offers each to the treasurer and adds the accepted ones to the database.
+    void OfferCalendars(const std::vector<Calendar>& calendars);
     // A failed check nobody asked for: the status bar and the log, no box.
     void ReportQuietFailure(const QString& reason);
     // False (and the log says so, once a run) when there is no address to check.
@@ -100,6 +112,7 @@ private:
     QString m_programPath;
     QString m_settingsFile;
     QThread* m_worker = nullptr;
-    QString m_readOnlyFolder; // of the last check that found updates
+    QString m_readOnlyFolder;          // of the last check that found updates
+    std::vector<Calendar> m_calendars; // of the last check asked for
     bool m_noAddressLogged = false;
 };

@@ -556,35 +556,10 @@ std::optional<QByteArray> WebUpdater::FetchCalendar(const WebMod& calendar) {
     return bytes;
 }
 
-void WebUpdater::CalendarApplied(const WebMod& calendar) {
-    try {
-        m_ini->WriteString(InstalledSection, InstalledKey(calendar), calendar.version.Text());
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("Could not note the version of ") + calendar.fileName +
-            QStringLiteral(": ") + QString::fromUtf8(e.what()));
-    }
-}
-
-QList<int> WebUpdater::CalendarCycles(const QByteArray& csv) {
-    QList<int> cycles;
-    const QList<QByteArray> lines = csv.split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        bool ok = false;
-        const int cycle = lines[i].split(',').value(0).trimmed().replace('"', "").toInt(&ok);
-        if (ok && !cycles.contains(cycle))
-            cycles << cycle;
-    }
-    std::sort(cycles.begin(), cycles.end());
-    return cycles;
-}
-
-QString WebUpdater::CalendarQuestion(const QList<int>& cycles) {
-    QStringList names;
-    for (int cycle : cycles)
-        names << QString::number(cycle);
-    return QStringLiteral("New filing periods and limits are available (") +
-           (cycles.size() == 1 ? QStringLiteral("cycle ") : QStringLiteral("cycles ")) +
-           names.join(QStringLiteral(", ")) + QStringLiteral("). Add them?");
+void WebUpdater::CalendarApplied(const QString& settingsFile, const WebMod& calendar) {
+    IniFile(settingsFile)
+        .WriteString(InstalledSection, CalendarFolder + QLatin1Char('/') + calendar.fileName,
+                     calendar.version.Text());
 }
 
 bool WebUpdater::MoveFile(const QString& from, const QString& to) {

@@ -109,12 +109,9 @@ public:
     // MaxCalendarBytes) and checks it against its digest; a file that fails is refused as a
     // program file is (logged, told once). Nothing when it fails.
     std::optional<QByteArray> FetchCalendar(const WebMod& calendar);
-    // After the owner added the calendar to the database: it is not offered again.
-    void CalendarApplied(const WebMod& calendar);
-    // The question for the cycles a calendar file holds ("cycle 2028", "cycles 2026, 2028").
-    static QString CalendarQuestion(const QList<int>& cycles);
-    // The cycles of a calendar file: the first column of each line after the header.
-    static QList<int> CalendarCycles(const QByteArray& csv);
+    // After the owner added the calendar to the database: the settings file notes its
+    // version, so it is not offered again.
+    static void CalendarApplied(const QString& settingsFile, const WebMod& calendar);
     static constexpr qint64 MaxCalendarBytes = 4 * 1024 * 1024;
     Refusal LastRefusal() const { return m_refusal; }
     // The accepted manifest's times (invalid until a check accepted one).
