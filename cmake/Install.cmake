@@ -51,7 +51,7 @@ add_custom_command(OUTPUT ${_out}/civctl.1.gz
           -DOUTPUT=${_out}/civctl.1.gz -P ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake
   DEPENDS civctl ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake VERBATIM)
 add_custom_command(OUTPUT ${_out}/civctl.bash
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:civctl> "-DARGS=--completion\;bash"
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:civctl> -DARGS=--completion -DARGS2=bash
           -DOUTPUT=${_out}/civctl.bash -P ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake
   DEPENDS civctl ${CMAKE_SOURCE_DIR}/cmake/RunToFile.cmake VERBATIM)
 list(APPEND _docs ${_out}/civctl.1.gz ${_out}/civctl.bash)

@@ -1,6 +1,6 @@
-# Runs PROGRAM with ARGS (a ;-list) and writes its output to OUTPUT; GZIP=ON compresses the
+# Runs PROGRAM with ARGS and ARGS2 and writes its output to OUTPUT; GZIP=ON compresses the
 # result as manual pages are kept (gzip -9n: no name or time inside, so builds are repeatable).
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAM} ${ARGS}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAM} ${ARGS} ${ARGS2}
                 OUTPUT_FILE ${OUTPUT}.tmp RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   file(REMOVE ${OUTPUT}.tmp)
