@@ -1,5 +1,7 @@
 #include "entry/TransactionEntry.h"
 
+#include "entry/EntryChecks.h"
+
 #include "committees/AddName.h"
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
@@ -209,67 +211,17 @@ bool TransactionEntry::Refuse(const QString& message, EntryField field) {
 }
 
 bool TransactionEntry::CheckEntry() {
-    if (m_kind.HasNameRow() && IsEmptyId(m_row.Value(kNameId)))
-        return Refuse(QStringLiteral("Name must be specified"), EntryField::Name);
-    if (m_row.Amount() <= Currency())
-        return Refuse(QStringLiteral("Amount must be entered and must be positive"),
-                      EntryField::Amount);
-    const QDate date = m_row.TransDate();
-    if (!date.isValid())
-        return Refuse(QStringLiteral("Date must be entered"), EntryField::Date);
-    // The statute check holds even while the period check is switched off.
-    if (date < Dm::StatuteChangeDate().date())
-        return Refuse(
-            QStringLiteral("Statute Change Date Violation (date must be 11/9/2016 or later)"),
-            EntryField::Date);
-    if (!m_ctx.IsDateInCurrentPeriod(date))
-        return Refuse(QStringLiteral("Date not in period"), EntryField::Date);
-    if (m_kind.Checks(ExtraCheck::CandidateRequired) && IsEmptyId(m_row.Value(kCandidateId)))
-        return Refuse(QStringLiteral("Candidate must be specified"), EntryField::Candidate);
-    if (m_kind.Checks(ExtraCheck::MemoRequired) && m_row.Memo().isEmpty())
-        return Refuse(QStringLiteral("Memo is required"), EntryField::Memo);
+    if (const std::optional<EntryRefusal> refusal = EntryChecks::CheckRow(m_ctx, m_kind, m_row))
+        return Refuse(refusal->message, refusal->field);
     return true;
 }
 
 bool TransactionEntry::CheckLimit(Currency amount) {
-    if (m_kind.limitCheck == LimitCheck::None || !m_limits.OverLimitWarningApplies())
+    const std::optional<QString> warning =
+        EntryChecks::CheckLimit(m_ctx, m_limits, m_kind, m_row.NameId(), m_nameText, amount);
+    if (!warning)
         return true;
-    const int nameId = m_row.NameId();
-    std::optional<LimitCheckResult> result;
-    QString who;
-    switch (m_kind.limitCheck) {
-    case LimitCheck::Individual:
-        result = m_limits.CheckIndividualLimit(nameId, amount);
-        who = QStringLiteral("Invididual");
-        break;
-    case LimitCheck::Committee:
-        result = m_limits.CheckCommitteeLimit(nameId, amount);
-        who = QStringLiteral("Committee");
-        break;
-    case LimitCheck::ByNameType: {
-        const int type =
-            m_ctx.Db()
-                .Scalar(QStringLiteral(
-                            "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-                        {m_ctx.CurrentFilerId(), nameId})
-                .toInt();
-        if (type == NameType::Individual) {
-            result = m_limits.CheckIndividualLimit(nameId, amount);
-            who = QStringLiteral("Invididual");
-        } else if (type == NameType::Pac) {
-            result = m_limits.CheckPacLimit(nameId, amount);
-            who = QStringLiteral("PAC");
-        }
-        break;
-    }
-    case LimitCheck::None:
-        break;
-    }
-    if (!result || result->ok)
-        return true;
-    m_ctx.prompter().Message(QStringLiteral("Over limit contribution for ") + who +
-                             QStringLiteral(" Contributor ") + m_nameText + QStringLiteral(" by ") +
-                             result->excess.Message());
+    m_ctx.prompter().Message(*warning);
     m_focus = FirstField();
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Currency.h"
+#include "entry/EntryChecks.h"
 #include "entry/TransactionKinds.h"
 #include "ledger/TransactBuffer.h"
 
@@ -24,9 +25,6 @@ struct EntryRequest {
     int transId = 0; // the row to edit; ignored for New
     TransactionKind kind = TransactionKind::ReceiveIndividual;
 };
-
-// The controls a refused save sends the focus back to.
-enum class EntryField { None, Name, Date, Amount, Candidate, Memo };
 
 // What the entry window does, without the window: one row of one kind of the catalogue,
 // new or stored, with the checks of a save in their fixed order (name, amount, date, then
