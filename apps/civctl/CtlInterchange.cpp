@@ -215,6 +215,8 @@ int ImportContributions(CtlContext& ctx) {
                       {QStringLiteral("LOG"), s.logPath}};
         if (!s.feeProblem.isEmpty())
             o.insert(QStringLiteral("FEE_PROBLEM"), s.feeProblem);
+        if (!s.notices.isEmpty())
+            o.insert(QStringLiteral("NOTICES"), QJsonArray::fromStringList(s.notices));
         QJsonArray notes;
         for (const ImportRowNote& n : s.notes)
             notes.append(QJsonObject{{QStringLiteral("LINE"), double(n.line)},

@@ -58,23 +58,27 @@ int LimitsCheck(CtlContext& ctx) {
     QJsonObject o;
     o[QStringLiteral("NAMEID")] = nameId;
     o[QStringLiteral("NAME")] = name;
-    o[QStringLiteral("check")] =
+    o[QStringLiteral("CHECK")] =
         applies ? QJsonValue(CheckName(result->type)) : QJsonValue(QJsonValue::Null);
     auto money = [&](Currency c) {
         return ctx.json ? CtlContext::Money(c) : QJsonValue(c.Display());
     };
     if (applies) {
-        o[QStringLiteral("total")] = money(result->total);
-        o[QStringLiteral("limit")] = money(result->limit);
-        o[QStringLiteral("excess")] = money(result->excess);
-        o[QStringLiteral("ok")] = result->ok;
+        o[QStringLiteral("TOTAL")] = money(result->total);
+        // A limit that is not recorded is unknown, not 0: no limit and no excess.
+        o[QStringLiteral("RECORDED")] = result->recorded;
+        o[QStringLiteral("LIMIT")] =
+            result->recorded ? money(result->limit) : QJsonValue(QJsonValue::Null);
+        o[QStringLiteral("EXCESS")] =
+            result->recorded ? money(result->excess) : QJsonValue(QJsonValue::Null);
+        o[QStringLiteral("OK")] = result->ok;
     } else {
         // No limit holds this name; say so rather than show a total nobody is held to.
-        o[QStringLiteral("ok")] = true;
+        o[QStringLiteral("OK")] = true;
     }
     // Whether the entry window would warn at all: only candidate committees, and only while
     // the warning is not switched off.
-    o[QStringLiteral("warningApplies")] = limits.OverLimitWarningApplies();
+    o[QStringLiteral("WARNING_APPLIES")] = limits.OverLimitWarningApplies();
     ctx.PrintObject(o);
     return 0;
 }
@@ -97,14 +101,77 @@ int LimitsList(CtlContext& ctx) {
         o[QStringLiteral("CCECLEGLIMIT")] = money(l.ccecLegislative);
         o[QStringLiteral("CCECSTATEWIDELIMIT")] = money(l.ccecStatewide);
         o[QStringLiteral("STATUTES")] = l.statutes;
+        o[QStringLiteral("CONFIRMED")] = l.Confirmed();
         rows << o;
     }
     ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("CONTRIBUTIONTYPE"),
                    QStringLiteral("DESCRIPTION"), QStringLiteral("LOCALLIMIT"),
                    QStringLiteral("LEGLIMIT"), QStringLiteral("STATEWIDELIMIT"),
                    QStringLiteral("CCECLEGLIMIT"), QStringLiteral("CCECSTATEWIDELIMIT"),
-                   QStringLiteral("STATUTES")},
+                   QStringLiteral("STATUTES"), QStringLiteral("CONFIRMED")},
                   rows);
+    return 0;
+}
+
+Currency DollarOption(CtlContext& ctx, const QString& name, bool required) {
+    const std::optional<QString> text =
+        required ? std::optional<QString>(ctx.Required(name)) : ctx.Option(name);
+    if (!text)
+        return Currency();
+    bool ok = false;
+    const Currency amount = Currency::Parse(*text, &ok);
+    if (!ok)
+        throw UsageError{QStringLiteral("not an amount: ") + *text};
+    return amount;
+}
+
+// limits set CYCLE TYPE --local X --statewide X --legislative X [...]: enters or changes one
+// row, confirmed today, with the checks of the Campaign Limits window.
+int LimitsSet(CtlContext& ctx) {
+    CampaignLimit l;
+    l.local = DollarOption(ctx, QStringLiteral("--local"), true);
+    l.statewide = DollarOption(ctx, QStringLiteral("--statewide"), true);
+    l.legislative = DollarOption(ctx, QStringLiteral("--legislative"), true);
+    l.ccecStatewide = DollarOption(ctx, QStringLiteral("--ccec-statewide"), false);
+    l.ccecLegislative = DollarOption(ctx, QStringLiteral("--ccec-legislative"), false);
+    l.statutes = ctx.Option(QStringLiteral("--statutes")).value_or(QString());
+    l.description = ctx.Option(QStringLiteral("--description")).value_or(QString());
+    l.cycle = ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    l.contributionType =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
+    ctx.NoMoreArguments(2);
+    CampaignLimits::Set(ctx.dm.Db(), l, ctx.dm.Now().date());
+    ctx.out
+        << QStringLiteral("Limits of cycle %1, type %2 saved.").arg(l.cycle).arg(l.contributionType)
+        << "\n";
+    return 0;
+}
+
+// limits copy FROM TO: the rows of an earlier cycle as a starting point, not confirmed.
+int LimitsCopy(CtlContext& ctx) {
+    const int from =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("FROM")), QStringLiteral("FROM"));
+    const int to = ctx.ParseInt(ctx.Positional(1, QStringLiteral("TO")), QStringLiteral("TO"));
+    ctx.NoMoreArguments(2);
+    const int copied = CampaignLimits::Copy(ctx.dm.Db(), from, to);
+    ctx.out << QStringLiteral("%1 limits of cycle %2 copied to cycle %3; confirm each against the "
+                              "statute (limits confirm %3 TYPE).")
+                   .arg(copied)
+                   .arg(from)
+                   .arg(to)
+            << "\n";
+    return 0;
+}
+
+int LimitsConfirm(CtlContext& ctx) {
+    const int cycle =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    const int type =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("TYPE")), QStringLiteral("TYPE"));
+    ctx.NoMoreArguments(2);
+    CampaignLimits::Confirm(ctx.dm.Db(), cycle, type, ctx.dm.Now().date());
+    ctx.out << QStringLiteral("Limits of cycle %1, type %2 confirmed.").arg(cycle).arg(type)
+            << "\n";
     return 0;
 }
 
@@ -138,9 +205,12 @@ int LimitsScan(CtlContext& ctx) {
     checkup.Run(report);
     if (!checkup.Error().isEmpty())
         throw CivError(checkup.Error());
+    if (!checkup.Stopped().isEmpty())
+        throw CivError(checkup.Stopped());
     if (ctx.json) {
         QJsonObject o;
         o[QStringLiteral("SCANNED")] = checkup.Scanned();
+        o[QStringLiteral("LIMITS_RECORDED")] = !checkup.LimitsMissing();
         o[QStringLiteral("VIOLATIONS")] = violations;
         o[QStringLiteral("LINES")] = lines;
         ctx.PrintObject(o);
@@ -149,7 +219,8 @@ int LimitsScan(CtlContext& ctx) {
 }
 
 int LimitsCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(0, QStringLiteral("a sub-command (list, check, scan)"));
+    const QString verb =
+        ctx.Positional(0, QStringLiteral("a sub-command (list, check, scan, set, copy, confirm)"));
     ctx.args.removeFirst();
     if (verb == QLatin1String("check"))
         return LimitsCheck(ctx);
@@ -157,6 +228,12 @@ int LimitsCommand(CtlContext& ctx) {
         return LimitsList(ctx);
     if (verb == QLatin1String("scan"))
         return LimitsScan(ctx);
+    if (verb == QLatin1String("set"))
+        return LimitsSet(ctx);
+    if (verb == QLatin1String("copy"))
+        return LimitsCopy(ctx);
+    if (verb == QLatin1String("confirm"))
+        return LimitsConfirm(ctx);
     throw UsageError{QStringLiteral("unknown sub-command ") + verb};
 }
 
@@ -164,6 +241,9 @@ int LimitsCommand(CtlContext& ctx) {
 
 static CtlCommandRegistrar limitsCommand(
     QStringLiteral("limits"),
-    QStringLiteral("limits list | check NAMEID [--amount X] | scan   limits, a name's total "
-                   "against its limit, the violation scan"),
+    QStringLiteral("limits list | check NAMEID [--amount X] | scan | set CYCLE TYPE --local X "
+                   "--statewide X --legislative X [--ccec-statewide X] [--ccec-legislative X] "
+                   "[--statutes T] [--description T] | copy FROM TO | confirm CYCLE TYPE   "
+                   "limits, a name's total against its limit, the violation scan, keeping the "
+                   "limits"),
     LimitsCommand, {QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("scan")});

@@ -8,6 +8,7 @@
 #include "committees/ui/CommitteeMenuCommands.h"
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
+#include "datastore/ui/PeriodWindows.h"
 #include "entry/ui/OutstandingItemWizardCommands.h"
 #include "interchange/ui/InterchangeCommands.h"
 #include "ledger/ui/LedgerWindows.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         MainForm form(dm, prompter);
+        // Every box of start-up and of the menu's commands sits over the main window, never
+        // over the splash, which closes by itself while a box may wait for an answer.
+        prompter.SetMainWindow(&form);
+        prompter.SetProgramTitle(MainFormLogic::AppTitle);
         // Subsystems plug their commands and windows in before start-up, which reopens the
         // last committee and its windows and runs the deferred Filer ID correction.
         CommitteeMenuCommands committees(dm, prompter, form);
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
         updates.Install(form);
         InstallLedgerWindows(form, dm, prompter, LedgerPrintouts(dm, prompter, &form));
         InstallLimitWindows(form, dm);
+        InstallPeriodWindows(form, dm);
         InterchangeCommands interchange(dm, form);
         interchange.Install();
         if (form.Startup()) {
@@ -53,5 +59,6 @@ int main(int argc, char** argv) {
     // Nothing may reach the handler once the data module and the prompter are gone.
     errors.SetLog({});
     errors.SetPrompter(nullptr);
+    prompter.SetMainWindow(nullptr);
     return result;
 }

@@ -42,7 +42,11 @@ void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QSt
     RunRequest request;
     request.Committee = ReadReportCommittee(db, filerId);
     const std::optional<ReportSelectionResult> selection =
-        AskReportSelection(db, prompter, request.Committee.CommitteeTypeId, parent);
+        AskReportSelection(db, prompter, request.Committee.CommitteeTypeId, parent,
+                           dm.Opt().JurisdictionName(), [&dm](const QString& name) {
+                               dm.Opt().SetJurisdictionName(name);
+                               dm.Opt().Save();
+                           });
     if (!selection)
         return;
 

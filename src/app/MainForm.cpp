@@ -31,6 +31,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 const char* const kClassProperty = "civClassName";
@@ -54,7 +55,8 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 
     m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
-    m_commands.insert(QStringLiteral("StatementofOrganization1"), [this] { StatementofOrganization1Click(); });
+    m_commands.insert(QStringLiteral("StatementofOrganization1"),
+                      [this] { StatementofOrganization1Click(); });
     m_commands.insert(QStringLiteral("ReviewPeriodReport"), [this] {
         RunFilingReport(m_dm, m_prompter, *this, m_logic.CurrentFilerId());
     });
@@ -127,7 +129,7 @@ QString MainForm::PeriodPanelText() const {
 }
 
 QString MainForm::SecondPanelText() const {
-    return m_panel1->text();
+    return m_statusMessage;
 }
 
 QAction* MainForm::Action(const QString& name) const {
@@ -139,6 +141,13 @@ int MainForm::HelpContextOf(const QAction* action) const {
 }
 
 void MainForm::RunCommand(const QString& itemName) {
+    // A command that reaches the window while a long operation runs (the progress window lets
+    // events through) would work inside that operation's transaction: it is dropped.
+    if (LongOperationRunning()) {
+        m_dm.Log(QStringLiteral("Command ") + itemName +
+                 QStringLiteral(" ignored: another operation is running."));
+        return;
+    }
     if (auto it = m_commands.find(itemName); it != m_commands.end()) {
         if (*it)
             (*it)();
@@ -181,7 +190,12 @@ bool MainForm::DestroySplash() {
     m_splashTimer.stop();
     if (!m_splash)
         return false;
-    delete m_splash.data();
+    // The timer can fire inside another window's loop (a box of start-up waiting for its
+    // answer): the splash goes once the loops are back where they were, never under them.
+    SplashForm* splash = m_splash.data();
+    m_splash.clear();
+    splash->hide();
+    splash->deleteLater();
     return true;
 }
 
@@ -224,9 +238,29 @@ void MainForm::SetPlacement(const MainPlacement& placement) {
         return;
     }
     setWindowState(Qt::WindowNoState);
-    move(placement.bounds.topLeft());
-    resize(placement.bounds.size());
+    QRect bounds = placement.bounds;
+    if (placement.firstStart)
+        bounds = FirstStartBounds(AvailableArea(), bounds);
+    move(bounds.topLeft());
+    resize(bounds.size());
     FitOnScreen();
+}
+
+QRect MainForm::FirstStartBounds(const QRect& area, const QRect& design) {
+    if (area.isEmpty())
+        return design;
+    // Landscape, as the registers and the report preview need: most of the free area, room
+    // left for the frame, centred. A large screen does not get a window wider than a report
+    // page and its registers need.
+    constexpr int kMaxWidth = 1280;
+    constexpr int kMaxHeight = 900;
+    constexpr int kFrameAllowance = 40; // title bar and borders, before the frame is known
+    const int width = std::min(kMaxWidth, area.width() * 95 / 100);
+    const int height = std::min({kMaxHeight, area.height() - kFrameAllowance, width * 3 / 4});
+    QRect r(0, 0, width, std::max(height, 200));
+    r.moveCenter(area.center());
+    r.moveTop(std::max(area.top(), r.top() - kFrameAllowance / 2));
+    return r;
 }
 
 QRect MainForm::AvailableArea() const {
@@ -250,8 +284,8 @@ void MainForm::FitOnScreen() {
                    frameGeometry().bottom() - geometry().bottom());
     if (!isVisible() && frame.isNull())
         frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
-    const QRect fitted = FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()),
-                                     area, frame);
+    const QRect fitted =
+        FitIntoArea(QRect(pos() + QPoint(frame.left(), frame.top()), size()), area, frame);
     if (fitted.size() != size())
         resize(fitted.size());
     const QPoint topLeft = fitted.topLeft() - QPoint(frame.left(), frame.top());
@@ -295,9 +329,15 @@ void MainForm::AddChildWindow(QWidget* window, const QString& className, int val
     window->setProperty(kClassProperty, className);
     window->setProperty(kValueProperty, value);
     window->setProperty("civEditMenu", QVariant::fromValue(static_cast<QObject*>(editMenu)));
+    // The size a window gave itself is its opening size; the work area would otherwise open
+    // it at its smallest (the accounts list at 320x260, its columns cut).
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize wanted = window->size();
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    if (sized && window->size() != wanted)
+        sub->resize(sub->size() - window->size() + wanted);
     m_mdi->setActiveSubWindow(sub);
 }
 
@@ -374,10 +414,17 @@ void MainForm::ShowDatabaseErrors(const DbEngineError& error) {
     form.exec();
 }
 
+void MainForm::BeginLongOperation(QObject* window) {
+    // The operation lasts as long as its status window.
+    ++m_longOperations;
+    connect(window, &QObject::destroyed, this, [this] { --m_longOperations; });
+}
+
 std::unique_ptr<Progress> MainForm::OpenStatusWindow(const QString& caption) {
     auto form = std::make_unique<StatusForm>(this);
     if (!caption.isEmpty())
         form->setWindowTitle(caption);
+    BeginLongOperation(form.get());
     form->show();
     QApplication::processEvents();
     return form;
@@ -387,15 +434,25 @@ std::unique_ptr<ReportStatus> MainForm::OpenReportStatus(const QString& caption)
     auto dialog = std::make_unique<StatusDialog>(this);
     if (!caption.isEmpty())
         dialog->SetCaption(caption);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    BeginLongOperation(dialog.get());
     dialog->show();
     return dialog;
+}
+
+void MainForm::ShowStatusMessage(const QString& text) {
+    // The second panel: the first keeps the current period in view.
+    m_statusMessage = text;
+    m_panel1->setToolTip(text);
+    LayoutStatusPanels();
 }
 
 // ---- Commands
 
 void MainForm::OpenClosedPeriod1Click() {
     OptData& opt = m_dm.Opt();
-    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this);
+    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this,
+                             m_dm.Now().date());
     form.exec();
     if (form.Confirmed()) {
         opt.SetCurrentCycle(form.ChosenCycle());
@@ -411,8 +468,8 @@ void MainForm::Preferences1Click() {
 }
 
 void MainForm::StatementofOrganization1Click() {
-    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(), this,
-                                 m_prompter);
+    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(),
+                                 this, m_prompter);
 }
 
 void MainForm::HelpAboutItemClick() {
@@ -531,9 +588,16 @@ void MainForm::LayoutStatusPanels() {
     const int w = width();
     m_panel0->setFixedWidth(w * 70 / 100);
     m_panel1->setFixedWidth(qMax(0, w - m_panel0->width() - 30));
+    m_panel1->setText(m_panel1->fontMetrics().elidedText(m_statusMessage, Qt::ElideRight,
+                                                         qMax(0, m_panel1->width() - 4)));
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+    // Closing starts the close-time backup: never over a restore or backup half done.
+    if (LongOperationRunning()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         m_logic.CloseQuery();

@@ -50,8 +50,13 @@ public:
     // Where the window is kept: the screen's area free of panels, unless set otherwise.
     void SetAvailableArea(std::function<QRect()> area) { m_availableArea = std::move(area); }
     QRect AvailableArea() const;
-    // Runs a menu item's command as a click on it would.
+    // Where a window that was never placed opens on `area` (client size; the frame goes
+    // around it).
+    static QRect FirstStartBounds(const QRect& area, const QRect& design);
+    // Runs a menu item's command as a click on it would; nothing while a long operation runs.
     void RunCommand(const QString& itemName);
+    // A backup, restore, export, import or report run has its status window open.
+    bool LongOperationRunning() const { return m_longOperations > 0; }
 
     // MainView
     QList<QAction*> MenuRoots() const override;
@@ -93,6 +98,7 @@ public:
     void ShowDatabaseErrors(const DbEngineError& error) override;
     std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) override;
     std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) override;
+    void ShowStatusMessage(const QString& text) override;
 
     // Built-in commands.
     void OpenClosedPeriod1Click();
@@ -113,6 +119,7 @@ private:
     void LayoutStatusPanels();
     // Keeps the whole window, frame and status bar included, on the screen's free area.
     void FitOnScreen();
+    void BeginLongOperation(QObject* window);
 
     Dm& m_dm;
     Prompter& m_prompter;
@@ -128,8 +135,10 @@ private:
     QHash<QString, std::function<void()>> m_commands;
     std::function<void(int)> m_entryCommand;
     std::function<QRect()> m_availableArea;
+    QString m_statusMessage; // panel 1, shown cut to its width
     std::unique_ptr<NameWindows> m_nameWindows;
     std::unique_ptr<EntryWindows> m_entryWindows;
+    int m_longOperations = 0;
     bool m_shownOnce = false;
     bool m_closed = false;
 };

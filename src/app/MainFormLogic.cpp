@@ -1,11 +1,12 @@
 #include "app/MainFormLogic.h"
 
+#include "app/MenuTable.h"
 #include "datastore/Dm.h"
+#include "datastore/Periods.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
-#include "app/MenuTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,6 +215,15 @@ QString MainFormLogic::PeriodDate(const QDate& date) {
     return QLocale::c().toString(date, QStringLiteral("MMM d, yyyy"));
 }
 
+QString MainFormLogic::NoPeriodOfTodayText(const QDate& today) {
+    // The cycle is the even year of the next general election.
+    const int cycle = today.year() + today.year() % 2;
+    return QStringLiteral("No filing period contains today's date (%1). Add the periods of cycle "
+                          "%2 under Lists › Filing Periods.")
+        .arg(today.toString(QStringLiteral("MM/dd/yyyy")))
+        .arg(cycle);
+}
+
 QString MainFormLogic::PeriodText(const QDate& begin, const QDate& end, const QDate& beginFiling,
                                   const QDate& endFiling) {
     // The filing window is stored with the day after its last day.
@@ -224,6 +234,13 @@ QString MainFormLogic::PeriodText(const QDate& begin, const QDate& end, const QD
 
 void MainFormLogic::ShowCurrentPeriod() {
     const OptData& opt = m_dm.Opt();
+    // Entries dated today would all be refused: say what is missing rather than show a period
+    // of some other time.
+    const QDate today = m_dm.Now().date();
+    if (FindPeriodOfDate(m_dm.Db(), today).cycle == 0) {
+        m_view.SetPeriodText(NoPeriodOfTodayText(today));
+        return;
+    }
     if (opt.CurrentCycle() == 0) {
         m_view.SetPeriodText(QString());
         return;
@@ -302,6 +319,11 @@ void MainFormLogic::LoadMainPlacement() {
     MainPlacement p = m_view.Placement();
     p.minimized = false;
     p.maximized = ini.ReadBool(WindowSection, kMaximized, false);
+    bool remembered = false;
+    for (const QString& key : {kLeft, kTop, kWidth, kHeight})
+        remembered = remembered || ReadOptionalInt(ini, WindowSection, key).has_value();
+    // Never placed before: the window chooses a shape for the screen it opens on.
+    p.firstStart = !p.maximized && !remembered;
     if (!p.maximized) {
         if (auto v = ReadOptionalInt(ini, WindowSection, kLeft))
             p.bounds.moveLeft(*v);

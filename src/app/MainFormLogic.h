@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AppLock.h"
 #include "app/AppExceptionHandler.h"
+#include "shell/AppLock.h"
 #include "shell/Workspace.h"
 
 #include <QDate>
@@ -19,6 +19,9 @@ struct MainPlacement {
     bool maximized = false;
     bool minimized = false;
     QRect bounds; // normal state: frame position and client size
+    // No placement was remembered: the window opens in a landscape shape that fits the
+    // screen's free area instead of the design bounds.
+    bool firstStart = false;
 };
 
 struct OpenChildWindow {
@@ -96,6 +99,8 @@ public:
 
     // "mmm d, yyyy", for example Jan 1, 2018.
     static QString PeriodDate(const QDate& date);
+    // The status bar's text when no period contains today.
+    static QString NoPeriodOfTodayText(const QDate& today);
     static QString PeriodText(const QDate& begin, const QDate& end, const QDate& beginFiling,
                               const QDate& endFiling);
 

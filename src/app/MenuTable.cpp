@@ -48,6 +48,7 @@ const std::vector<MenuItemDef> kItems = {
     {"ListsMenu", "Accounts1", "&Accounts", CommitteeItem, true, "", 2030},
     {"ListsMenu", "Names1", "&Names", CommitteeItem, true, "", 2020},
     {"ListsMenu", "DisplayLimits1", "&Campaign Limits", AlwaysAvailable, true, "", 2040},
+    {"ListsMenu", "FilingPeriods1", "&Filing Periods", AlwaysAvailable, true, "", 2050},
 
     {"", "ActivitiesMenu", "&Transactions", CommitteeItem, true, "", 3000},
     {"ActivitiesMenu", "PreviousCommittee1", "&Previous Committee", AlwaysAvailable, true, "", 3020},

@@ -10,6 +10,9 @@ StatusForm::StatusForm(QWidget* parent) : QDialog(parent) {
     // A dialog frame without system buttons: the operation cannot be closed halfway.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
+    // The operation holds the database's one transaction: while it runs the user can start
+    // nothing else, whose writes would join it (and vanish with it).
+    setWindowModality(Qt::ApplicationModal);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("MessageLabel"));
     m_message->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "app/UpdateCommands.h"
 
 #include "datastore/Dm.h"
+#include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "shell/Platform.h"
 #include "shell/Prompter.h"
@@ -21,11 +22,16 @@
 
 namespace {
 
-// The module's log lines go to the program's daily log.
+// The module's log lines go to the program's daily log; the last one says why a check that
+// showed nothing failed.
 class LogObserver : public UpdateObserver {
 public:
     explicit LogObserver(std::function<void(const QString&)> log) : m_log(std::move(log)) {}
-    void Log(const QString& text) override { m_log(text); }
+    void Log(const QString& text) override {
+        last = text;
+        m_log(text);
+    }
+    QString last;
 
 private:
     std::function<void(const QString&)> m_log;
@@ -47,6 +53,36 @@ public:
     }
     std::vector<Message> messages;
 };
+
+// Passes every box on and counts them: a failed check that showed none still has to say so.
+class CountingPrompter : public Prompter {
+public:
+    explicit CountingPrompter(Prompter& inner) : m_inner(inner) {}
+    Answer Ask(Kind kind, const QString& caption, const QString& text, Buttons buttons) override {
+        ++shown;
+        return m_inner.Ask(kind, caption, text, buttons);
+    }
+    int shown = 0;
+
+private:
+    Prompter& m_inner;
+};
+
+// One line of a failure's text: the messages break lines the Windows way.
+QString OneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.simplified();
+}
+
+// Why a check failed: what it would have shown, else its last log line.
+QString ReasonOf(const std::vector<DeferredPrompter::Message>& messages, const QString& lastLog) {
+    for (const auto& m : messages)
+        if (!m.text.isEmpty())
+            return OneLine(m.text);
+    return OneLine(lastLog);
+}
 
 // What a desktop without a handler for the address comes closest to in the old table.
 const QString kNoHandler =
@@ -84,6 +120,8 @@ void UpdateCommands::Install(Workspace& workspace) {
     workspace.SetCommand(QStringLiteral("CheckforUpdate1"), [this] { CheckforUpdate1Click(); });
     workspace.SetCommand(QStringLiteral("DravikWebSiteLink"), [this] { DravikWebSiteLinkClick(); });
     workspace.SetCommand(QStringLiteral("OnlineHandbook1"), [this] { OnlineHandbook1Click(); });
+    if (!m_hooks.showStatus)
+        m_hooks.showStatus = [ws](const QString& text) { ws->ShowStatusMessage(text); };
     workspace.StartupHooks().checkForUpdates = [this] { StartupCheck(); };
     workspace.StartupHooks().offerUpdateBeforeFiling = [this] { return OfferUpdateBeforeFiling(); };
 }
@@ -93,12 +131,41 @@ QString UpdateCommands::UpdaterPath() const {
 }
 
 int UpdateCommands::Check() {
+    return CheckWith(m_prompter, nullptr);
+}
+
+int UpdateCommands::CheckWith(Prompter& prompter, QString* reason) {
     LogObserver observer([this](const QString& line) { m_dm.Log(line); });
-    WebUpdater updater(m_prompter, &observer);
+    WebUpdater updater(prompter, &observer);
     updater.Initialise(m_programPath, m_settingsFile);
     const int result = updater.CheckForUpdates();
     m_readOnlyFolder = result == 1 ? updater.ReadOnlyFolder() : QString();
+    if (reason)
+        *reason = OneLine(observer.last);
     return result;
+}
+
+QString UpdateCommands::UpdateAddress() const {
+    return IniFile(m_settingsFile)
+        .ReadString(WebUpdater::Section, QStringLiteral("UpdateURL"))
+        .trimmed();
+}
+
+bool UpdateCommands::HasAddressToCheck() {
+    if (!UpdateAddress().isEmpty())
+        return true;
+    if (!m_noAddressLogged) {
+        m_noAddressLogged = true;
+        m_dm.Log(NoAddress + QStringLiteral(" No update check is made."));
+    }
+    return false;
+}
+
+void UpdateCommands::ReportQuietFailure(const QString& reason) {
+    const QString line = FailedPrefix + reason;
+    m_dm.Log(line);
+    if (m_hooks.showStatus)
+        m_hooks.showStatus(line);
 }
 
 bool UpdateCommands::Offer(int result) {
@@ -144,11 +211,12 @@ bool UpdateCommands::StartUpdate() {
 }
 
 void UpdateCommands::StartupCheck() {
-    if (m_worker)
+    if (m_worker || !HasAddressToCheck())
         return;
     struct Outcome {
         int result = -1;
         QString readOnlyFolder;
+        QString lastLog;
         std::vector<DeferredPrompter::Message> messages;
     };
     auto outcome = std::make_shared<Outcome>();
@@ -167,12 +235,14 @@ void UpdateCommands::StartupCheck() {
         if (outcome->result == 1)
             outcome->readOnlyFolder = updater.ReadOnlyFolder();
         outcome->messages = std::move(prompter.messages);
+        outcome->lastLog = observer.last;
     });
     connect(m_worker, &QThread::finished, this, [this, outcome] {
         m_worker->deleteLater();
         m_worker = nullptr;
-        for (const DeferredPrompter::Message& m : outcome->messages)
-            m_prompter.Ask(m.kind, m.caption, m.text, m.buttons);
+        // Nobody asked for this check: a failure must not stop the user with a box.
+        if (outcome->result == -1)
+            ReportQuietFailure(ReasonOf(outcome->messages, outcome->lastLog));
         m_readOnlyFolder = outcome->readOnlyFolder;
         OfferFor(outcome->result, outcome->readOnlyFolder, false);
     });
@@ -205,9 +275,18 @@ bool UpdateCommands::WaitForStartupCheck() {
 void UpdateCommands::CheckforUpdate1Click() {
     if (!WaitForStartupCheck())
         return;
-    const int result = Check();
+    if (UpdateAddress().isEmpty()) {
+        m_prompter.Information(NoAddress);
+        return;
+    }
+    CountingPrompter prompter(m_prompter);
+    QString reason;
+    const int result = CheckWith(prompter, &reason);
     if (result == 0)
         m_prompter.Information(UpToDate);
+    else if (result == -1 && prompter.shown == 0)
+        // The user asked: a check that failed without a box of its own still says so.
+        m_prompter.Error(FailedPrefix + reason);
     else
         Offer(result);
 }
@@ -215,7 +294,18 @@ void UpdateCommands::CheckforUpdate1Click() {
 bool UpdateCommands::OfferUpdateBeforeFiling() {
     if (!WaitForStartupCheck())
         return true; // the update was accepted meanwhile: the program is closing
-    return OfferFor(Check(), m_readOnlyFolder, true);
+    if (!HasAddressToCheck())
+        return false;
+    // The report was asked for, not the check: only an update found is worth a question.
+    DeferredPrompter quiet;
+    QString reason;
+    const int result = CheckWith(quiet, &reason);
+    if (result == -1) {
+        std::vector<DeferredPrompter::Message> messages = std::move(quiet.messages);
+        ReportQuietFailure(ReasonOf(messages, reason));
+        return false;
+    }
+    return OfferFor(result, m_readOnlyFolder, true);
 }
 
 void UpdateCommands::OpenPage(const QString& address) {

@@ -29,12 +29,17 @@ public:
         QStringLiteral("After the software has been updated, remember you still need to run the "
                        "report again after the update!!");
     static inline const QString UpdaterName = QStringLiteral("civupdate");
+    static inline const QString NoAddress =
+        QStringLiteral("No update address is set for this installation.");
+    static inline const QString FailedPrefix = QStringLiteral("Update check failed: ");
 
     // What the update needs of the rest of the program.
     struct Hooks {
         std::function<bool()> backup;          // the interactive backup; true when written
         std::function<void()> closeMainWindow; // after the updater started
         std::function<bool(const QUrl&)> openUrl;
+        // A line in the status bar: how a check nobody asked for ended when it failed.
+        std::function<void(const QString&)> showStatus;
     };
 
     UpdateCommands(Dm& dm, Prompter& prompter, Hooks hooks, QObject* parent = nullptr);
@@ -46,13 +51,18 @@ public:
 
     // The check: 1 updates, 0 none, -1 it could not be made (the reason was shown).
     int Check();
+    // The update manifest's address: the settings file's, which the build's default filled in
+    // at the first start; empty when this installation has none.
+    QString UpdateAddress() const;
     // The question for a check's result; Yes starts the update. True when it started.
     bool Offer(int result);
     // Backup question, the date of this update, civupdate started with our path, closing.
     bool StartUpdate();
 
     // The check of start-up, on a worker thread: the window stays usable, and the offer
-    // comes when the answer does.
+    // comes when the answer does. It never interrupts with a failure: that goes to the status
+    // bar and the log ("Update check failed: " and the reason). Without an address nothing is
+    // fetched and the log says so once.
     void StartupCheck();
     bool StartupCheckRunning() const;
 
@@ -70,6 +80,12 @@ public:
 private:
     // The offer, or what stands in its place when the update could not be put in place.
     bool OfferFor(int result, const QString& readOnlyFolder, bool filing);
+    // A check whose failure goes to `prompter`; `reason` gets why it could not be made.
+    int CheckWith(Prompter& prompter, QString* reason);
+    // A failed check nobody asked for: the status bar and the log, no box.
+    void ReportQuietFailure(const QString& reason);
+    // False (and the log says so, once a run) when there is no address to check.
+    bool HasAddressToCheck();
     void OpenPage(const QString& address);
     // Lets a running start-up check end first; false when its offer was taken (closing).
     bool WaitForStartupCheck();
@@ -81,4 +97,5 @@ private:
     QString m_settingsFile;
     QThread* m_worker = nullptr;
     QString m_readOnlyFolder; // of the last check that found updates
+    bool m_noAddressLogged = false;
 };

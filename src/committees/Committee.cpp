@@ -41,7 +41,8 @@ int CampaignStartCycle(int candYear, int officeTerm, int cycleYear) {
     return start;
 }
 
-QDate CommitteeCycleBegin(Database& db, Prompter& prompter, const QString& filerId, int cycleYear) {
+CycleStart CommitteeCycleStart(Database& db, Prompter& prompter, const QString& filerId,
+                               int cycleYear) {
     QSqlQuery q =
         db.Exec(QStringLiteral(
                     "SELECT COMMITTEETYPEID, CANDYEAR, CANDOFFICEID FROM ORGS WHERE FILERID = ?"),
@@ -54,9 +55,16 @@ QDate CommitteeCycleBegin(Database& db, Prompter& prompter, const QString& filer
         const int term = office.isNull() ? 0 : OfficeTerm(db, prompter, office.toInt());
         cycle = CampaignStartCycle(candYear, term, cycleYear);
     }
-    return CycleBeginDate(db, cycle);
+    return FirstDayOfCycle(db, cycle);
+}
+
+QDate CommitteeCycleBegin(Database& db, Prompter& prompter, const QString& filerId, int cycleYear) {
+    const CycleStart start = CommitteeCycleStart(db, prompter, filerId, cycleYear);
+    if (!start.Known())
+        throw NoFilingPeriods(start.cycle);
+    return start.firstDay;
 }
 
 QDate CommitteeCycleEnd(Database& db, int cycleYear) {
-    return CycleEndDate(db, cycleYear);
+    return RequireCycleEnd(db, cycleYear);
 }

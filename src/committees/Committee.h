@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/Periods.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -26,6 +28,11 @@ int CampaignStartCycle(int candYear, int officeTerm, int cycleYear);
 // First day of the committee's campaign span for the cycle: for candidate-style committees
 // the first day of the cycle the span starts in, for all others the first day of the cycle.
 // Office look-up failures are reported through the prompter and count as an unknown term.
+// Raises NoFilingPeriods when the cycle the span starts in has no periods.
 QDate CommitteeCycleBegin(Database& db, Prompter& prompter, const QString& filerId, int cycleYear);
-// Last day of the cycle.
+// The cycle the span starts in and its first day, which is unknown when that cycle has no
+// periods (CycleStart::Message says so).
+CycleStart CommitteeCycleStart(Database& db, Prompter& prompter, const QString& filerId,
+                               int cycleYear);
+// Last day of the cycle; raises NoFilingPeriods when the cycle has no periods.
 QDate CommitteeCycleEnd(Database& db, int cycleYear);

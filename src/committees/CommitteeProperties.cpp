@@ -5,7 +5,9 @@
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
 
+#include <QSqlQuery>
 #include <algorithm>
+#include <set>
 
 namespace {
 const QString kTypeColumn = QStringLiteral("COMMITTEETYPEID");
@@ -76,12 +78,21 @@ bool CommitteeProperties::PrevEnabled() const {
     return m_page != Page::Committee;
 }
 
-const QStringList& CommitteeProperties::YearChoices() {
-    static const QStringList years = {QStringLiteral("2010"), QStringLiteral("2012"),
-                                      QStringLiteral("2014"), QStringLiteral("2016"),
-                                      QStringLiteral("2018"), QStringLiteral("2020"),
-                                      QStringLiteral("2022"), QStringLiteral("2024")};
-    return years;
+QStringList CommitteeProperties::YearChoices(Database& db, const QDate& today) {
+    // Committees registered before the calendar the program keeps still name these years.
+    std::set<int> years = {2010, 2012, 2014, 2016};
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT DISTINCT CYCLE FROM PERIODS WHERE CYCLE <= ?"),
+                          {today.year() + 6});
+    while (q.next())
+        years.insert(q.value(0).toInt());
+    QStringList out;
+    for (int y : years)
+        out << QString::number(y);
+    return out;
+}
+
+QStringList CommitteeProperties::YearChoices() const {
+    return YearChoices(m_store.Db(), m_store.Now().date());
 }
 
 void CommitteeProperties::SetField(const QString& column, const QString& text) {

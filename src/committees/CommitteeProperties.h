@@ -3,12 +3,14 @@
 #include "committees/Choices.h"
 #include "committees/Record.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <vector>
 
+class Database;
 class CommitteeStore;
 class Prompter;
 
@@ -58,7 +60,10 @@ public:
     const std::vector<Choice>& Counties() const { return m_counties; }
     const std::vector<Choice>& Offices() const { return m_offices; }
     const QStringList& States() const { return m_states; }
-    static const QStringList& YearChoices();
+    // The candidate's election years on offer: the years of the earlier committees and every
+    // cycle of the filing calendar up to six years after `today`.
+    static QStringList YearChoices(Database& db, const QDate& today);
+    QStringList YearChoices() const;
 
     const Record& Row() const { return m_row; }
     QVariant Value(const QString& column) const { return m_row.Value(column); }

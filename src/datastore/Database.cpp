@@ -260,6 +260,13 @@ Transaction::~Transaction() {
         m_db.Rollback();
 }
 
+void Transaction::Rollback() {
+    if (m_done)
+        return;
+    m_done = true;
+    m_db.Rollback();
+}
+
 void Transaction::Commit() {
     m_done = true;
     m_db.Commit();

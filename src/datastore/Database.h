@@ -94,6 +94,8 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void Commit();
+    // Ends it now, undoing its work, so that what follows runs outside it.
+    void Rollback();
 
 private:
     Database& m_db;

@@ -89,6 +89,9 @@ public:
     // revision upgrade, office refresh) is done, so that two workstations starting together
     // take turns instead of colliding. Taken outside any transaction.
     virtual void LockStartup(Database& db) const = 0;
+    // Serialises changes to the shared reference rows (periods, limits) inside the open
+    // transaction with the start-up work that upgrades them, and with each other.
+    virtual void LockReferenceData(Database& db) const = 0;
     virtual void UnlockStartup(Database& db) const = 0;
     virtual bool IsUniqueViolation(const QSqlError& error) const = 0;
 

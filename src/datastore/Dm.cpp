@@ -115,7 +115,10 @@ void Dm::Create() {
         Log(QStringLiteral("Saving application version ") + version);
         ini.WriteString(QStringLiteral("UPDATER"), QStringLiteral("LastVersion"), version);
         ini.DeleteKey(QStringLiteral("UPDATER"), QStringLiteral("LastSFUpdate"));
-        if (!ini.ValueExists(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL")))
+        // A build without an update address writes none: an address written here would
+        // later stand in for the one a newer build brings.
+        if (!OptData::DefaultUpdateURL.isEmpty() &&
+            !ini.ValueExists(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL")))
             ini.WriteString(QStringLiteral("UPDATER"), QStringLiteral("UpdateURL"),
                             OptData::DefaultUpdateURL);
         const QString db = QStringLiteral("db");

@@ -21,7 +21,15 @@ int PeriodSelection::InitialRow() const {
     for (size_t i = 0; i < m_periods.size(); ++i)
         if (m_periods[i].Cycle == m_currentCycle && m_periods[i].PeriodId == m_currentPeriod)
             return int(i);
-    return int(m_periods.size()) - 1;
+    int latest = -1;
+    if (m_today.isValid())
+        for (size_t i = 0; i < m_periods.size(); ++i) {
+            const QDate begin = m_periods[i].BeginDate;
+            if (begin.isValid() && begin <= m_today &&
+                (latest < 0 || begin >= m_periods[size_t(latest)].BeginDate))
+                latest = int(i);
+        }
+    return latest >= 0 ? latest : int(m_periods.size()) - 1;
 }
 
 bool PeriodSelection::Confirm(int row) {

@@ -18,15 +18,17 @@ public:
         QDate EndDate;
     };
 
-    PeriodSelection(int currentCycle, int currentPeriod)
-        : m_currentCycle(currentCycle), m_currentPeriod(currentPeriod) {}
+    PeriodSelection(int currentCycle, int currentPeriod, const QDate& today = QDate())
+        : m_currentCycle(currentCycle), m_currentPeriod(currentPeriod), m_today(today) {}
 
     // Every period of every cycle, by cycle and period number.
     void Load(Database& db);
     const std::vector<Period>& Periods() const { return m_periods; }
 
-    // The row of the current cycle and period; the last row when there is none; -1 when
-    // there are no periods at all.
+    // The row of the current cycle and period; when there is none, the period that began
+    // latest on or before today (the calendar reaches years ahead, so the last row would be a
+    // period of a later cycle), or the last row when none has begun or today is not known; -1
+    // when there are no periods at all.
     int InitialRow() const;
 
     // Takes the period of the row; false (and nothing chosen) when the row does not exist.
@@ -38,6 +40,7 @@ public:
 private:
     int m_currentCycle;
     int m_currentPeriod;
+    QDate m_today;
     std::vector<Period> m_periods;
     bool m_confirmed = false;
     int m_chosenCycle = 0;

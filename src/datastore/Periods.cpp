@@ -51,6 +51,22 @@ bool CurrentPeriodCheck::IsDateInCurrentPeriod(Database& db, int currentCycle, i
            m_end > QDateTime(date.addDays(-1), QTime(0, 0));
 }
 
+QString DateNotInPeriodMessage(Database& db, int currentCycle, int currentPeriod) {
+    const QString bare = QStringLiteral("Date not in period");
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT PERIODNAME, BEGINDATE, ENDDATE FROM PERIODS "
+                                         "WHERE CYCLE = ? AND PERIODID = ?"),
+                          {currentCycle, currentPeriod});
+    const QString choose =
+        QStringLiteral("Choose another period under File \u203A Set current period.");
+    if (!q.next())
+        return bare + QStringLiteral(". ") + choose;
+    const auto day = [&](int column) {
+        return db.ReadDateTime(q.value(column)).date().toString(QStringLiteral("MM/dd/yyyy"));
+    };
+    return bare + QLatin1Char(' ') + q.value(0).toString().trimmed() + QStringLiteral(" (") +
+           day(1) + QStringLiteral(" - ") + day(2) + QStringLiteral("). ") + choose;
+}
+
 CyclePeriod FindPeriodOfDate(Database& db, const QDate& date) {
     CyclePeriod result;
     if (!date.isValid())
@@ -78,6 +94,29 @@ QDate CycleEndDate(Database& db, int cycle) {
         .ReadDateTime(
             db.Scalar(QStringLiteral("SELECT max(ENDDATE) FROM PERIODS WHERE CYCLE = ?"), {cycle}))
         .date();
+}
+
+QString CycleStart::NoPeriodsMessage(int cycle) {
+    return QStringLiteral("Cycle %1 has no filing periods. Add them under Lists › Filing Periods.")
+        .arg(cycle);
+}
+
+CycleStart FirstDayOfCycle(Database& db, int cycle) {
+    return CycleStart{cycle, CycleBeginDate(db, cycle)};
+}
+
+QDate RequireCycleBegin(Database& db, int cycle) {
+    const CycleStart start = FirstDayOfCycle(db, cycle);
+    if (!start.Known())
+        throw NoFilingPeriods(cycle);
+    return start.firstDay;
+}
+
+QDate RequireCycleEnd(Database& db, int cycle) {
+    const QDate end = CycleEndDate(db, cycle);
+    if (!end.isValid())
+        throw NoFilingPeriods(cycle);
+    return end;
 }
 
 QString PeriodName(Database& db, int cycle, int period) {

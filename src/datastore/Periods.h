@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Currency.h"
+#include "shell/Errors.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,6 +17,11 @@ bool IsDateInPeriod(Database& db, int cycle, int period, const QDate& date);
 // The entry check against the current period; every date passes while the check is off.
 bool IsDateInCurrentPeriod(Database& db, int currentCycle, int currentPeriod,
                            bool disablePeriodCheck, const QDate& date);
+
+// What a refused date says: the current period by name and days, and where to choose another
+// ("Date not in period 2023 1st Quarter Report (01/01/2023 - 03/31/2023). Choose another period
+// under File › Set current period."); the bare "Date not in period" when no period is set.
+QString DateNotInPeriodMessage(Database& db, int currentCycle, int currentPeriod);
 
 // The same entry check with the period's days read once and kept: every add checks its date,
 // and PERIODS changes only when the database is upgraded at start-up, before any entry. Asking
@@ -45,6 +51,35 @@ CyclePeriod FindPeriodOfDate(Database& db, const QDate& date);
 
 // First and last day covered by the cycle's periods; an invalid date when it has none.
 QDate CycleBeginDate(Database& db, int cycle);
+
+// The first day of a cycle, for everything that sums or lists from there (a campaign's limit
+// window, a report's "to date" figures, the refund list, the contributors export). A cycle
+// without periods has no first day, and nothing may then run with a made-up one: the caller
+// stops with Message(), or (the entry window) goes on without the check it would bound.
+struct CycleStart {
+    int cycle = 0;
+    QDate firstDay; // invalid when the cycle has no periods
+    bool Known() const { return firstDay.isValid(); }
+    QString Message() const { return NoPeriodsMessage(cycle); }
+    // "Cycle 2014 has no filing periods. Add them under Lists › Filing Periods."
+    static QString NoPeriodsMessage(int cycle);
+};
+CycleStart FirstDayOfCycle(Database& db, int cycle);
+
+// Raised where a cycle's first or last day is needed and the cycle has no periods.
+class NoFilingPeriods : public CivError {
+public:
+    explicit NoFilingPeriods(int cycle)
+        : CivError(CycleStart::NoPeriodsMessage(cycle)), m_cycle(cycle) {}
+    int Cycle() const { return m_cycle; }
+
+private:
+    int m_cycle;
+};
+// The cycle's first day, or NoFilingPeriods.
+QDate RequireCycleBegin(Database& db, int cycle);
+// The cycle's last day, or NoFilingPeriods.
+QDate RequireCycleEnd(Database& db, int cycle);
 QDate CycleEndDate(Database& db, int cycle);
 
 QString PeriodName(Database& db, int cycle, int period);

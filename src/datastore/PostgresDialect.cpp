@@ -174,6 +174,12 @@ void PostgresDialect::LockStartup(Database& db) const {
     db.Scalar(QStringLiteral("SELECT pg_advisory_lock(?, ?)"), {kStartupLock, 0});
 }
 
+void PostgresDialect::LockReferenceData(Database& db) const {
+    // The start-up lock's key, held to the end of the transaction: a workstation upgrading the
+    // calendar and one editing it take turns.
+    db.Scalar(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {kStartupLock, 0});
+}
+
 void PostgresDialect::UnlockStartup(Database& db) const {
     db.Scalar(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {kStartupLock, 0});
 }

@@ -23,6 +23,7 @@ public:
     void LockCommittee(Database& db, const QString& filerId) const override;
     std::optional<SqlExpression> NextTransIdExpression(const QString& filerId) const override;
     void LockStartup(Database& db) const override;
+    void LockReferenceData(Database& db) const override;
     void UnlockStartup(Database& db) const override;
     bool IsUniqueViolation(const QSqlError& error) const override;
 

@@ -7,6 +7,16 @@ namespace {
 // Cycle 2018 starts with the statute change of 11/09/2016; cycle 2022's candidates' report
 // reaches back to 2019, so periods of one cycle overlap.
 const PeriodRow kPeriods[] = {
+    // Cycle 2016 only so far as a campaign of a four-year office that began then needs a first
+    // day; its quarterly reports follow the rule of the later cycles.
+    {2016, 1, "2015 1st Quarter Report", 20150101, 20150331, 20150401, 20150416, "N"},
+    {2016, 2, "2015 2nd Quarter Report", 20150401, 20150630, 20150701, 20150716, "N"},
+    {2016, 3, "2015 3rd Quarter Report", 20150701, 20150930, 20151001, 20151016, "N"},
+    {2016, 4, "2015 4th Quarter Report", 20151001, 20151231, 20160101, 20160116, "N"},
+    {2016, 5, "2016 1st Quarter Report", 20160101, 20160331, 20160401, 20160416, "N"},
+    {2016, 6, "2016 2nd Quarter Report", 20160401, 20160630, 20160701, 20160716, "N"},
+    {2016, 7, "2016 3rd Quarter Report", 20160701, 20160930, 20161001, 20161016, "N"},
+    {2016, 8, "2016 4th Quarter Report", 20161001, 20161231, 20170101, 20170116, "N"},
     {2018, 1, "2016 4th Quarter Report", 20161109, 20161231, 20170101, 20170116, "N"},
     {2018, 2, "2017 1st Quarter Report", 20170101, 20170331, 20170401, 20170416, "N"},
     {2018, 3, "2017 2nd Quarter Report", 20170401, 20170630, 20170701, 20170716, "N"},
@@ -47,6 +57,36 @@ const PeriodRow kPeriods[] = {
     {2024, 2, "2023 2nd Quarter Report", 20230401, 20230630, 20230701, 20230717, "N"},
     {2024, 3, "2023 3rd Quarter Report", 20230701, 20230930, 20231001, 20231016, "N"},
     {2024, 4, "2023 4th Quarter Report (PACs)", 20231001, 20231231, 20240101, 20240116, "N"},
+    // From here on the quarterly reports alone (PeriodCalendar::QuarterlyReports); the
+    // pre-election reports depend on each election's date and are entered by the user.
+    {2024, 5, "2024 1st Quarter Report", 20240101, 20240331, 20240401, 20240416, "N"},
+    {2024, 6, "2024 2nd Quarter Report", 20240401, 20240630, 20240701, 20240716, "N"},
+    {2024, 7, "2024 3rd Quarter Report", 20240701, 20240930, 20241001, 20241016, "N"},
+    {2024, 8, "2024 4th Quarter Report", 20241001, 20241231, 20250101, 20250116, "N"},
+    {2026, 1, "2025 1st Quarter Report", 20250101, 20250331, 20250401, 20250416, "N"},
+    {2026, 2, "2025 2nd Quarter Report", 20250401, 20250630, 20250701, 20250716, "N"},
+    {2026, 3, "2025 3rd Quarter Report", 20250701, 20250930, 20251001, 20251016, "N"},
+    {2026, 4, "2025 4th Quarter Report", 20251001, 20251231, 20260101, 20260116, "N"},
+    {2026, 5, "2026 1st Quarter Report", 20260101, 20260331, 20260401, 20260416, "N"},
+    {2026, 6, "2026 2nd Quarter Report", 20260401, 20260630, 20260701, 20260716, "N"},
+    {2026, 7, "2026 3rd Quarter Report", 20260701, 20260930, 20261001, 20261016, "N"},
+    {2026, 8, "2026 4th Quarter Report", 20261001, 20261231, 20270101, 20270116, "N"},
+    {2028, 1, "2027 1st Quarter Report", 20270101, 20270331, 20270401, 20270416, "N"},
+    {2028, 2, "2027 2nd Quarter Report", 20270401, 20270630, 20270701, 20270716, "N"},
+    {2028, 3, "2027 3rd Quarter Report", 20270701, 20270930, 20271001, 20271016, "N"},
+    {2028, 4, "2027 4th Quarter Report", 20271001, 20271231, 20280101, 20280116, "N"},
+    {2028, 5, "2028 1st Quarter Report", 20280101, 20280331, 20280401, 20280416, "N"},
+    {2028, 6, "2028 2nd Quarter Report", 20280401, 20280630, 20280701, 20280716, "N"},
+    {2028, 7, "2028 3rd Quarter Report", 20280701, 20280930, 20281001, 20281016, "N"},
+    {2028, 8, "2028 4th Quarter Report", 20281001, 20281231, 20290101, 20290116, "N"},
+    {2030, 1, "2029 1st Quarter Report", 20290101, 20290331, 20290401, 20290416, "N"},
+    {2030, 2, "2029 2nd Quarter Report", 20290401, 20290630, 20290701, 20290716, "N"},
+    {2030, 3, "2029 3rd Quarter Report", 20290701, 20290930, 20291001, 20291016, "N"},
+    {2030, 4, "2029 4th Quarter Report", 20291001, 20291231, 20300101, 20300116, "N"},
+    {2030, 5, "2030 1st Quarter Report", 20300101, 20300331, 20300401, 20300416, "N"},
+    {2030, 6, "2030 2nd Quarter Report", 20300401, 20300630, 20300701, 20300716, "N"},
+    {2030, 7, "2030 3rd Quarter Report", 20300701, 20300930, 20301001, 20301016, "N"},
+    {2030, 8, "2030 4th Quarter Report", 20301001, 20301231, 20310101, 20310116, "N"},
 };
 
 constexpr const char* kIndividual = "Individual contribution to a candidate";

@@ -105,14 +105,6 @@ std::vector<PeriodRow> CurrentPeriods(int cycle, std::initializer_list<int> ids)
     return rows;
 }
 
-std::vector<PeriodRow> CurrentCycle(int cycle) {
-    std::vector<PeriodRow> rows;
-    for (const PeriodRow& p : ReferenceData::Periods())
-        if (p.cycle == cycle)
-            rows.push_back(p);
-    return rows;
-}
-
 std::vector<ReferenceData::LimitRow> CurrentLimits(int cycle) {
     std::vector<ReferenceData::LimitRow> rows;
     for (const ReferenceData::LimitRow& l : ReferenceData::Limits())
@@ -264,7 +256,28 @@ void Step44(Database& db) {
     ReplaceCycles(db, {2024}, kCycle2024First);
 }
 void Step45(Database& db) {
-    ReplaceCycles(db, {2024}, CurrentCycle(2024));
+    ReplaceCycles(db, {2024}, CurrentPeriods(2024, {1, 2, 3, 4}));
+}
+// The calendar up to 2030 and cycle 2016's first day. The treasurer may have entered some of
+// these periods already (or an older program left rows of cycle 2016): what is there stays as
+// it is, only missing periods are added, and cycle 2016 only when it has none at all.
+void Step46(Database& db) {
+    std::vector<PeriodRow> rows;
+    const bool has2016 =
+        db.Scalar(QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ?"), {2016}).toInt() >
+        0;
+    for (const PeriodRow& p : ReferenceData::Periods()) {
+        if (p.cycle == 2016 && has2016)
+            continue;
+        if (p.cycle != 2016 && p.cycle < 2024)
+            continue;
+        if (db.Scalar(
+                  QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
+                  {p.cycle, p.periodId})
+                .toInt() == 0)
+            rows.push_back(p);
+    }
+    Insert(db, rows);
 }
 
 struct Step {
@@ -276,7 +289,7 @@ const Step kSteps[] = {
     {23, Step23}, {24, Step24}, {25, Step25}, {26, Step26}, {27, Step27}, {28, Step28},
     {29, Step29}, {31, Step31}, {32, Step32}, {33, Step33}, {34, Step34}, {35, Step35},
     {36, Step36}, {37, Step37}, {38, Step38}, {39, Step39}, {40, Step40}, {41, Step41},
-    {42, Step42}, {43, Step43}, {44, Step44}, {45, Step45},
+    {42, Step42}, {43, Step43}, {44, Step44}, {45, Step45}, {46, Step46},
 };
 
 template <typename Fn>

@@ -11,7 +11,7 @@ class Database;
 namespace Schema {
 
 // The revision a database reaches after every upgrade step, and at which a new one starts.
-constexpr int kCurrentRevision = 45;
+constexpr int kCurrentRevision = 46;
 
 // In creation order: a table comes after the tables its foreign keys name.
 std::vector<TableDef> Tables();

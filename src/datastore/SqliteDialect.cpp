@@ -155,6 +155,10 @@ void SqliteDialect::LockCommittee(Database&, const QString&) const {
     // BEGIN IMMEDIATE already holds the database's single write lock.
 }
 
+void SqliteDialect::LockReferenceData(Database&) const {
+    // BEGIN IMMEDIATE already holds the database's single write lock.
+}
+
 void SqliteDialect::LockStartup(Database& db) const {
     // Several programs of this machine may open the file at once (the program, civctl from a
     // scheduled job). A lock on a file beside the database lets them take turns; the system

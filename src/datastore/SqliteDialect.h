@@ -21,6 +21,7 @@ public:
     QStringList IndexNames(Database& db) const override;
     void LockCommittee(Database& db, const QString& filerId) const override;
     void LockStartup(Database& db) const override;
+    void LockReferenceData(Database& db) const override;
     void UnlockStartup(Database& db) const override;
     bool IsUniqueViolation(const QSqlError& error) const override;
 

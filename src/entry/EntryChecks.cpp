@@ -3,6 +3,7 @@
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
 #include "datastore/Dm.h"
+#include "datastore/Periods.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/TransactBuffer.h"
 #include "limits/Limits.h"
@@ -29,7 +30,7 @@ std::optional<EntryRefusal> EntryChecks::CheckRow(LedgerContext& context, const 
             QStringLiteral("Statute Change Date Violation (date must be 11/9/2016 or later)"),
             EntryField::Date};
     if (!context.IsDateInCurrentPeriod(date))
-        return EntryRefusal{QStringLiteral("Date not in period"), EntryField::Date};
+        return EntryRefusal{context.DateNotInPeriodText(), EntryField::Date};
     if (kind.Checks(ExtraCheck::CandidateRequired) &&
         IsEmptyId(row.Value(QStringLiteral("CANDIDATEID"))))
         return EntryRefusal{QStringLiteral("Candidate must be specified"), EntryField::Candidate};
@@ -38,43 +39,53 @@ std::optional<EntryRefusal> EntryChecks::CheckRow(LedgerContext& context, const 
     return std::nullopt;
 }
 
-std::optional<QString> EntryChecks::CheckLimit(LedgerContext& context, Limits& limits,
-                                               const KindInfo& kind, int nameId,
-                                               const QString& nameText, Currency amount) {
+LimitVerdict EntryChecks::CheckLimit(LedgerContext& context, Limits& limits, const KindInfo& kind,
+                                     int nameId, const QString& nameText, Currency amount) {
     if (kind.limitCheck == LimitCheck::None || !limits.OverLimitWarningApplies())
-        return std::nullopt;
+        return {};
     std::optional<LimitCheckResult> result;
     QString who;
-    switch (kind.limitCheck) {
-    case LimitCheck::Individual:
-        result = limits.CheckIndividualLimit(nameId, amount);
-        who = QStringLiteral("Invididual");
-        break;
-    case LimitCheck::Committee:
-        result = limits.CheckCommitteeLimit(nameId, amount);
-        who = QStringLiteral("Committee");
-        break;
-    case LimitCheck::ByNameType: {
-        const int type =
-            context.Db()
-                .Scalar(QStringLiteral(
-                            "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-                        {context.CurrentFilerId(), nameId})
-                .toInt();
-        if (type == NameType::Individual) {
+    try {
+        switch (kind.limitCheck) {
+        case LimitCheck::Individual:
             result = limits.CheckIndividualLimit(nameId, amount);
             who = QStringLiteral("Invididual");
-        } else if (type == NameType::Pac) {
-            result = limits.CheckPacLimit(nameId, amount);
-            who = QStringLiteral("PAC");
+            break;
+        case LimitCheck::Committee:
+            result = limits.CheckCommitteeLimit(nameId, amount);
+            who = QStringLiteral("Committee");
+            break;
+        case LimitCheck::ByNameType: {
+            const int type =
+                context.Db()
+                    .Scalar(QStringLiteral(
+                                "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
+                            {context.CurrentFilerId(), nameId})
+                    .toInt();
+            if (type == NameType::Individual) {
+                result = limits.CheckIndividualLimit(nameId, amount);
+                who = QStringLiteral("Invididual");
+            } else if (type == NameType::Pac) {
+                result = limits.CheckPacLimit(nameId, amount);
+                who = QStringLiteral("PAC");
+            }
+            break;
         }
-        break;
+        case LimitCheck::None:
+            break;
+        }
+    } catch (const NoFilingPeriods& e) {
+        // The campaign has no first day to total from: the entry is saved unchecked, and the
+        // treasurer is told what is missing.
+        return {QString(), e.message()};
     }
-    case LimitCheck::None:
-        break;
-    }
-    if (!result || result->ok)
-        return std::nullopt;
-    return QStringLiteral("Over limit contribution for ") + who + QStringLiteral(" Contributor ") +
-           nameText + QStringLiteral(" by ") + result->excess.Message();
+    if (!result)
+        return {};
+    if (!result->recorded)
+        return {QString(), NoLimitsRecordedMessage(limits.Cycle())};
+    if (result->ok)
+        return {};
+    return {QStringLiteral("Over limit contribution for ") + who + QStringLiteral(" Contributor ") +
+                nameText + QStringLiteral(" by ") + result->excess.Message(),
+            QString()};
 }

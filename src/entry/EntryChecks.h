@@ -20,6 +20,14 @@ struct EntryRefusal {
     EntryField field = EntryField::None;
 };
 
+// What the limit check found: the over-limit message that refuses the entry, or a notice
+// that it goes on unchecked (no limits recorded, no periods to total from); both empty when
+// it passed.
+struct LimitVerdict {
+    QString refusal;
+    QString notice;
+};
+
 // The checks a save of the entry window runs, in their fixed order, without the window: the
 // window shows the refusal in a box, the contributions import lists it against the row. Both
 // go through these, so the two never disagree about what may be saved.
@@ -30,10 +38,10 @@ namespace EntryChecks {
 std::optional<EntryRefusal> CheckRow(LedgerContext& context, const KindInfo& kind,
                                      const TransactBuffer& row);
 
-// The over-limit warning of a candidate committee for adding `amount` to the name's total
-// (nullopt when no check applies or the total stays within the limit). `nameText` is the
-// name as the message shows it.
-std::optional<QString> CheckLimit(LedgerContext& context, Limits& limits, const KindInfo& kind,
-                                  int nameId, const QString& nameText, Currency amount);
+// The over-limit check of a candidate committee for adding `amount` to the name's total.
+// `nameText` is the name as the message shows it. Inside the transaction that writes the row,
+// after the committee's lock, so that two gifts saved at once are counted together.
+LimitVerdict CheckLimit(LedgerContext& context, Limits& limits, const KindInfo& kind, int nameId,
+                        const QString& nameText, Currency amount);
 
 } // namespace EntryChecks

@@ -11,7 +11,6 @@
 
 namespace {
 const QDate kStatuteChangeDate(2016, 11, 9);
-const QString kDateNotInPeriod = QStringLiteral("Date not in period");
 const QString kAmountMustBeEntered = QStringLiteral("Amount must be entered");
 const QString kClosing = QStringLiteral("There are no more outstanding expenses. Closing.");
 
@@ -67,9 +66,14 @@ OutstandingItemWizard::OutstandingItemWizard(LedgerContext& context, const Wizar
     m_query.credit = command.credit;
     if (command.kind == WizardKind::Refund) {
         Database& db = context.Db();
-        m_query.rangeBegin =
-            CommitteeCycleBegin(db, context.prompter(), context.CurrentFilerId(), currentCycle);
-        m_query.rangeEnd = CycleEndDate(db, currentCycle).addDays(1);
+        // Without the span's first and last day there is no list to show: Open says why.
+        try {
+            m_query.rangeBegin =
+                CommitteeCycleBegin(db, context.prompter(), context.CurrentFilerId(), currentCycle);
+            m_query.rangeEnd = CommitteeCycleEnd(db, currentCycle).addDays(1);
+        } catch (const NoFilingPeriods& e) {
+            m_rangeProblem = e.message();
+        }
     }
     m_date = context.Now().date();
 }
@@ -77,6 +81,12 @@ OutstandingItemWizard::OutstandingItemWizard(LedgerContext& context, const Wizar
 OutstandingItemWizard::~OutstandingItemWizard() = default;
 
 bool OutstandingItemWizard::Open() {
+    if (!m_rangeProblem.isEmpty()) {
+        m_items.clear();
+        m_selected = -1;
+        m_ctx.prompter().Error(m_rangeProblem);
+        return false;
+    }
     m_items = ReadOutstandingItems(m_ctx.Db(), m_ctx.CurrentFilerId(), m_query);
     if (m_items.empty()) {
         m_selected = -1;
@@ -139,7 +149,7 @@ bool OutstandingItemWizard::CheckAdd(int result) {
         m_ctx.prompter().Error(kAmountMustBeEntered);
         return false;
     case AddResult::DateNotInPeriod:
-        Refuse(Field::Date, kDateNotInPeriod);
+        Refuse(Field::Date, m_ctx.DateNotInPeriodText());
         return false;
     case AddResult::Failed:
     case AddResult::InvalidAccounts:
@@ -195,7 +205,7 @@ bool OutstandingItemWizard::Post(bool next) {
             return false;
         }
         if (!m_ctx.IsDateInCurrentPeriod(m_date)) {
-            Refuse(Field::Date, kDateNotInPeriod);
+            Refuse(Field::Date, m_ctx.DateNotInPeriodText());
             return false;
         }
         if (m_date < item->date) {

@@ -97,6 +97,7 @@ private:
     std::unique_ptr<LedgerStore> m_store;
     const WizardCommand& m_command;
     OutstandingListQuery m_query;
+    QString m_rangeProblem; // why the refund list has no range; empty when it has one
     BusyBox m_busyBox;
     std::vector<OutstandingItem> m_items;
     int m_selected = -1;

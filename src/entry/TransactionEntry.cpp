@@ -6,6 +6,7 @@
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
 #include "datastore/Dm.h"
+#include "datastore/Periods.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
@@ -158,6 +159,10 @@ bool TransactionEntry::SelectName(int nameId) {
 }
 
 void TransactionEntry::SetNameText(const QString& text) {
+    // Typed text is a change even before it names anybody: a window holding a name nobody
+    // has added yet must neither close on OK without a word nor quit without asking.
+    if (text != m_nameText)
+        m_modified = true;
     m_nameText = text;
     const NameItem* item = FindByText(m_names, text);
     SetValue(kNameId, item ? QVariant(item->nameId) : QVariant());
@@ -173,6 +178,8 @@ bool TransactionEntry::SelectCandidate(int nameId) {
 }
 
 void TransactionEntry::SetCandidateText(const QString& text) {
+    if (text != m_candidateText)
+        m_modified = true;
     m_candidateText = text;
     const NameItem* item = FindByText(m_candidates, text);
     SetValue(kCandidateId, item ? QVariant(item->nameId) : QVariant());
@@ -216,14 +223,8 @@ bool TransactionEntry::CheckEntry() {
     return true;
 }
 
-bool TransactionEntry::CheckLimit(Currency amount) {
-    const std::optional<QString> warning =
-        EntryChecks::CheckLimit(m_ctx, m_limits, m_kind, m_row.NameId(), m_nameText, amount);
-    if (!warning)
-        return true;
-    m_ctx.prompter().Message(*warning);
-    m_focus = FirstField();
-    return false;
+LimitVerdict TransactionEntry::CheckLimit(Currency amount) {
+    return EntryChecks::CheckLimit(m_ctx, m_limits, m_kind, m_row.NameId(), m_nameText, amount);
 }
 
 bool TransactionEntry::Save() {
@@ -231,16 +232,30 @@ bool TransactionEntry::Save() {
     const Currency limitAmount = IsNew() ? m_row.Amount() : m_row.Amount() - m_openingAmount;
     if (m_kind.Checks(ExtraCheck::NameNotRequired))
         SetValue(kNameId, 0);
-    if (!CheckEntry() || !CheckLimit(limitAmount))
+    if (!CheckEntry())
         return false;
 
     const bool withExpenditure =
         m_kind.kind == TransactionKind::ReceiveInKind && IsNew() && m_expended;
     const TransactBuffer before = m_row;
     std::vector<int> written;
+    LimitVerdict verdict;
     {
         // The contribution and the expenditure it brings along go in together or not at all.
+        // The limit check runs inside the same transaction, after the committee's lock is
+        // taken (on a file database the transaction itself holds the write lock): two
+        // workstations saving gifts of one contributor at once cannot both pass on totals that
+        // leave out the other's gift.
         Transaction tx(m_ctx.Db());
+        m_ctx.Db().dialect().LockCommittee(m_ctx.Db(), m_ctx.CurrentFilerId());
+        verdict = CheckLimit(limitAmount);
+        if (!verdict.refusal.isEmpty()) {
+            // Told after the transaction has ended: nobody waits on the message box.
+            tx.Rollback();
+            m_ctx.prompter().Message(verdict.refusal);
+            m_focus = FirstField();
+            return false;
+        }
         int newId = 0;
         // The store has shown why; the entry stays as typed, so nothing is lost.
         if (!m_store->SaveEntry(m_row, m_kind.debit, m_kind.credit, &newId)) {
@@ -275,6 +290,8 @@ bool TransactionEntry::Save() {
     }
     m_saved.insert(m_saved.end(), written.begin(), written.end());
     m_modified = false;
+    if (!verdict.notice.isEmpty() && ShowOncePerRun(verdict.notice))
+        m_ctx.prompter().Information(verdict.notice);
     if (IsNew())
         StartNewRow(m_lastDate, true);
     m_focus = FirstField();

@@ -140,7 +140,7 @@ private:
     void StartNewRow(const QDate& date, bool next);
     bool Refuse(const QString& message, EntryField field);
     bool CheckEntry();
-    bool CheckLimit(Currency amount);
+    LimitVerdict CheckLimit(Currency amount);
     void ReadNames();
     std::vector<NameItem> ReadNameList(const std::vector<int>& types) const;
     bool LeaveBox(bool candidate, bool cancelHasFocus);

@@ -44,21 +44,39 @@ public:
             if (opt.DisablePeriodCheck())
                 return true;
             if (!m_cycleRead) {
-                const int cycle = m_options.cycle > 0 ? m_options.cycle : opt.CurrentCycle();
-                m_begin = CycleBeginDate(m_dm.Db(), cycle);
-                m_end = CycleEndDate(m_dm.Db(), cycle);
+                m_begin = CycleBeginDate(m_dm.Db(), Cycle());
+                m_end = CycleEndDate(m_dm.Db(), Cycle());
                 m_cycleRead = true;
             }
             return m_begin.isValid() && m_end.isValid() && date >= m_begin && date <= m_end;
         }
         return false;
     }
+    QString DateNotInPeriodText() override {
+        if (m_periodText.isEmpty()) {
+            switch (m_options.dates) {
+            case ContributionsImportOptions::Dates::CurrentPeriod:
+                m_periodText = DmLedgerContext::DateNotInPeriodText();
+                break;
+            case ContributionsImportOptions::Dates::Period:
+                m_periodText = DateNotInPeriodMessage(m_dm.Db(), m_options.cycle, m_options.period);
+                break;
+            case ContributionsImportOptions::Dates::Cycle:
+                m_periodText = QStringLiteral("Date not in cycle %1").arg(Cycle());
+                break;
+            }
+        }
+        return m_periodText;
+    }
     void RefreshViews() override {}
     void ConfirmSound() override {}
 
 private:
+    int Cycle() const { return m_options.cycle > 0 ? m_options.cycle : m_dm.Opt().CurrentCycle(); }
+
     Dm& m_dm;
     const ContributionsImportOptions& m_options;
+    QString m_periodText;
     bool m_cycleRead = false;
     QDate m_begin, m_end;
 };
@@ -209,8 +227,11 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
     NameStore names(db, filerId, [&] { return now; });
     AccountChart chart;
 
-    // Everything of the import, names included, goes in together or not at all.
+    // Everything of the import, names included, goes in together or not at all. The
+    // committee's lock is held throughout, as the entry window holds it around its limit check
+    // and insert: no gift saved elsewhere meanwhile escapes the totals the rows are checked on.
     Transaction tx(db);
+    db.dialect().LockCommittee(db, filerId);
 
     QHash<QString, std::vector<KnownName>> known;
     {
@@ -381,9 +402,12 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
                 }
             }
             if (!refund) {
-                if (const std::optional<QString> over =
-                        EntryChecks::CheckLimit(context, limits, kind, nameId, nameValue, value))
-                    throw RowRefused(*over);
+                const LimitVerdict verdict =
+                    EntryChecks::CheckLimit(context, limits, kind, nameId, nameValue, value);
+                if (!verdict.refusal.isEmpty())
+                    throw RowRefused(verdict.refusal);
+                if (!verdict.notice.isEmpty() && !s.notices.contains(verdict.notice))
+                    s.notices << verdict.notice;
             }
             LedgerRow posted;
             posted.nameId = nameId;
@@ -492,17 +516,18 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
 }
 
 QStringList ContributionsImport::SummaryLines(const ImportSummary& s) {
-    return {QStringLiteral("Rows read: %1").arg(s.rowsRead),
-            QStringLiteral("Names matched: %1").arg(s.namesMatched),
-            QStringLiteral("Names new: %1").arg(s.namesNew),
-            QStringLiteral("Contributions: %1").arg(s.contributions),
-            QStringLiteral("Refunds: %1").arg(s.refunds),
-            QStringLiteral("Skipped (already imported): %1").arg(s.skipped),
-            QStringLiteral("Refused: %1").arg(s.refused),
-            QStringLiteral("Gross: ") + s.gross.Display(),
-            QStringLiteral("Fees: ") + s.fees.Display(),
-            QStringLiteral("Net: ") + s.Net().Display(),
-            QStringLiteral("Batch: ") + s.batch};
+    QStringList lines{QStringLiteral("Rows read: %1").arg(s.rowsRead),
+                      QStringLiteral("Names matched: %1").arg(s.namesMatched),
+                      QStringLiteral("Names new: %1").arg(s.namesNew),
+                      QStringLiteral("Contributions: %1").arg(s.contributions),
+                      QStringLiteral("Refunds: %1").arg(s.refunds),
+                      QStringLiteral("Skipped (already imported): %1").arg(s.skipped),
+                      QStringLiteral("Refused: %1").arg(s.refused),
+                      QStringLiteral("Gross: ") + s.gross.Display(),
+                      QStringLiteral("Fees: ") + s.fees.Display(),
+                      QStringLiteral("Net: ") + s.Net().Display(),
+                      QStringLiteral("Batch: ") + s.batch};
+    return lines + s.notices;
 }
 
 QString ContributionsImport::NoteLine(const ImportRowNote& n) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct ImportSummary {
     // Why the fee row cannot be posted (no vendor chosen, its date refused); the import then
     // writes nothing.
     QString feeProblem;
+    // What the treasurer should know about the checks (no limits recorded for the cycle, no
+    // periods to total from), each once.
+    QStringList notices;
     std::vector<ImportRowNote> notes; // in file order
 };
 

@@ -28,6 +28,11 @@ bool DmLedgerContext::IsDateInCurrentPeriod(const QDate& date) {
                                                opt.DisablePeriodCheck(), date);
 }
 
+QString DmLedgerContext::DateNotInPeriodText() {
+    const OptData& opt = m_dm.Opt();
+    return DateNotInPeriodMessage(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod());
+}
+
 QDateTime DmLedgerContext::Now() {
     return m_dm.Now();
 }

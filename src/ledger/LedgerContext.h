@@ -21,6 +21,8 @@ public:
     virtual QString CurrentFilerId() = 0;
     // The entry check against the current period (true while the check is disabled).
     virtual bool IsDateInCurrentPeriod(const QDate& date) = 0;
+    // What a date outside the current period is refused with: the period and how to change it.
+    virtual QString DateNotInPeriodText() { return QStringLiteral("Date not in period"); }
     virtual QDateTime Now() = 0;
     virtual void SetRunStart(const QDateTime& value) = 0;
     // Re-reads the open list windows and registers.
@@ -39,6 +41,7 @@ public:
     Prompter& prompter() override;
     QString CurrentFilerId() override;
     bool IsDateInCurrentPeriod(const QDate& date) override;
+    QString DateNotInPeriodText() override;
     QDateTime Now() override;
     void SetRunStart(const QDateTime& value) override;
     void RefreshViews() override;

@@ -31,8 +31,11 @@ struct LimitScanReport {
 
 // Every contributor of the committee in the limit window, individuals, PACs and super PACs
 // in turn, checked against its limit; each violation is reported as a red line. True when
-// any was found. Database errors propagate (the scan ends there).
-bool ScanLimitViolations(Limits& limits, const LimitScanReport& report);
+// any was found. A type whose limit is not recorded for the cycle is not checked; the scan
+// lists those types in one red line and sets *limitsMissing. Database errors, and
+// NoFilingPeriods when the limit window has no first day, propagate (the scan ends there).
+bool ScanLimitViolations(Limits& limits, const LimitScanReport& report,
+                         bool* limitsMissing = nullptr);
 
 // What the Checkup Results window does, without the window.
 class LimitCheckup {
@@ -53,6 +56,10 @@ public:
     bool CloseWhenDone() const { return m_automatic; }
     bool ViolationsFound() const { return m_violations; }
     bool Scanned() const { return m_scanned; }
+    bool LimitsMissing() const { return m_limitsMissing; }
+    // Why the scan stopped before it began (a cycle without periods), as shown in red;
+    // empty when it ran.
+    const QString& Stopped() const { return m_stopped; }
     const QString& Error() const { return m_error; }
 
 private:
@@ -61,5 +68,7 @@ private:
     bool m_automatic;
     bool m_violations = false;
     bool m_scanned = false;
+    bool m_limitsMissing = false;
+    QString m_stopped;
     QString m_error;
 };

@@ -8,6 +8,8 @@
 #include "ledger/Accounts.h"
 #include "shell/OptData.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -22,6 +24,31 @@ int ContributionAccount(ContributionType type) {
     return type == ContributionType::Individual ? Acct::Individual : Acct::Pac;
 }
 } // namespace
+
+QString NoLimitsRecordedMessage(int cycle) {
+    return QStringLiteral("No contribution limits are recorded for cycle %1. The entry is saved "
+                          "without a limit check. Enter the limits under Lists › Campaign Limits.")
+        .arg(cycle);
+}
+
+namespace {
+QMutex g_noticesMutex;
+QSet<QString> g_noticesShown;
+} // namespace
+
+void ResetOncePerRunNotices() {
+    const QMutexLocker lock(&g_noticesMutex);
+    g_noticesShown.clear();
+}
+
+bool ShowOncePerRun(const QString& notice) {
+    const QMutexLocker lock(&g_noticesMutex);
+    QSet<QString>& shown = g_noticesShown;
+    if (shown.contains(notice))
+        return false;
+    shown.insert(notice);
+    return true;
+}
 
 QString NameCondition(ContributionType type, QVariantList& params) {
     switch (type) {
@@ -78,7 +105,8 @@ int Limits::OfficeLevel() {
     return OfficeLevelOf(ReadCommittee().candOfficeId);
 }
 
-Currency Limits::LimitFor(int cycle, ContributionType type, int level, bool participating) {
+std::optional<Currency> Limits::LimitFor(int cycle, ContributionType type, int level,
+                                         bool participating) {
     // The committees taking part in the clean-elections programme have their own statewide
     // and legislative limits; local offices have one limit for all.
     QString column = QStringLiteral("LOCALLIMIT");
@@ -87,11 +115,21 @@ Currency Limits::LimitFor(int cycle, ContributionType type, int level, bool part
             participating ? QStringLiteral("CCECSTATEWIDELIMIT") : QStringLiteral("STATEWIDELIMIT");
     else if (level == 2)
         column = participating ? QStringLiteral("CCECLEGLIMIT") : QStringLiteral("LEGLIMIT");
-    const QVariant value =
-        m_db.Scalar(QStringLiteral("SELECT ") + column +
-                        QStringLiteral(" FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
-                    {cycle, int(type)});
+    QSqlQuery q =
+        m_db.Exec(QStringLiteral("SELECT ") + column +
+                      QStringLiteral(" FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
+                  {cycle, int(type)});
+    if (!q.next())
+        return std::nullopt;
+    const QVariant value = q.value(0);
     return value.isNull() ? Currency() : Currency::FromVariant(value);
+}
+
+bool Limits::LimitRecorded(int cycle, ContributionType type) {
+    return m_db.Scalar(QStringLiteral(
+                           "SELECT count(*) FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
+                       {cycle, int(type)})
+               .toInt() > 0;
 }
 
 QDate Limits::WindowBegin() {
@@ -143,7 +181,13 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     const Currency refunds = MoneySum::Read(q.value(1));
     q.finish();
     r.total = contributions - refunds + amount;
-    r.limit = LimitFor(m_cycle, type, OfficeLevel(), ReadCommittee().participating);
+    const std::optional<Currency> limit =
+        LimitFor(m_cycle, type, OfficeLevel(), ReadCommittee().participating);
+    if (!limit) {
+        r.recorded = false;
+        return r;
+    }
+    r.limit = *limit;
     r.ok = r.limit >= r.total;
     if (!r.ok)
         r.excess = r.total - r.limit;
@@ -159,17 +203,16 @@ std::array<std::vector<ContributorTotal>, 3> Limits::ContributorTotals() {
     const int pacAccount = ContributionAccount(ContributionType::Pac);
     const QString from = QStringLiteral("((N.NAMETYPEID = ? AND %1 = ?) OR (N.NAMETYPEID = ? AND "
                                         "%1 = ?) OR %1 = ?)");
-    params << Acct::Bank << NameType::Individual << individualAccount << NameType::Pac
-           << pacAccount << Acct::InKindReceived << Acct::Bank << NameType::Individual
-           << individualAccount << NameType::Pac << pacAccount << Acct::InKindReceived;
-    const QString sums =
-        MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND ") +
-                     from.arg(QStringLiteral("T.DEBITACCOUNTID")) +
-                     QStringLiteral(" THEN T.AMOUNT ELSE 0 END")) +
-        QStringLiteral(", ") +
-        MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND ") +
-                     from.arg(QStringLiteral("T.CREDITACCOUNTID")) +
-                     QStringLiteral(" THEN T.AMOUNT ELSE 0 END"));
+    params << Acct::Bank << NameType::Individual << individualAccount << NameType::Pac << pacAccount
+           << Acct::InKindReceived << Acct::Bank << NameType::Individual << individualAccount
+           << NameType::Pac << pacAccount << Acct::InKindReceived;
+    const QString sums = MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND ") +
+                                      from.arg(QStringLiteral("T.DEBITACCOUNTID")) +
+                                      QStringLiteral(" THEN T.AMOUNT ELSE 0 END")) +
+                         QStringLiteral(", ") +
+                         MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND ") +
+                                      from.arg(QStringLiteral("T.CREDITACCOUNTID")) +
+                                      QStringLiteral(" THEN T.AMOUNT ELSE 0 END"));
     params << m_filerId << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd())
            << NameType::Individual << NameType::Pac;
     const QString sql =

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -22,12 +23,15 @@ enum class ContributionType {
 // total is over the limit; equality is allowed. A name that is not a contributor of the type
 // (the candidate's family, a PAC under the super PAC check) is not held to the limit at all:
 // `applies` is false and `ok` true, whatever amount is being entered.
+// A limit that is not recorded is unknown, not zero: `recorded` is false, `ok` true and no
+// excess is computed (the caller says that nothing was checked).
 struct LimitCheckResult {
     ContributionType type = ContributionType::Individual;
     bool applies = true;
+    bool recorded = true;
     bool ok = true;
     Currency total;  // contributions - refunds in the window + the amount to add
-    Currency limit;  // 0 when the cycle has no limit of that type
+    Currency limit;  // 0 when not recorded
     Currency excess; // total - limit when not ok, otherwise 0
 };
 
@@ -56,8 +60,12 @@ public:
     int OfficeLevel();
     static int OfficeLevelOf(int candOfficeId);
     // The limit of the LIMITS row of `cycle` and `type` in the column of the office level;
-    // 0 when there is no such row or the column is empty.
-    Currency LimitFor(int cycle, ContributionType type, int level, bool participating);
+    // nothing when there is no such row. An empty column of a row that exists reads as 0, as
+    // the statute tables write a limit that does not exist.
+    std::optional<Currency> LimitFor(int cycle, ContributionType type, int level,
+                                     bool participating);
+    // Whether the cycle has a LIMITS row of the type.
+    bool LimitRecorded(int cycle, ContributionType type);
 
     // `amount` is added to the stored total: what is being entered, or for an edit the
     // difference between the new and the old amount (negative when it was lowered).
@@ -79,7 +87,8 @@ public:
     // True when "DisableOverlimitWarning" is off and the committee is a candidate committee.
     bool OverLimitWarningApplies();
 
-    // The window totals are summed over: [begin, end).
+    // The window totals are summed over: [begin, end). NoFilingPeriods when the cycle the
+    // campaign starts in, or the current cycle, has no periods.
     QDate WindowBegin();
     QDate WindowEnd();
 
@@ -104,6 +113,16 @@ private:
     Committee m_committee;
     QDate m_windowBegin, m_windowEnd;
 };
+
+// "No contribution limits are recorded for cycle 2026. The entry is saved without a limit
+// check. Enter the limits under Lists › Campaign Limits."
+QString NoLimitsRecordedMessage(int cycle);
+
+// True the first time in this run of the program that `notice` is asked about: notices that
+// would otherwise come with every entry are shown once.
+bool ShowOncePerRun(const QString& notice);
+// Forgets what was shown, as a new run would (tests).
+void ResetOncePerRunNotices();
 
 // The name condition of a contribution type as a SQL fragment over NAMELIST aliased N, with
 // its bound values appended to `params`.

@@ -32,8 +32,20 @@ int ReportSelection::InitialRow(Database& db, const QDate& today) const {
     const auto it = std::find_if(m_periods.begin(), m_periods.end(), [&](const ReportPeriod& p) {
         return p.Cycle == current.cycle && p.PeriodId == current.period;
     });
-    if (current.cycle == 0 || it == m_periods.end())
-        return static_cast<int>(m_periods.size()) - 1;
+    if (current.cycle == 0 || it == m_periods.end()) {
+        // Today lies in no period: the one that ended last before today is the report due,
+        // whatever the order of the list (never simply its last row, a period years away).
+        int best = -1;
+        for (int i = 0; i < static_cast<int>(m_periods.size()); ++i) {
+            const ReportPeriod& p = m_periods[size_t(i)];
+            // ENDDATE is the period's last day.
+            if (p.EndDate.isValid() && p.EndDate < today &&
+                (best < 0 || p.EndDate >= m_periods[size_t(best)].EndDate))
+                best = i;
+        }
+        // Nothing has ended yet: the first period, the nearest one.
+        return best < 0 ? 0 : best;
+    }
     // The first row has none before it and stays current.
     return std::max(0, static_cast<int>(it - m_periods.begin()) - 1);
 }

@@ -18,12 +18,15 @@ std::optional<int> SetValue(const QVariant& v) {
     return v.toInt();
 }
 
-// A cycle without periods has no first day. Its "to date" figures then reach back to the
-// committee's first transaction, as an unbounded start would; the earliest date the program
-// itself knows stands for that.
-QDate CycleStartOf(Database& db, int cycle) {
-    const QDate begin = CycleBeginDate(db, cycle);
-    return begin.isValid() ? begin : QDate(1899, 12, 30);
+// A cycle without periods has no first day, and "to date" figures summed from a made-up one
+// would be wrong on a sworn report: the run stops and says which cycle needs its periods.
+std::optional<QDate> CycleStartOf(Database& db, Prompter& prompter, int cycle) {
+    const CycleStart start = FirstDayOfCycle(db, cycle);
+    if (!start.Known()) {
+        prompter.Error(start.Message());
+        return std::nullopt;
+    }
+    return start.firstDay;
 }
 
 RunParameters Custom(const CustomReportRange& range) {
@@ -38,9 +41,13 @@ RunParameters Custom(const CustomReportRange& range) {
     return p;
 }
 
-RunParameters IndependentExpenditure(Database& db, int currentCycle, const QDate& today) {
+std::optional<RunParameters> IndependentExpenditure(Database& db, Prompter& prompter,
+                                                    int currentCycle, const QDate& today) {
+    const std::optional<QDate> start = CycleStartOf(db, prompter, currentCycle);
+    if (!start)
+        return std::nullopt;
     RunParameters p;
-    p.CycleStart = p.BeginDate = CycleStartOf(db, currentCycle);
+    p.CycleStart = p.BeginDate = *start;
     p.EndDate = today;
     p.ReportName = QStringLiteral("Independent Expenditure Report");
     p.FilingPeriod = ReportDateText(today);
@@ -95,7 +102,7 @@ std::optional<RunParameters> DeriveRunParameters(Database& db, Prompter& prompte
                                                  const AskYearTerm& ask,
                                                  const RunRequest& request) {
     if (request.Committee.CommitteeTypeId == kIndependentExpenditureCommittee)
-        return IndependentExpenditure(db, request.CurrentCycle, request.Today);
+        return IndependentExpenditure(db, prompter, request.CurrentCycle, request.Today);
     if (const auto* range = std::get_if<CustomReportRange>(&request.Choice))
         return Custom(*range);
 
@@ -109,8 +116,11 @@ std::optional<RunParameters> DeriveRunParameters(Database& db, Prompter& prompte
         startCycle = *start;
     }
 
+    const std::optional<QDate> cycleStart = CycleStartOf(db, prompter, startCycle);
+    if (!cycleStart)
+        return std::nullopt;
     RunParameters p;
-    p.CycleStart = CycleStartOf(db, startCycle);
+    p.CycleStart = *cycleStart;
     p.ReportName = period.PeriodName;
     p.BeginDate = period.BeginDate;
     p.EndDate = period.EndDate;

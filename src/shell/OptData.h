@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Version.h"
 #include "shell/IniFile.h"
 
 #include <QDate>
@@ -31,10 +32,10 @@ public:
     // The filing office's web service.
     static inline const QString DefaultFilingURL =
         QStringLiteral("https://efile.filingoffice.example/CampaignFinance");
-    // The update manifest on the vendor's update site. Plain http is enough: the manifest and
+    // The update manifest on the vendor's update site, as the build was configured
+    // (-DCIVORA_UPDATE_URL=); empty when it names none. Plain http is enough: the manifest and
     // every file it lists are verified by their signatures before anything is used.
-    static inline const QString DefaultUpdateURL =
-        QStringLiteral("http://update.dravik.example/software/civupdatepima.ini");
+    static inline const QString DefaultUpdateURL = QStringLiteral(CIVORA_UPDATE_URL);
     static inline const QString VendorSiteURL = QStringLiteral("http://www.dravik.example/");
     static inline const QString HandbookURL =
         QStringLiteral("http://www.dravik.example/handbook/CivoraHandbook.pdf");

@@ -7,14 +7,14 @@
 class Prompter {
 public:
     enum class Kind { Information, Error, Warning, Plain, Confirmation };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class Answer { Ok, Cancel, Yes, No };
+    // YesAllNoAll: Yes, Yes to all, No, No to all (a question asked for each of many rows).
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesAllNoAll };
+    enum class Answer { Ok, Cancel, Yes, No, YesToAll, NoToAll };
 
     virtual ~Prompter() = default;
 
     // Shows a message or asks a question; returns the button pressed.
-    virtual Answer Ask(Kind kind, const QString& caption, const QString& text,
-                       Buttons buttons) = 0;
+    virtual Answer Ask(Kind kind, const QString& caption, const QString& text, Buttons buttons) = 0;
 
     void Information(const QString& text) { Ask(Kind::Information, QString(), text, Buttons::Ok); }
     void Error(const QString& text) { Ask(Kind::Error, QString(), text, Buttons::Ok); }

@@ -100,4 +100,6 @@ public:
     // The progress window of a long operation; it closes when the object is destroyed.
     virtual std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) = 0;
     virtual std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) = 0;
+    // A line in the status bar that needs no answer (a file written, a check that failed).
+    virtual void ShowStatusMessage(const QString& text) { Q_UNUSED(text); }
 };

@@ -18,7 +18,7 @@ QMessageBox::Icon GuiPrompter::IconFor(Kind kind) {
     return QMessageBox::NoIcon;
 }
 
-QString GuiPrompter::CaptionFor(Kind kind, const QString& caption) {
+QString GuiPrompter::CaptionFor(Kind kind, const QString& caption, const QString& programTitle) {
     if (!caption.isEmpty())
         return caption;
     switch (kind) {
@@ -33,7 +33,7 @@ QString GuiPrompter::CaptionFor(Kind kind, const QString& caption) {
     case Kind::Plain:
         break;
     }
-    return QApplication::applicationDisplayName();
+    return programTitle.isEmpty() ? QApplication::applicationDisplayName() : programTitle;
 }
 
 QMessageBox::StandardButtons GuiPrompter::ButtonsFor(Buttons buttons) {
@@ -46,6 +46,8 @@ QMessageBox::StandardButtons GuiPrompter::ButtonsFor(Buttons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::YesAllNoAll:
+        return QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll;
     }
     return QMessageBox::Ok;
 }
@@ -60,11 +62,16 @@ Prompter::Answer GuiPrompter::AnswerFor(QMessageBox::StandardButton button, Butt
         return Answer::No;
     case QMessageBox::Cancel:
         return Answer::Cancel;
+    case QMessageBox::YesToAll:
+        return Answer::YesToAll;
+    case QMessageBox::NoToAll:
+        return Answer::NoToAll;
     default:
         // The box was closed some other way: the safe answer.
         if (buttons == Buttons::Ok)
             return Answer::Ok;
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        return buttons == Buttons::YesNo || buttons == Buttons::YesAllNoAll ? Answer::No
+                                                                            : Answer::Cancel;
     }
 }
 
@@ -74,11 +81,32 @@ Prompter::Answer GuiPrompter::Ask(Kind kind, const QString& caption, const QStri
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(IconFor(kind), CaptionFor(kind, caption), shown, ButtonsFor(buttons),
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setObjectName(QStringLiteral("PrompterBox"));
+    // On the heap and watched: should its parent go while the box waits for an answer (a
+    // window closed by a timer), the box goes with it and the question gets the safe answer
+    // instead of the program freeing a box that lives on this stack.
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconFor(kind), CaptionFor(kind, caption, m_programTitle), shown,
+                        ButtonsFor(buttons), ParentForBox());
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName(QStringLiteral("PrompterBox"));
     if (buttons == Buttons::YesNo)
-        box.setEscapeButton(QMessageBox::No);
-    return AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()), buttons);
+        box->setEscapeButton(QMessageBox::No);
+    const int result = box->exec();
+    if (!box)
+        return AnswerFor(QMessageBox::NoButton, buttons);
+    delete box.data();
+    return AnswerFor(static_cast<QMessageBox::StandardButton>(result), buttons);
+}
+
+QWidget* GuiPrompter::ParentForBox() const {
+    auto usable = [](QWidget* w) {
+        return w && w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint);
+    };
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal))
+        return modal;
+    if (m_mainWindow)
+        return m_mainWindow;
+    QWidget* active = QApplication::activeWindow();
+    return usable(active) ? active : nullptr;
 }

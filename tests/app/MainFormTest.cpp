@@ -3,14 +3,20 @@
 #include "support/TestDatabase.h"
 
 #include "app/HelpViewer.h"
+#include "app/LedgerPrintouts.h"
 #include "app/MainForm.h"
 #include "app/ReadMeForm.h"
 #include "app/SplashForm.h"
 #include "datastore/Dm.h"
+#include "interchange/BackupWriter.h"
+#include "interchange/InteractiveRestore.h"
+#include "ledger/ui/AccountsListForm.h"
+#include "ledger/ui/LedgerWindows.h"
 #include "shell/AppLock.h"
 #include "shell/IniFile.h"
 #include "shell/LogFile.h"
 #include "shell/OptData.h"
+#include "shell/Prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,8 +136,9 @@ TEST_F(MainFormTest, FirstStartWithEmptySettingsHasNoCommittee) {
     for (const char* item : {"FileMenu", "NewOrganizationMenu", "OpenOrganizationMenu",
                              "Preferences1", "WindowsMenu", "HelpMenu"})
         EXPECT_TRUE(Enabled(item)) << item;
-    EXPECT_EQ(form->pos(), QPoint(316, 217));
-    EXPECT_EQ(form->size(), QSize(687, 905));
+    // Never placed: landscape, inside the screen's free area.
+    EXPECT_GT(form->width(), form->height());
+    EXPECT_TRUE(screenArea.contains(QRect(form->pos(), form->size())));
     EXPECT_FALSE(form->isMaximized());
     EXPECT_TRUE(form->Logic().Created());
     EXPECT_TRUE(dm->Opt().CurrentFilerId().isEmpty());
@@ -489,7 +496,7 @@ TEST_F(MainFormTest, MaximizedPlacementRoundTrip) {
     EXPECT_EQ(form->size(), QSize(800, 600));
 }
 
-TEST_F(MainFormTest, MissingPlacementKeysKeepTheDesignValues) {
+TEST_F(MainFormTest, MissingPlacementKeysKeepTheDesignValuesOfTheOthers) {
     Ini().WriteInteger("Window", "Left", 12);
     Ini().WriteString("Window", "Height", "tall");
     Start();
@@ -497,20 +504,29 @@ TEST_F(MainFormTest, MissingPlacementKeysKeepTheDesignValues) {
     EXPECT_EQ(form->size(), QSize(687, 905));
 }
 
-// On a 1280x900 screen the design placement (client 687x905) and a placement saved on a
-// larger screen are both brought onto the screen, status bar included.
+// A window never placed opens landscape on the screen's free area, title bar and status bar
+// included, on a small screen as on a large one; a placement saved on a larger screen is
+// brought onto the screen.
 TEST_F(MainFormTest, PlacementIsFittedIntoTheAvailableArea) {
-    screenArea = QRect(0, 0, 1280, 900);
     const int titleBar = [] {
         QWidget probe;
         return probe.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
     }();
     auto framed = [&] { return QRect(form->pos(), form->size() + QSize(0, titleBar)); };
-    Start();
-    EXPECT_TRUE(screenArea.contains(framed())) << framed().y() << " " << framed().height();
-    EXPECT_EQ(form->pos().x(), 316);
-    EXPECT_EQ(form->size().width(), 687);
-    Finish();
+    for (const QRect area : {QRect(0, 0, 1024, 600), QRect(0, 0, 1366, 768),
+                             QRect(0, 24, 1280, 876), QRect(0, 0, 1920, 1200)}) {
+        screenArea = area;
+        Start();
+        EXPECT_TRUE(screenArea.contains(framed())) << framed().y() << " " << framed().height();
+        EXPECT_GT(form->width(), form->height());
+        // Most of a small screen is used.
+        EXPECT_GE(form->width(), std::min(1000, area.width() * 9 / 10));
+        Finish();
+        QFile::remove(data.File("civdesk.ini"));
+        ConfigureTestSettings(data.File("civdesk.ini"));
+        Ini().WriteBool(QStringLiteral("General"), QStringLiteral("ShowSplash"), false);
+    }
+    screenArea = QRect(0, 0, 1280, 900);
 
     Ini().WriteInteger("Window", "Left", 1700);
     Ini().WriteInteger("Window", "Top", 1000);
@@ -619,6 +635,76 @@ TEST_F(MainFormTest, F1OnAMenuItemShowsItsTopic) {
         ASSERT_NE(form->Help(), nullptr);
         EXPECT_TRUE(form->Help()->CurrentFile().endsWith("help/" + QString(c.page)))
             << c.item << " " << form->Help()->CurrentFile().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A restore holds the database's one transaction while its status window runs: a menu
+// command that arrives meanwhile (the status window lets events through) must not run inside
+// it, and the window must not close over half-restored data.
+TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
+    Start();
+    AddCommittee(kFiler, kName);
+    const QString backup = data.File("restore-me.bak");
+    {
+        NullProgress none;
+        BackupWriter(dm->Db(), none).Write(backup, QDateTime::currentDateTime());
+    }
+    int ran = 0;
+    form->SetCommand(QStringLiteral("Preferences1"), [&] { ++ran; });
+    bool sentDuringRestore = false;
+    bool stillOpen = false;
+    // Fires inside the restore, at its first progress step.
+    QTimer::singleShot(0, form.get(), [&] {
+        sentDuringRestore = form->LongOperationRunning();
+        form->Action(QStringLiteral("Preferences1"))->trigger();
+        stillOpen = !form->close();
+    });
+    form->show();
+    prompter.answers = {Prompter::Answer::Yes};
+    InteractiveRestore restore(*dm, *form, [&](const QString&) { return backup; });
+    EXPECT_TRUE(restore.Run()) << prompter.Texts().join('|').toStdString();
+    ASSERT_TRUE(sentDuringRestore);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->LongOperationRunning());
+    // Afterwards the same command runs.
+    form->Action(QStringLiteral("Preferences1"))->trigger();
+    EXPECT_EQ(ran, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The accounts list opens at the size it gives itself (every column readable), not at the
+// smallest its grid allows; the work area, not the screen, may make it smaller.
+TEST_F(MainFormTest, TheAccountsListOpensAtItsOwnSize) {
+    for (const QRect area : {QRect(0, 0, 1024, 600), QRect(0, 0, 1366, 768)}) {
+        screenArea = area;
+        Start();
+        if (!form->OpenCommittee(kFiler)) {
+            AddCommittee(kFiler, kName);
+            ASSERT_TRUE(form->OpenCommittee(kFiler));
+        }
+        InstallLedgerWindows(*form, *dm, prompter, LedgerPrintouts(*dm, prompter, form.get()));
+        form->show();
+        QApplication::processEvents();
+        form->RunCommand(QStringLiteral("Accounts1"));
+        QApplication::processEvents();
+        QWidget* list = form->FindChildWindow(AccountsListForm::ClassName);
+        ASSERT_NE(list, nullptr);
+        const QSize room = form->MdiArea()->viewport()->size() - QSize(30, 30);
+        EXPECT_GE(list->width(), std::min(520, room.width() - 20)) << list->width();
+        EXPECT_GE(list->height(), std::min(400, room.height() - 40)) << list->height();
+        Finish();
+        QFile::remove(data.File("civdesk.ini"));
+        ConfigureTestSettings(data.File("civdesk.ini"));
+        Ini().WriteBool(QStringLiteral("General"), QStringLiteral("ShowSplash"), false);
     }
 }
 

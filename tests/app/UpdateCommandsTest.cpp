@@ -53,6 +53,7 @@ protected:
             return backupWritten;
         };
         hooks.closeMainWindow = [this] { ++closes; };
+        hooks.showStatus = [this](const QString& text) { statusLines << text; };
         hooks.openUrl = [this](const QUrl& url) {
             opened << url.toString();
             return openSucceeds;
@@ -61,12 +62,30 @@ protected:
         commands->SetProgramPath(program.filePath(QStringLiteral("civdesk")));
     }
 
+    void SetAddress(const QString& address) {
+        IniFile ini(data.File("civdesk.ini"));
+        if (address.isEmpty())
+            ini.DeleteKey(WebUpdater::Section, QStringLiteral("UpdateURL"));
+        else
+            ini.WriteString(WebUpdater::Section, QStringLiteral("UpdateURL"), address);
+    }
+
+    QString LogText() {
+        QString text;
+        for (const QString& name : QDir(dm->LogFolder()).entryList(QDir::Files)) {
+            QFile log(dm->LogFolder() + name);
+            if (log.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(log.readAll());
+        }
+        return text;
+    }
+
     // The manifest offers one file, newer than this program or the same version.
     void PublishManifest(bool newer) {
-        const QByteArray line = "File1=civdesk," + (newer ? QByteArray("99.0.0.0") : FileVersionText().toUtf8()) +
-                                ",12/01/2026,10:00 AM," +
-                                server.Url(QStringLiteral("/files")).toUtf8() +
-                                ",<INSTALLDIR>,1\r\n";
+        const QByteArray line =
+            "File1=civdesk," + (newer ? QByteArray("99.0.0.0") : FileVersionText().toUtf8()) +
+            ",12/01/2026,10:00 AM," + server.Url(QStringLiteral("/files")).toUtf8() +
+            ",<INSTALLDIR>,1\r\n";
         const QByteArray text = "[FILES]\r\n" + line;
         server.Put(QStringLiteral("/software/civupdatepima.ini"), text);
         server.Put(QStringLiteral("/software/civupdatepima.ini.sig"),
@@ -102,6 +121,7 @@ protected:
     int backups = 0;
     bool backupWritten = true;
     int closes = 0;
+    QStringList statusLines;
     QStringList opened;
     bool openSucceeds = true;
 };
@@ -192,7 +212,7 @@ TEST_F(UpdateCommandsTest, AnUpdaterThatDoesNotStartIsReportedAndTheProgramStays
     EXPECT_EQ(closes, 0);
 }
 
-TEST_F(UpdateCommandsTest, TheMenuCheckSaysWhenNothingIsNewerButNotWhenItFailed) {
+TEST_F(UpdateCommandsTest, TheMenuCheckSaysWhenNothingIsNewerAndWhenItFailed) {
     PublishManifest(false);
     commands->CheckforUpdate1Click();
     EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::UpToDate});
@@ -203,6 +223,59 @@ TEST_F(UpdateCommandsTest, TheMenuCheckSaysWhenNothingIsNewerButNotWhenItFailed)
     ASSERT_EQ(prompter.entries.size(), 1u);
     EXPECT_TRUE(prompter.entries[0].text.startsWith(
         QStringLiteral("Could not download updates ini file from web. (404). ")));
+
+    // A failure the update module only logs still gets its box when the user asked.
+    prompter.entries.clear();
+    SetAddress(QStringLiteral("https://update.example/software/civupdatepima.ini"));
+    commands->CheckforUpdate1Click();
+    ASSERT_EQ(prompter.entries.size(), 1u);
+    EXPECT_TRUE(prompter.entries[0].text.startsWith(UpdateCommands::FailedPrefix +
+                                                    QStringLiteral("Update URL is not set")))
+        << prompter.entries[0].text.toStdString();
+}
+
+// The check nobody asked for never stops the user with a box: its failure goes to the status
+// bar and the log; the filing report asks only when an update was found.
+TEST_F(UpdateCommandsTest, AFailedStartupCheckShowsNoBoxOnlyAStatusLineAndALogLine) {
+    // Nobody listens on port 9 of this machine.
+    SetAddress(QStringLiteral("http://127.0.0.1:9/software/civupdatepima.ini"));
+    commands->StartupCheck();
+    QElapsedTimer waited;
+    waited.start();
+    while (commands->StartupCheckRunning() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(commands->StartupCheckRunning());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompter.entries.empty()) << prompter.Texts().join('|').toStdString();
+    ASSERT_EQ(statusLines.size(), 1);
+    EXPECT_TRUE(statusLines[0].startsWith(UpdateCommands::FailedPrefix))
+        << statusLines[0].toStdString();
+    EXPECT_GT(statusLines[0].size(), UpdateCommands::FailedPrefix.size());
+    EXPECT_TRUE(LogText().contains(statusLines[0]));
+
+    statusLines.clear();
+    EXPECT_FALSE(commands->OfferUpdateBeforeFiling());
+    EXPECT_TRUE(prompter.entries.empty()) << prompter.Texts().join('|').toStdString();
+    EXPECT_EQ(statusLines.size(), 1);
+}
+
+// Without an address nothing is fetched, the log says so once, and the menu check says why.
+TEST_F(UpdateCommandsTest, WithoutAnAddressNothingIsFetchedAndTheMenuCheckSaysSo) {
+    PublishManifest(true);
+    SetAddress(QString());
+    commands->StartupCheck();
+    EXPECT_FALSE(commands->StartupCheckRunning());
+    commands->StartupCheck();
+    EXPECT_FALSE(commands->OfferUpdateBeforeFiling());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompter.entries.empty());
+    EXPECT_TRUE(statusLines.isEmpty());
+    EXPECT_EQ(LogText().count(UpdateCommands::NoAddress), 1);
+    EXPECT_TRUE(server.requests.isEmpty());
+
+    commands->CheckforUpdate1Click();
+    EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::NoAddress});
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(UpdateCommandsTest, TheFilingReportAsksFirstAndEndsWhenTheUserUpdates) {

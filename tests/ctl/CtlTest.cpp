@@ -60,7 +60,7 @@ TEST_F(CtlTest, InfoOnANewFolderCreatesTheDatabaseAtTheCurrentRevision) {
     CtlRun r = Ctl({"info", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    EXPECT_EQ(o["databaseRevision"].toInt(), 45);
+    EXPECT_EQ(o["databaseRevision"].toInt(), 46);
     EXPECT_EQ(o["dataFolder"].toString(), data.Path());
     EXPECT_EQ(o["settingsFile"].toString(), data.File("civdesk.ini"));
     EXPECT_EQ(o["databaseFile"].toString(), TestOnPostgres() ? "" : data.File("teskdb.gdb"));

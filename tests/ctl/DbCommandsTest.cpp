@@ -66,7 +66,7 @@ protected:
 TEST_F(DbCommandsTest, StatusNamesTheEngineTheLocationAndTheRevision) {
     ConfigureTestSettings(data.File("civdesk.ini"));
     const QJsonObject o = Status();
-    EXPECT_EQ(o["revision"].toInt(), 45);
+    EXPECT_EQ(o["revision"].toInt(), 46);
     if (TestOnPostgres()) {
         EXPECT_EQ(o["engine"].toString(), "postgres");
         EXPECT_TRUE(o["server"].toString().startsWith("postgres://"))
@@ -100,7 +100,7 @@ TEST_F(DbCommandsTest, MigrateCopiesToTheServerAndOnlyThenPointsTheSettingsThere
 
     const QJsonObject o = Status();
     EXPECT_EQ(o["engine"].toString(), "postgres");
-    EXPECT_EQ(o["revision"].toInt(), 45);
+    EXPECT_EQ(o["revision"].toInt(), 46);
     Database db("ctl-db-target");
     db.Open(server);
     EXPECT_EQ(OldRevisionDb::CountRows(db, "TRANSACT", "111-1111"), 25);

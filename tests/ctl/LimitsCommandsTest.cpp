@@ -81,24 +81,24 @@ TEST_F(LimitsCommandsTest, CheckReportsTheLimitThatHoldsTheName) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const QJsonObject o = Check(c.args);
         EXPECT_EQ(o["NAMEID"].toInt(), c.args[0].toInt());
-        EXPECT_EQ(o["ok"].toBool(), c.ok);
-        EXPECT_TRUE(o["warningApplies"].toBool());
+        EXPECT_EQ(o["OK"].toBool(), c.ok);
+        EXPECT_TRUE(o["WARNING_APPLIES"].toBool());
         if (!c.check) {
-            EXPECT_TRUE(o["check"].isNull());
-            EXPECT_FALSE(o.contains("total"));
+            EXPECT_TRUE(o["CHECK"].isNull());
+            EXPECT_FALSE(o.contains("TOTAL"));
             continue;
         }
-        EXPECT_EQ(o["check"].toString(), c.check);
-        EXPECT_DOUBLE_EQ(o["total"].toDouble(), c.total);
-        EXPECT_DOUBLE_EQ(o["limit"].toDouble(), c.limit);
-        EXPECT_DOUBLE_EQ(o["excess"].toDouble(), c.excess);
+        EXPECT_EQ(o["CHECK"].toString(), c.check);
+        EXPECT_DOUBLE_EQ(o["TOTAL"].toDouble(), c.total);
+        EXPECT_DOUBLE_EQ(o["LIMIT"].toDouble(), c.limit);
+        EXPECT_DOUBLE_EQ(o["EXCESS"].toDouble(), c.excess);
     }
 
     const CtlResult text = Ctl({"--committee", "300-0001", "limits", "check", "1"});
     ASSERT_EQ(text.code, 0) << text.err.toStdString();
-    EXPECT_TRUE(text.out.contains(QRegularExpression("\nexcess +\\$500\\.00\n")))
+    EXPECT_TRUE(text.out.contains(QRegularExpression("\nEXCESS +\\$500\\.00\n")))
         << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(QRegularExpression("\ntotal +\\$5,500\\.00\n")))
+    EXPECT_TRUE(text.out.contains(QRegularExpression("\nTOTAL +\\$5,500\\.00\n")))
         << text.out.toStdString();
 }
 

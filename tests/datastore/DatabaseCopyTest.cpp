@@ -63,7 +63,7 @@ TEST_F(DatabaseCopyTest, EveryTableArrivesWithTheSameRowsCountsAndChecksums) {
         EXPECT_EQ(OldRevisionDb::Lines(Sorted(OldRevisionDb::DumpTable(target, r.table))),
                   OldRevisionDb::Lines(Sorted(OldRevisionDb::DumpTable(source, r.table))));
     }
-    EXPECT_EQ(Schema::ReadRevision(target), 45);
+    EXPECT_EQ(Schema::ReadRevision(target), 46);
     EXPECT_FALSE(target.InTransaction());
     EXPECT_FALSE(source.InTransaction());
     // The copy is a working database: keys, cascades and indexes came along.

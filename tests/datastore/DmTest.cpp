@@ -65,7 +65,7 @@ protected:
 TEST_F(DmTest, NewFolderGetsFoldersSettingsLogAndADatabaseAtTheCurrentRevision) {
     Dm dm(prompter, Options());
     dm.Create();
-    EXPECT_EQ(dm.DatabaseRevision(), 45);
+    EXPECT_EQ(dm.DatabaseRevision(), 46);
     EXPECT_EQ(QFile::exists(data.File("teskdb.gdb")), !TestOnPostgres());
     EXPECT_TRUE(QDir(data.File("tmp")).exists());
 
@@ -187,7 +187,7 @@ TEST_F(DmTest, ASecondStartKeepsTheRevisionAndRefreshesTheCountyOffices) {
     }
     Dm dm(prompter, Options());
     dm.Create();
-    EXPECT_EQ(dm.DatabaseRevision(), 45);
+    EXPECT_EQ(dm.DatabaseRevision(), 46);
     EXPECT_EQ(dm.Db().Scalar("SELECT count(*) FROM OFFCODE WHERE OFFICEID >= 5000").toInt(), 85);
 }
 
@@ -225,7 +225,7 @@ TEST_F(DmTest, TheServerPasswordComesOnlyFromItsKeyAndIsNeverWrittenOrLogged) {
         // database's default must not be sent instead.
         Dm dm(prompter, Options());
         ASSERT_NO_THROW(dm.Create());
-        EXPECT_EQ(dm.DatabaseRevision(), 45);
+        EXPECT_EQ(dm.DatabaseRevision(), 46);
     }
     EXPECT_EQ(IniFile(data.File("civdesk.ini")).ValueExists("db", "password"), hadKey);
     EXPECT_FALSE(LogText().contains("ploverhat"));
@@ -256,7 +256,7 @@ TEST_F(DmTest, AServerLoginThatOwnsNothingStartsOnADatabaseAnotherSetUp) {
     WriteTestSettings(data.File("civdesk.ini"), clerk.Params());
     Dm dm(prompter, Options());
     ASSERT_NO_THROW(dm.Create());
-    EXPECT_EQ(dm.DatabaseRevision(), 45);
+    EXPECT_EQ(dm.DatabaseRevision(), 46);
     EXPECT_EQ(dm.Db().Scalar("SELECT current_user").toString(), clerk.Name());
     EXPECT_EQ(dm.Db().Scalar("SELECT count(*) FROM OFFCODE WHERE OFFICEID >= 5000").toInt(), 85);
 }

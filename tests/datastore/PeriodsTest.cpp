@@ -52,9 +52,16 @@ TEST_F(PeriodsTest, FindPeriodOfDatePicksTheEarliestBeginningPeriod) {
     } cases[] = {
         {D(11, 15, 2017), 2018, 7}, // also in (2018, 5), which begins later
         {D(5, 1, 2019), 2022, 13},  // also in (2020, 2)
-        {D(11, 9, 2016), 2018, 1},  // first covered day
-        {D(12, 31, 2016), 2018, 1}, {D(12, 31, 2023), 2024, 4}, // last covered day
-        {D(11, 8, 2016), 0, 0},     {D(1, 1, 2024), 0, 0},      {QDate(), 0, 0},
+        // Cycle 2016's last quarter begins before the statute change's period.
+        {D(11, 9, 2016), 2016, 8},
+        {D(12, 31, 2016), 2016, 8},
+        {D(1, 1, 2017), 2018, 7},
+        {D(12, 31, 2023), 2024, 4}, // last covered day
+        {D(1, 1, 2024), 2024, 5},
+        {D(12, 15, 2026), 2026, 8},
+        {D(12, 31, 2014), 0, 0},
+        {D(1, 1, 2031), 0, 0},
+        {QDate(), 0, 0},
     };
     for (const auto& c : cases) {
         const CyclePeriod cp = FindPeriodOfDate(db, c.date);
@@ -92,6 +99,23 @@ TEST_F(PeriodsTest, IsDateInPeriodIncludesBothEndDays) {
         EXPECT_EQ(kept.IsDateInCurrentPeriod(db, c.cycle, c.period, false, c.date), c.in)
             << "kept " << c.cycle << "/" << c.period << " " << qPrintable(c.date.toString());
     }
+}
+
+// A refused date names the period it had to lie in and where another is chosen.
+TEST_F(PeriodsTest, DateNotInPeriodNamesThePeriodAndWhereToChangeIt) {
+    const QString name =
+        db.Scalar(QStringLiteral("SELECT PERIODNAME FROM PERIODS WHERE CYCLE = 2018 AND "
+                                 "PERIODID = 8"))
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(DateNotInPeriodMessage(db, 2018, 8),
+              QStringLiteral("Date not in period ") + name +
+                  QStringLiteral(" (01/01/2018 - 03/31/2018). Choose another period under File "
+                                 "\u203A Set current period."));
+    EXPECT_EQ(DateNotInPeriodMessage(db, 0, 0),
+              QStringLiteral("Date not in period. Choose another period under File \u203A Set "
+                             "current period."));
 }
 
 TEST_F(PeriodsTest, KeptPeriodCheckReadsThePeriodAgainAfterTheDatabaseReopens) {

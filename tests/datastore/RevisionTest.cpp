@@ -73,7 +73,7 @@ TEST_F(RevisionTest, EveryOlderRevisionEndsWithTheTablesOfANewDatabase) {
         Start(*db);
 
         EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(Schema::ReadRevision(*db), 45);
+        EXPECT_EQ(Schema::ReadRevision(*db), Schema::kCurrentRevision);
         EXPECT_EQ(L(Dump(*db, ReferenceTables())), L(Dump(*fresh, ReferenceTables())));
         EXPECT_EQ(L(Dump(*db, kCommitteeTables)), L(committee));
     }

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SchemaTest, NewDatabaseStartsAtTheCurrentRevisionWithTheFilingCalendar) {
     EXPECT_TRUE(Schema::Exists(*db));
-    EXPECT_EQ(Schema::ReadRevision(*db), 45);
+    EXPECT_EQ(Schema::ReadRevision(*db), 46);
     EXPECT_EQ(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM GLOBALCONTROL")).toInt(), 1);
 
     const QStringList periods = {

@@ -207,6 +207,39 @@ TEST_F(TransactionEntryTest, LegislativeIndividualOverTheLimitIsRefusedUntilARef
     EXPECT_EQ(RowCount(), 3);
 }
 
+// A limit that is not recorded, or a campaign without a first day, is no reason to refuse a
+// gift: it is saved unchecked, and the treasurer is told once per run and cycle.
+TEST_F(TransactionEntryTest, AnUnknownLimitSavesWithANoticeOncePerRun) {
+    ResetOncePerRunNotices();
+    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE = 1"));
+    const QString notice = QStringLiteral(
+        "No contribution limits are recorded for cycle 2018. The entry is saved without a limit "
+        "check. Enter the limits under Lists › Campaign Limits.");
+    for (int i = 0; i < 2; ++i) {
+        auto e = Filled(K::ReceiveIndividual, smith, 9000);
+        EXPECT_TRUE(e->Save());
+    }
+    EXPECT_EQ(prompter.Texts(), QStringList{notice});
+    EXPECT_EQ(prompter.entries.front().kind, Prompter::Kind::Information);
+    EXPECT_EQ(RowCount(), 2);
+
+    prompter.entries.clear();
+    db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2018"));
+    ctx.disablePeriodCheck = true;
+    Limits unknownStart(db, prompter, ctx.filerId, 2018, false);
+    TransactionEntry e(ctx, unknownStart, dialogs, {EntryMode::New, 0, K::ReceiveIndividual});
+    ASSERT_TRUE(e.Open());
+    e.SelectName(smith);
+    e.SetTransDate(QDate(2018, 2, 15));
+    e.SetAmount(Money(5));
+    EXPECT_TRUE(e.Save());
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{"Cycle 2018 has no filing periods. Add them under Lists › Filing "
+                          "Periods."});
+    ResetOncePerRunNotices();
+}
+
 TEST_F(TransactionEntryTest, EditChecksTheLimitWithTheDifferenceOfTheAmount) {
     // 4,900 elsewhere plus the edited 100: the total stands at the limit.
     Stored(smith, Acct::Individual, Acct::Bank, 4900);

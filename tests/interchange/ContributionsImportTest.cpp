@@ -194,7 +194,8 @@ TEST_F(ContributionsImportTest, RowsAreRefusedWithTheEntryWindowsMessagesInItsOr
     EXPECT_EQ(Messages(s),
               (QStringList{
                   "2: Statute Change Date Violation (date must be 11/9/2016 or later)",
-                  "3: Date not in period",
+                  "3: Date not in period 2018 1st Quarter Report (01/01/2018 - 03/31/2018). Choose "
+                  "another period under File \u203A Set current period.",
                   "4: Date must be entered",
                   "5: Amount must be entered and must be positive",
                   "6: Amount must be entered and must be positive",
@@ -220,8 +221,10 @@ TEST_F(ContributionsImportTest, RowsAreRefusedWithTheEntryWindowsMessagesInItsOr
     options.dates = ContributionsImportOptions::Dates::Period;
     options.cycle = 2018;
     options.period = 8;
-    EXPECT_EQ(Messages(Import(kGeneric + "B2,04/01/2018,10,,Cy,Lee,4 Fir St,Tucson,AZ,85704\r\n")),
-              QStringList{"2: Date not in period"});
+    EXPECT_EQ(
+        Messages(Import(kGeneric + "B2,04/01/2018,10,,Cy,Lee,4 Fir St,Tucson,AZ,85704\r\n")),
+        QStringList{"2: Date not in period 2018 1st Quarter Report (01/01/2018 - 03/31/2018). "
+                    "Choose another period under File \u203A Set current period."});
 }
 
 TEST_F(ContributionsImportTest, MatchingRules) {

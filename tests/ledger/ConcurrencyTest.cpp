@@ -122,7 +122,7 @@ TEST_F(ConcurrencyTest, WorkstationsStartingTogetherOnANewDatabaseSetItUpOnce) {
         EXPECT_EQ(r.err, "");
     }
     auto db = OpenShared();
-    EXPECT_EQ(Schema::ReadRevision(*db), 45);
+    EXPECT_EQ(Schema::ReadRevision(*db), 46);
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM GLOBALCONTROL").toInt(), 1);
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM OFFCODE WHERE OFFICEID >= 5000").toInt(), 85);
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM ACCOUNTS").toInt(), 34);

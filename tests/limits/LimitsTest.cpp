@@ -5,6 +5,7 @@
 
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
+#include "datastore/Periods.h"
 #include "datastore/Schema.h"
 #include "ledger/Accounts.h"
 #include "support/FakePrompter.h"
@@ -101,9 +102,11 @@ TEST_F(LimitsTest, LimitForTakesTheColumnOfTheLevelAndParticipation) {
         EXPECT_EQ(limits.LimitFor(2018, ContributionType::Individual, c.level, c.participating),
                   Money(c.limit))
             << c.level << " " << c.participating;
-    // No row: no limit, so every positive total is over it.
-    EXPECT_EQ(limits.LimitFor(1990, ContributionType::Individual, 2, false), Currency());
-    EXPECT_EQ(limits.LimitFor(2022, ContributionType::SuperPac, 2, false), Currency());
+    // No row: the limit is unknown, which is not a limit of 0.
+    EXPECT_FALSE(limits.LimitFor(1990, ContributionType::Individual, 2, false).has_value());
+    EXPECT_FALSE(limits.LimitFor(2022, ContributionType::SuperPac, 2, false).has_value());
+    EXPECT_FALSE(limits.LimitRecorded(2022, ContributionType::SuperPac));
+    EXPECT_TRUE(limits.LimitRecorded(2022, ContributionType::Individual));
 }
 
 TEST_F(LimitsTest, IndividualTotalIsContributionsLessRefundsInTheWindow) {
@@ -225,16 +228,72 @@ TEST_F(LimitsTest, OverLimitWarningOnlyForCandidateCommitteesAndWhenEnabled) {
     EXPECT_FALSE(Make(false).OverLimitWarningApplies());
 }
 
-TEST_F(LimitsTest, WithoutALimitRowEveryPositiveTotalIsOverByAllOfIt) {
-    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE = 1"));
+// A missing LIMITS row is an unknown limit: nobody is reported over a limit of 0; the check says
+// it is not recorded, and the scan lists the missing types instead of violations.
+TEST_F(LimitsTest, WithoutALimitRowTheLimitIsUnknownNotZero) {
+    db.Execute(QStringLiteral("DELETE FROM LIMITS WHERE CYCLE = 2018 AND CONTRIBUTIONTYPE IN (1, "
+                              "3)"));
     const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    const int pac = AddName(NameType::Pac, QStringLiteral("CITIZENS PAC"));
+    Row(smith, Acct::Individual, Acct::Bank, 25000);
+    Row(pac, Acct::Pac, Acct::Bank, 5000.01);
     Limits limits = Make();
-    EXPECT_TRUE(limits.CheckIndividualLimit(smith, Currency()).ok);
-    Row(smith, Acct::Individual, Acct::Bank, 25);
-    const LimitCheckResult r = limits.CheckIndividualLimit(smith, Currency());
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.limit, Currency());
-    EXPECT_EQ(r.excess, Money(25));
+    const LimitCheckResult r = limits.CheckIndividualLimit(smith, Money(100));
+    EXPECT_TRUE(r.applies);
+    EXPECT_FALSE(r.recorded);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.total, Money(25100));
+    EXPECT_EQ(r.excess, Currency());
+    // The PAC limit is there and still holds.
+    EXPECT_FALSE(limits.CheckPacLimit(pac, Currency()).ok);
+
+    Reported got;
+    bool missing = false;
+    EXPECT_TRUE(ScanLimitViolations(limits, got.Report(), &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(got.lines,
+              (QStringList{"black|Checking individual contribution limits",
+                           "black|Checking PAC contribution limits",
+                           "red|PAC Contribution Limit Violation: CITIZENS PAC $0.01",
+                           "black|Checking Super PAC contribution limits",
+                           "red|Limits not recorded for cycle 2018: individual, super PAC",
+                           "black|", kDisclaimer}));
+
+    // At close the window stays so the treasurer sees what is missing.
+    db.Execute(QStringLiteral("DELETE FROM TRANSACT WHERE NAMEID = ?"), {pac});
+    LimitCheckup checkup(limits, false, true);
+    Reported atClose;
+    checkup.Run(atClose.Report());
+    EXPECT_FALSE(checkup.ViolationsFound());
+    EXPECT_TRUE(checkup.LimitsMissing());
+    EXPECT_FALSE(checkup.CloseWhenDone());
+    EXPECT_FALSE(atClose.lines.contains("blue|No limit violations found"));
+}
+
+// Without the campaign's first day nothing is summed: the checks raise, the checkup stops
+// with the message in red and keeps its window open.
+TEST_F(LimitsTest, ACycleWithoutPeriodsStopsTheChecks) {
+    const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
+    Row(smith, Acct::Individual, Acct::Bank, 6000);
+    db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2018"));
+    const QString message =
+        QStringLiteral("Cycle 2018 has no filing periods. Add them under Lists › Filing Periods.");
+    Limits limits = Make();
+    try {
+        limits.CheckIndividualLimit(smith, Currency());
+        ADD_FAILURE() << "checked without a window";
+    } catch (const NoFilingPeriods& e) {
+        EXPECT_EQ(e.message(), message);
+        EXPECT_EQ(e.Cycle(), 2018);
+    }
+    LimitCheckup checkup(limits, false, true);
+    Reported got;
+    checkup.Run(got.Report());
+    EXPECT_EQ(checkup.Stopped(), message);
+    EXPECT_TRUE(checkup.Error().isEmpty());
+    EXPECT_FALSE(checkup.CloseWhenDone());
+    EXPECT_TRUE(got.lines.contains(QStringLiteral("red|") + message));
+    EXPECT_TRUE(got.violations.empty());
 }
 
 namespace {

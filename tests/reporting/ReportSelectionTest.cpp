@@ -1,6 +1,7 @@
 #include "reporting/ReportSelection.h"
 
 #include "datastore/Database.h"
+#include "datastore/Periods.h"
 #include "datastore/Schema.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
@@ -35,8 +36,8 @@ protected:
 } // namespace
 
 // The list runs by first filing day, then first day; it opens on the period before the one
-// holding today (the last one completed), on the first row when today is in the first, and on
-// the last row when no period holds today.
+// holding today (the last one completed), on the first row when today is in the first, and,
+// when no period holds today, on the period that ended most recently before it.
 TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     const auto& periods = selection.Periods();
     ASSERT_GT(periods.size(), 10u);
@@ -49,7 +50,30 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     // 02/15/2018 lies in 2018 1st quarter (cycle 2018, period 8).
     EXPECT_EQ(selection.InitialRow(db, QDate(2018, 2, 15)), RowOf(2018, 8) - 1);
     EXPECT_EQ(selection.InitialRow(db, QDate(2016, 11, 20)), 0);
-    EXPECT_EQ(selection.InitialRow(db, QDate(1990, 1, 1)), static_cast<int>(periods.size()) - 1);
+    // Today in no period: the period that ended last before today, not the list's last row
+    // (which lies years ahead); before every period, the first.
+    int lastEnded = -1;
+    const QDate after = periods.back().EndDate.addYears(1);
+    for (size_t i = 0; i < periods.size(); ++i)
+        if (lastEnded < 0 || periods[i].EndDate >= periods[size_t(lastEnded)].EndDate)
+            lastEnded = int(i);
+    EXPECT_EQ(selection.InitialRow(db, after), lastEnded);
+    EXPECT_EQ(selection.InitialRow(db, QDate(1990, 1, 1)), 0);
+    // A day between two periods of the reference data, if the table leaves one, opens on the
+    // one that ended just before it.
+    for (size_t i = 0; i + 1 < periods.size(); ++i) {
+        const QDate gap = periods[i].EndDate.addDays(1);
+        if (FindPeriodOfDate(db, gap).cycle != 0)
+            continue;
+        int expected = -1;
+        for (size_t j = 0; j < periods.size(); ++j)
+            if (periods[j].EndDate < gap &&
+                (expected < 0 || periods[j].EndDate >= periods[size_t(expected)].EndDate))
+                expected = int(j);
+        EXPECT_EQ(selection.InitialRow(db, gap), expected)
+            << gap.toString(Qt::ISODate).toStdString();
+        break;
+    }
     ReportSelection empty;
     EXPECT_EQ(empty.InitialRow(db, QDate(2018, 2, 15)), -1);
 }

@@ -33,6 +33,8 @@ protected:
     void SetUp() override {
         db.Open(TestConnectionParams(dir.File(QStringLiteral("teskdb.gdb"))));
         Schema::CreateNew(db);
+        // The shipped cycle 2016 starts with its quarters; the fixture's own start says more.
+        db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2016"));
         AddPeriod(2012, QDate(2010, 11, 3), QDate(2012, 12, 31));
         AddPeriod(2014, QDate(2012, 11, 7), QDate(2014, 12, 31));
         AddPeriod(2016, QDate(2014, 11, 5), QDate(2016, 11, 8));
@@ -138,8 +140,6 @@ TEST_F(RunParametersTest, CandidateCycleStartFollowsTheTerm) {
          "asked values are rounded"},
         {kCandidate, {},              {},   YearTerm{2020, 2},    2020, kCycle2020Start,
          "asked, a cycle of the reference periods"},
-        {kCandidate, kTwoYearOffice,  2010, {},                   2010, QDate(1899, 12, 30),
-         "a cycle without periods reaches back to the first transaction"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -152,6 +152,17 @@ TEST_F(RunParametersTest, CandidateCycleStartFollowsTheTerm) {
         EXPECT_EQ(asked, c.entered ? 1 : 0);
         EXPECT_TRUE(prompter.entries.empty());
     }
+}
+
+// No figure is summed from a made-up first day: a cycle without periods stops the run.
+TEST_F(RunParametersTest, ACycleWithoutPeriodsStopsTheRun) {
+    EXPECT_FALSE(Derive({kCandidate, kTwoYearOffice, 2010}, PeriodOfCycle(2010)).has_value());
+    EXPECT_FALSE(Derive({kCandidate, kFourYearOffice, 2012}, PeriodOfCycle(2012)).has_value());
+    EXPECT_EQ(prompter.Texts(),
+              QStringList({"Cycle 2010 has no filing periods. Add them under Lists › Filing "
+                           "Periods.",
+                           "Cycle 2010 has no filing periods. Add them under Lists › Filing "
+                           "Periods."}));
 }
 
 TEST_F(RunParametersTest, CandidateRunIsAbandonedWithoutAUsableTerm) {

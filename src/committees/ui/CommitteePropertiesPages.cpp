@@ -138,7 +138,7 @@ QComboBox* CommitteePropertiesForm::AddYearList(const QString& column) {
     auto* list = new QComboBox;
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
-    list->addItems(CommitteeProperties::YearChoices());
+    list->addItems(m_logic.YearChoices());
     list->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), list));
     list->setFixedWidth(TextWidth(QStringLiteral("00000")) + 40);

@@ -14,13 +14,13 @@ const quint32 kLightGreen = 13695184; // 0x00BBGGRR
 } // namespace
 
 PeriodSelectionForm::PeriodSelectionForm(Database& db, int currentCycle, int currentPeriod,
-                                         QWidget* parent)
+                                         QWidget* parent, const QDate& today)
     : PickerDialog({QStringLiteral("PeriodSelectionForm"), QStringLiteral("Period Selection"),
                     QStringLiteral("PeriodLedger"),
                     QStringLiteral("Double click on period to select."), QStringLiteral("Select"),
                     QStringLiteral("SelectButton")},
                    parent),
-      m_logic(currentCycle, currentPeriod) {
+      m_logic(currentCycle, currentPeriod, today) {
     m_logic.Load(db);
     using Period = PeriodSelection::Period;
     const auto date = [](const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };

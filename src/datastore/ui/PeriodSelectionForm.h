@@ -11,7 +11,7 @@ class PeriodSelectionForm : public PickerDialog {
     Q_OBJECT
 public:
     PeriodSelectionForm(Database& db, int currentCycle, int currentPeriod,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, const QDate& today = QDate());
 
     bool Confirmed() const { return m_logic.Confirmed(); }
     int ChosenCycle() const { return m_logic.ChosenCycle(); }

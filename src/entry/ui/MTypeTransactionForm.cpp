@@ -286,8 +286,35 @@ void MTypeTransactionForm::BuildControls() {
     connect(m_next, &QPushButton::clicked, this, &MTypeTransactionForm::NextButtonClick);
     connect(m_cancel, &QPushButton::clicked, this, &MTypeTransactionForm::reject);
 
+    // Tab follows the reading order: along each row of a group, the groups from the top, then
+    // the buttons. The check number sits beside the date and comes before the amount below.
+    const QList<QWidget*> order = {m_name,
+                                   m_date,
+                                   m_refNo,
+                                   m_amount,
+                                   m_memo,
+                                   m_receiptNo,
+                                   m_depositBatch,
+                                   m_eventCode,
+                                   m_eventDate,
+                                   m_ieBenefitted,
+                                   m_ieOpposed,
+                                   m_candidate,
+                                   m_ballotBenefitted,
+                                   m_ballotOpposed,
+                                   m_entityId,
+                                   m_expended,
+                                   m_startDate,
+                                   m_endDate,
+                                   m_mediaType,
+                                   m_ok,
+                                   m_cancel,
+                                   m_next};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     for (QComboBox* box : {m_name, m_candidate})
-        box->lineEdit()->installEventFilter(this);
+        box->installEventFilter(this);
     for (QLineEdit* date : {m_date, m_eventDate, m_startDate, m_endDate})
         date->installEventFilter(this);
 }
@@ -399,7 +426,7 @@ void MTypeTransactionForm::FocusField(EntryField field) {
 }
 
 bool MTypeTransactionForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && watched != m_name && watched != m_candidate) {
         // An empty date box is typed from its start, wherever it was clicked.
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->inputMask().isEmpty()) {
             if (!DateOf(edit).isValid() && edit->text() == QLatin1String("//"))
@@ -407,11 +434,12 @@ bool MTypeTransactionForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusOut && watched != m_name->lineEdit() &&
-        watched != m_candidate->lineEdit())
+    // The combo box itself has the focus (its line edit hands it on) and passes its focus
+    // events to the line edit by a direct call, past any filter there: the box is watched.
+    if (event->type() == QEvent::FocusOut && watched != m_name && watched != m_candidate)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        const Box box = watched == m_name->lineEdit() ? Box::Name : Box::Candidate;
+        const Box box = watched == m_name ? Box::Name : Box::Candidate;
         QWidget* next = QApplication::focusWidget();
         // Leaving towards Cancel asks nothing; towards OK or Next the button runs the step
         // before it saves, so the save sees the name the step may add.

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -77,6 +78,11 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
     const int money = std::max(70, cell.horizontalAdvance(QStringLiteral("$9,999,999.99")) + 8);
     const int balance = std::max(80, cell.horizontalAdvance(QStringLiteral("-$9,999,999.99")) + 8);
     const int date = std::max(70, cell.horizontalAdvance(QStringLiteral("00/00/0000")) + 8);
+    // The counter-account keeps its width; the memo takes the rest of the line, as the name
+    // does above it, so the two lines' cells end at the same grid lines.
+    const int account =
+        cell.horizontalAdvance(QStringLiteral("Candidate Committee Contributions")) + 6;
+    const int memo = cell.averageCharWidth() * 40;
     const RegisterCaptionPair captions = m_logic.Captions();
     using C = DBLedgerCellDefItem;
     m_ledger->SetRowDefs(
@@ -91,13 +97,14 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
          DBLedgerRowDefItem(
              QColor(),
              {C(QStringLiteral("REFNO"), QStringLiteral("Ref/Chk"), laFixed, date),
-              C(QStringLiteral("ACCOUNT"), QStringLiteral("Account"), laVariable,
-                cell.horizontalAdvance(QStringLiteral("Candidate Committee Contributions")) + 6),
+              C(QStringLiteral("ACCOUNT"), QStringLiteral("Account"), laFixed, account),
               C(QStringLiteral("TRANSMEMO"), QStringLiteral("Memo"), laVariable, 50),
               C(QString(), QString(), laFixed, money), C(QString(), QString(), laFixed, money),
               C(QString(), QString(), laFixed, balance)})});
     m_ledger->SetDataSource(m_model);
-    m_ledger->setMinimumSize(400, 160);
+    // Narrower, the second line would run past the first and its grid lines miss.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    m_ledger->setMinimumSize(date + account + 50 + 2 * money + balance + 7 + scrollBar, 160);
     // A negative balance is drawn in red.
     connect(m_ledger, &DBLedger::OnDrawCell, this,
             [this](QPainter* p, int rowDef, int cellDef, int row, const QRect& rect,
@@ -173,7 +180,8 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
     ApplyBalanceColumn();
     Sync();
     m_viewId = m_dm.RegisterView([this] { Refresh(); });
-    resize(date + 260 + 2 * money + balance + 40, 420);
+    // Room for the usual memo on its line.
+    resize(date + account + memo + 2 * money + balance + 7 + scrollBar + 12, 420);
     m_ledger->setFocus();
 }
 

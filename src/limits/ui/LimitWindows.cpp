@@ -19,7 +19,7 @@ void InstallLimitWindows(Workspace& workspace, Dm& dm) {
     };
     workspace.SetCommand(QStringLiteral("TriggerandLimitCheck1"), [run] { run(false); });
     workspace.SetCommand(QStringLiteral("DisplayLimits1"), [ws, d] {
-        CampaignLimitsForm form(d->Db(), ws->MainWindow());
+        CampaignLimitsForm form(d->Db(), d->prompter(), d->Now().date(), ws->MainWindow());
         form.exec();
     });
     workspace.StartupHooks().runLimitCheckup = run;

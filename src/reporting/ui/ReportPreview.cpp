@@ -3,8 +3,8 @@
 #include "reporting/render/PagePainter.h"
 #include "reporting/render/RenderOutput.h"
 #include "reporting/render/ReportDocument.h"
+#include "reporting/ui/ReportPageStatus.h"
 #include "reporting/ui/ReportSetupLogic.h"
-#include "reporting/ui/ReportStatus.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,6 +49,10 @@ ReportPreview::ReportPreview(ReportDocument& document, QWidget* parent)
     m_zoomBox->setObjectName(QStringLiteral("ZoomBox"));
     for (int z : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
+    // The page as wide as the window, or all of it in view: worked out from the window's
+    // size, and again whenever the window changes size.
+    m_zoomBox->addItem(QStringLiteral("Fit width"), int(Fit::Width));
+    m_zoomBox->addItem(QStringLiteral("Whole page"), int(Fit::WholePage));
     m_zoomBox->setCurrentIndex(2);
 
     auto* bar = new QHBoxLayout;
@@ -74,8 +78,16 @@ ReportPreview::ReportPreview(ReportDocument& document, QWidget* parent)
     connect(next, &QPushButton::clicked, this, [this] { ShowPage(m_page + 1); });
     connect(last, &QPushButton::clicked, this, [this] { ShowPage(m_document.PageCount() - 1); });
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { ShowPage(v - 1); });
-    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
-            [this](int i) { SetZoom(m_zoomBox->itemData(i).toInt()); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const int value = m_zoomBox->itemData(i).toInt();
+        if (value == int(Fit::Width) || value == int(Fit::WholePage)) {
+            m_fit = Fit(value);
+            ApplyFit();
+        } else {
+            m_fit = Fit::None;
+            SetZoom(value);
+        }
+    });
     connect(print, &QPushButton::clicked, this, &ReportPreview::Print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     Render();
@@ -96,6 +108,23 @@ void ReportPreview::ShowPage(int index) {
 void ReportPreview::SetZoom(int percent) {
     m_zoom = std::clamp(percent, 10, 400);
     Render();
+}
+
+void ReportPreview::ApplyFit() {
+    if (m_fit == Fit::None)
+        return;
+    // Room for the scroll bar that may come and a little margin round the page.
+    const QSize room = m_scroll->viewport()->size() - QSize(24, 24);
+    const double width = room.width() * 100.0 / (kPageWidth * kScreenDpi);
+    const double height = room.height() * 100.0 / (kPageHeight * kScreenDpi);
+    const int percent = int(m_fit == Fit::Width ? width : std::min(width, height));
+    if (percent != m_zoom)
+        SetZoom(percent);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ApplyFit();
 }
 
 void ReportPreview::Render() {
@@ -127,7 +156,7 @@ void ReportPreview::Print() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ReportStatus status(ReportEngineText::Printing, this);
+    ReportPageStatus status(ReportEngineText::Printing, this);
     status.show();
     RenderDocument(m_document, printer, [&status](int page) { return status.Page(page); });
 }

@@ -19,15 +19,23 @@ public:
     int CurrentPage() const { return m_page; } // 0-based
     void ShowPage(int index);
     void SetZoom(int percent);
+    int Zoom() const { return m_zoom; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
     // Prints through the print dialog; the job is titled "Tesk Report".
     void Print();
 
 private:
+    // Zoom choices that follow the window: item data below any percentage.
+    enum class Fit { None = 0, Width = -1, WholePage = -2 };
     void Render();
+    void ApplyFit();
 
     ReportDocument& m_document;
     int m_page = 0;
     int m_zoom = 100;
+    Fit m_fit = Fit::None;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_image = nullptr;
     QSpinBox* m_pageBox = nullptr;

@@ -9,9 +9,11 @@
 #include "reporting/render/ReportLayouts.h"
 #include "reporting/ui/ReportPreview.h"
 #include "reporting/ui/ReportSetupDialog.h"
-#include "reporting/ui/ReportStatus.h"
+#include "reporting/ui/ReportPageStatus.h"
 #include "shell/Prompter.h"
+#include "shell/Workspace.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -30,7 +32,7 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
         switch (choice.Destination) {
         case ReportDestination::Preview: {
             {
-                ReportStatus status(ReportEngineText::Generating, mainWindow);
+                ReportPageStatus status(ReportEngineText::Generating, mainWindow);
                 status.show();
                 document.Paginate([&status](int page) { status.Page(page); });
             }
@@ -46,16 +48,20 @@ bool RunReport(ReportDocument& document, const QString& title, QWidget* mainWind
             printer.setDocName(ReportEngineText::PrintJobTitle);
             printer.setFullPage(true);
             printer.setPageSize(QPageSize(QPageSize::Letter));
-            ReportStatus status(ReportEngineText::Printing, mainWindow);
+            ReportPageStatus status(ReportEngineText::Printing, mainWindow);
             status.show();
             return RenderDocument(document, printer,
                                   [&status](int page) { return status.Page(page); });
         }
         case ReportDestination::File: {
-            ReportStatus status(ReportEngineText::Generating, mainWindow);
+            ReportPageStatus status(ReportEngineText::Generating, mainWindow);
             status.show();
             WritePdf(document, choice.FileName, title,
                      [&status](int page) { return status.Page(page); });
+            // The file is written without a window of its own: the status bar says where.
+            if (auto* workspace = dynamic_cast<Workspace*>(mainWindow))
+                workspace->ShowStatusMessage(QStringLiteral("Report written to ") +
+                                             QDir::toNativeSeparators(choice.FileName));
             return true;
         }
         }

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -44,6 +45,20 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     connect(m_fileButton, &QPushButton::clicked, this, [this] { Finish(true); });
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Which filing office the report names: every report of the installation names the same
+    // one, so a wrong one is seen here, before the report is filed.
+    m_jurisdictionLabel = new QLabel(this);
+    m_jurisdictionLabel->setObjectName(QStringLiteral("JurisdictionLabel"));
+    m_changeJurisdiction = DialogButton(QStringLiteral("C&hange..."),
+                                        QStringLiteral("ChangeJurisdictionButton"), this);
+    m_changeJurisdiction->setAutoDefault(false);
+    connect(m_changeJurisdiction, &QPushButton::clicked, this,
+            &ReportSelectionForm::ChangeJurisdictionClick);
+    auto* jurisdictionRow = new QHBoxLayout;
+    jurisdictionRow->addWidget(m_jurisdictionLabel, 1);
+    jurisdictionRow->addWidget(m_changeJurisdiction);
+    SetJurisdiction(QString(), {});
+
     auto* layout = new QVBoxLayout(this);
     if (m_independent) {
         auto* text = new QLabel(IndependentExpenditureSelectionText(), this);
@@ -51,6 +66,7 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         layout->addWidget(text, 1);
+        layout->addLayout(jurisdictionRow);
         layout->addLayout(RightButtonRow({m_runButton, m_fileButton, m_cancelButton}));
         resize(538, 265);
         return;
@@ -168,6 +184,7 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     layout->addWidget(m_heading);
     layout->addLayout(radios);
     layout->addWidget(m_pages, 1);
+    layout->addLayout(jurisdictionRow);
     layout->addLayout(RightButtonRow({m_runButton, m_fileButton, m_cancelButton}));
     // Wide enough that the longest period name shows whole with this desktop's font.
     int widest = 100;
@@ -214,6 +231,33 @@ void ReportSelectionForm::ShowCustom(bool custom) {
     }
 }
 
+void ReportSelectionForm::SetJurisdiction(const QString& name,
+                                          std::function<void(const QString&)> change) {
+    m_jurisdiction = name;
+    m_storeJurisdiction = std::move(change);
+    m_jurisdictionLabel->setText(QStringLiteral("Filed with: ") + name +
+                                 QStringLiteral("  (the report says \"ONLY VALID IF FILED WITH ") +
+                                 name.toUpper() + QStringLiteral("\")"));
+    m_jurisdictionLabel->setVisible(!name.isEmpty());
+    m_changeJurisdiction->setVisible(!name.isEmpty() && bool(m_storeJurisdiction));
+}
+
+void ReportSelectionForm::ChangeJurisdictionClick() {
+    if (!m_storeJurisdiction)
+        return;
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, QStringLiteral("Jurisdiction"),
+                              QStringLiteral("The filing office every report of this "
+                                             "installation names:"),
+                              QLineEdit::Normal, m_jurisdiction, &ok)
+            .trimmed();
+    if (!ok || name.isEmpty() || name == m_jurisdiction)
+        return;
+    m_storeJurisdiction(name);
+    SetJurisdiction(name, m_storeJurisdiction);
+}
+
 bool ReportSelectionForm::CustomChosen() const {
     return m_custom && m_custom->isChecked();
 }
@@ -248,9 +292,12 @@ void ReportSelectionForm::Finish(bool file) {
     accept();
 }
 
-std::optional<ReportSelectionResult> AskReportSelection(Database& db, Prompter& prompter,
-                                                        int committeeTypeId, QWidget* parent) {
+std::optional<ReportSelectionResult>
+AskReportSelection(Database& db, Prompter& prompter, int committeeTypeId, QWidget* parent,
+                   const QString& jurisdiction,
+                   std::function<void(const QString&)> changeJurisdiction) {
     ReportSelectionForm form(db, prompter, committeeTypeId, QDate::currentDate(), parent);
+    form.SetJurisdiction(jurisdiction, std::move(changeJurisdiction));
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return ReportSelectionResult{form.Choice(), form.FileElectronically(), form.CustomChosen()};

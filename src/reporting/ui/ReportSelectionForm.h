@@ -3,6 +3,7 @@
 #include "reporting/ReportSelection.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -29,6 +30,13 @@ public:
     // After the window closed with OK: whether "&File Electronically" closed it, and what was
     // chosen (an empty period for an independent-expenditure committee, which chooses none).
     bool FileElectronically() const { return m_file; }
+
+    // The jurisdiction the report will name ("ONLY VALID IF FILED WITH ..."), shown above the
+    // buttons; with `change` set, "C&hange..." asks for another and hands it to `change`, which
+    // keeps it for the installation.
+    void SetJurisdiction(const QString& name, std::function<void(const QString&)> change);
+    QString Jurisdiction() const { return m_jurisdiction; }
+    void ChangeJurisdictionClick();
     bool CustomChosen() const;
     ReportChoice Choice() const;
 
@@ -57,6 +65,10 @@ private:
     QPushButton* m_runButton = nullptr;
     QPushButton* m_fileButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    QLabel* m_jurisdictionLabel = nullptr;
+    QPushButton* m_changeJurisdiction = nullptr;
+    QString m_jurisdiction;
+    std::function<void(const QString&)> m_storeJurisdiction;
 };
 
 // What the filing-report run needs from the window.
@@ -67,6 +79,8 @@ struct ReportSelectionResult {
 };
 
 // Shows the window modally; nullopt when the user cancelled.
-std::optional<ReportSelectionResult> AskReportSelection(Database& db, Prompter& prompter,
-                                                        int committeeTypeId,
-                                                        QWidget* parent = nullptr);
+// `jurisdiction` and `changeJurisdiction` as for SetJurisdiction.
+std::optional<ReportSelectionResult>
+AskReportSelection(Database& db, Prompter& prompter, int committeeTypeId, QWidget* parent = nullptr,
+                   const QString& jurisdiction = QString(),
+                   std::function<void(const QString&)> changeJurisdiction = {});

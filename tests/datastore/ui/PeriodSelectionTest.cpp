@@ -2,9 +2,9 @@
 #include "datastore/Database.h"
 #include "datastore/Schema.h"
 #include "datastore/ui/PeriodSelectionForm.h"
-#include "widgets/DBLedger.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
+#include "widgets/DBLedger.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -96,12 +96,23 @@ TEST_F(PeriodSelectionTest, NothingToChooseWithoutPeriods) {
     EXPECT_EQ(Pair(s.ChosenCycle(), s.ChosenPeriod()), Pair(2020, 2));
 }
 
-TEST_F(PeriodSelectionTest, WithTheShippedPeriodsANewUserStartsOnTheLastPeriod) {
+// The shipped calendar reaches years ahead: a new user starts on the period that began last,
+// not on the last period of the list.
+TEST_F(PeriodSelectionTest, WithTheShippedPeriodsANewUserStartsOnTheLatestBegunPeriod) {
     Schema::CreateNew(db);
-    PeriodSelectionForm form(db, 0, 0);
-    const int row = form.Ledger()->CurrentRow();
-    EXPECT_EQ(row, int(form.Logic().Periods().size()) - 1);
-    EXPECT_EQ(PeriodAt(form.Logic(), row), Pair(2024, 4));
+    PeriodSelectionForm form(db, 0, 0, nullptr, QDate(2026, 12, 17));
+    EXPECT_EQ(PeriodAt(form.Logic(), form.Ledger()->CurrentRow()), Pair(2026, 8));
+    // A current period that is no longer in the calendar counts as none.
+    PeriodSelection gone(2026, 99, QDate(2025, 2, 1));
+    gone.Load(db);
+    EXPECT_EQ(PeriodAt(gone, gone.InitialRow()), Pair(2026, 1));
+    // Before any period begins, and without a day, the last row.
+    PeriodSelection early(0, 0, QDate(2000, 1, 1));
+    early.Load(db);
+    EXPECT_EQ(PeriodAt(early, early.InitialRow()), Pair(2030, 8));
+    PeriodSelection undated(0, 0);
+    undated.Load(db);
+    EXPECT_EQ(PeriodAt(undated, undated.InitialRow()), Pair(2030, 8));
 }
 
 TEST_F(PeriodSelectionTest, WindowShowsThePeriodsInTheLightGreenGrid) {

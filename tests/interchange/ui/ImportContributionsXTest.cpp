@@ -66,7 +66,7 @@ TEST_F(ImportContributionsXTest, PreviewThenImportWithARefusedRowShown) {
         EXPECT_TRUE(form.SummaryText().contains("Gross: $75.00"));
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 1)->text(), "W2");
-        EXPECT_EQ(grid->item(0, 3)->text(), "Date not in period");
+        EXPECT_TRUE(grid->item(0, 3)->text().startsWith("Date not in period"));
         EXPECT_EQ(Rows("W1"), 0); // the preview writes nothing
         EXPECT_TRUE(import->isEnabled());
 

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -206,6 +207,30 @@ TEST_F(RegisterFormTest, ShowsTwoLinesABalanceInRedAndTheEndingBalance) {
     EXPECT_FALSE(form->Ledger()->CellDef(1, 5).Visible);
     EXPECT_EQ(Cell(form, 1, "BALANCE"), "");
     EXPECT_EQ(form->EndingBalanceLabel()->text(), "-$30.50");
+}
+
+// The memo has room for its usual text, and the second line's cells end where the first
+// line's do, in a window opened at its own size and in a narrow one alike.
+TEST_F(RegisterFormTest, TheMemoHasRoomAndBothLinesShareTheirGridLines) {
+    ws.area.show();
+    Row(1, Acct::Individual, Acct::Bank, 100, QDate(2018, 2, 1),
+        "Fundraiser dinner, table of eight");
+    RegisterForm* form = OpenBank();
+    ASSERT_NE(form, nullptr);
+    QApplication::processEvents();
+    DBLedger* ledger = form->Ledger();
+    const QFontMetrics fm(ledger->CellFont());
+    EXPECT_GE(ledger->RecordCellRect(0, 1, 2).width(),
+              fm.horizontalAdvance(QStringLiteral("Fundraiser dinner, table of eight")));
+    for (int width : {form->width(), 300}) {
+        form->parentWidget()->resize(width, form->parentWidget()->height());
+        QApplication::processEvents();
+        for (int cell = 2; cell <= 4; ++cell)
+            EXPECT_EQ(ledger->RecordCellRect(0, 1, cell + 1).right(),
+                      ledger->RecordCellRect(0, 0, cell).right())
+                << "cell " << cell << " at width " << width;
+        EXPECT_EQ(ledger->RecordCellRect(0, 1, 0).right(), ledger->RecordCellRect(0, 0, 0).right());
+    }
 }
 
 TEST_F(RegisterFormTest, EditGoesToTheEntryWindowByKindAndElseToTheGeneralForm) {

@@ -144,7 +144,7 @@ TEST_F(CheckupResultsFormTest, AFailedScanStillEndsTheWindowAndIsRaisedAfterward
 }
 
 TEST_F(CheckupResultsFormTest, CampaignLimitsShowEveryLimitOnTwoGreenLines) {
-    CampaignLimitsForm form(db);
+    CampaignLimitsForm form(db, prompter, QDate(2026, 12, 17));
     EXPECT_EQ(form.windowTitle(), "Campaign Limits");
     DBLedger* grid = form.Ledger();
     ASSERT_EQ(grid->RowDefs().size(), 2);

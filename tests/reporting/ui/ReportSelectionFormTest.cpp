@@ -8,7 +8,9 @@
 #include "support/TestDatabase.h"
 #include "widgets/DBLedger.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +117,33 @@ TEST_F(ReportSelectionFormTest, IndependentExpenditureCommitteeHasNoChoice) {
 }
 
 // The election year spans the cycles of the period table, in steps of two; the term 2 to 6.
+// The jurisdiction the report will name is in view before the report runs, and can be
+// changed there for the installation.
+TEST_F(ReportSelectionFormTest, ShowsTheJurisdictionAndChangesIt) {
+    for (int type : {2, 14}) {
+        ReportSelectionForm form(db, prompter, type, today);
+        QStringList stored;
+        form.SetJurisdiction(QStringLiteral("Pima County"),
+                             [&](const QString& name) { stored << name; });
+        form.show();
+        QLabel* label = Child<QLabel>(form, "JurisdictionLabel");
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->text().contains(QStringLiteral("ONLY VALID IF FILED WITH PIMA COUNTY")))
+            << label->text().toStdString();
+        QTimer::singleShot(0, [] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(input, nullptr);
+            EXPECT_EQ(input->textValue(), QStringLiteral("Pima County"));
+            input->setTextValue(QStringLiteral("  Maricopa County "));
+            input->accept();
+        });
+        QTest::mouseClick(Child<QPushButton>(form, "ChangeJurisdictionButton"), Qt::LeftButton);
+        EXPECT_EQ(stored, QStringList{QStringLiteral("Maricopa County")});
+        EXPECT_EQ(form.Jurisdiction(), QStringLiteral("Maricopa County"));
+        EXPECT_TRUE(label->text().contains(QStringLiteral("MARICOPA COUNTY")));
+    }
+}
+
 TEST_F(ReportSelectionFormTest, YearAndTermBounds) {
     YearTermForm form(db, 2020, nullptr);
     auto* year = Child<QSpinBox>(form, "YearSpin");

@@ -4,10 +4,12 @@
 #include "reporting/ui/ReportSetupLogic.h"
 #include "support/FakePrompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -99,8 +101,28 @@ TEST(ReportPreviewTest, PagesAtZoomWithNavigation) {
     preview.findChild<QPushButton*>(QStringLiteral("NextPageButton"))->click();
     preview.findChild<QPushButton*>(QStringLiteral("NextPageButton"))->click(); // stays on the last
     EXPECT_EQ(preview.CurrentPage(), pages - 1);
-    preview.findChild<QComboBox*>(QStringLiteral("ZoomBox"))->setCurrentIndex(0);
+    auto* zoom = preview.findChild<QComboBox*>(QStringLiteral("ZoomBox"));
+    zoom->setCurrentIndex(0);
     EXPECT_EQ(image->size(), QSize(408, 528));
+
+    // "Fit width" and "Whole page" follow the window's size.
+    auto* scroll = preview.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    preview.resize(900, 600);
+    preview.show();
+    QApplication::processEvents();
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("Fit width")));
+    const QSize room = scroll->viewport()->size();
+    EXPECT_LE(image->width(), room.width());
+    EXPECT_GE(image->width(), room.width() - 40);
+    EXPECT_GT(image->height(), room.height()); // a portrait page is taller than the window
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("Whole page")));
+    EXPECT_LE(image->height(), scroll->viewport()->height());
+    EXPECT_GE(image->height(), scroll->viewport()->height() - 40);
+    const int whole = preview.Zoom();
+    preview.resize(900, 800);
+    QApplication::processEvents();
+    EXPECT_GT(preview.Zoom(), whole);
 }
 
 } // namespace

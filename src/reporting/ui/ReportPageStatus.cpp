@@ -1,4 +1,4 @@
-#include "reporting/ui/ReportStatus.h"
+#include "reporting/ui/ReportPageStatus.h"
 
 #include "reporting/ui/ReportSetupLogic.h"
 
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReportStatus::ReportStatus(const QString& pattern, QWidget* parent)
+ReportPageStatus::ReportPageStatus(const QString& pattern, QWidget* parent)
     : QDialog(parent), m_pattern(pattern) {
     setObjectName(QStringLiteral("ReportStatus"));
     setWindowTitle(ReportEngineText::StatusCaption);
@@ -22,7 +22,7 @@ ReportStatus::ReportStatus(const QString& pattern, QWidget* parent)
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
 }
 
-bool ReportStatus::Page(int page) {
+bool ReportPageStatus::Page(int page) {
     m_text->setText(StatusText(m_pattern, page));
     QApplication::processEvents();
     return !m_cancelled;

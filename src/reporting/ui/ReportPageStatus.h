@@ -5,11 +5,11 @@
 class QLabel;
 
 // "Report status": the page being generated or printed, and a way to stop.
-class ReportStatus : public QDialog {
+class ReportPageStatus : public QDialog {
     Q_OBJECT
 
 public:
-    ReportStatus(const QString& pattern, QWidget* parent = nullptr);
+    ReportPageStatus(const QString& pattern, QWidget* parent = nullptr);
     // Shows the page and lets the window system breathe; false once the user cancelled.
     bool Page(int page);
 

@@ -1,0 +1,7 @@
+#pragma once
+
+class Dm;
+class Workspace;
+
+// Gives the main window Lists › Filing Periods.
+void InstallPeriodWindows(Workspace& workspace, Dm& dm);
