@@ -182,6 +182,9 @@ ContributionLayout ContributionLayout::Named(const QString& dataFolder, const QS
 std::optional<Currency> ImportValues::ParseAmount(const QString& text) {
     QString t = text.trimmed();
     bool negative = false;
+    // Spreadsheets' accounting format puts the dollar sign outside the parentheses.
+    if (t.startsWith(QStringLiteral("$(")))
+        t = t.mid(1);
     if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
         negative = true;
         t = t.mid(1, t.size() - 2).trimmed();

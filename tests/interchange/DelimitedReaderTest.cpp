@@ -142,6 +142,7 @@ TEST(ImportValuesTest, Amounts) {
         {"-12.00", -12.0},
         {"-$12.00", -12.0},
         {"$-5", -5.0},
+        {"$(7.50)", -7.5},
         {"5", 5.0},
         {".5", 0.5},
         {" 25.00 ", 25.0},
@@ -155,6 +156,7 @@ TEST(ImportValuesTest, Amounts) {
         {"--5", std::nullopt},
         {"1.2.3", std::nullopt},
         {"(5", std::nullopt},
+
     };
     for (const auto& [text, expected] : cases) {
         const std::optional<Currency> got = ImportValues::ParseAmount(QString::fromLatin1(text));

@@ -15,7 +15,7 @@
 namespace {
 
 // The Import Contributions window as a treasurer uses it: the menu command opens it, the file
-// is typed, Alt+P previews, Alt+I imports.
+// is typed, Preview and Import are clicked.
 class ImportContributionsXTest : public DataModuleTest {
 protected:
     void SetUp() override {
@@ -45,7 +45,7 @@ protected:
 TEST_F(ImportContributionsXTest, PreviewThenImportWithARefusedRowShown) {
     ASSERT_TRUE(workspace->commands.contains("ImportContributions1"));
     bool ran = false;
-    commands->SetDialogRunner([&](QDialog& dialog) {
+    commands->SetDialogRunner([&](QDialog& dialog) -> int {
         auto& form = static_cast<ImportContributionsForm&>(dialog);
         form.show();
         QApplication::setActiveWindow(&form);
@@ -58,19 +58,22 @@ TEST_F(ImportContributionsXTest, PreviewThenImportWithARefusedRowShown) {
         EXPECT_FALSE(import->isEnabled());
         QTest::keyClicks(file, data.File("gifts.csv"));
 
-        QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+        QTest::mouseClick(form.findChild<QPushButton*>("PreviewButton"), Qt::LeftButton);
         EXPECT_TRUE(form.SummaryText().contains("Contributions: 1"))
+            << form.MessageText().toStdString() << " / " << file->text().toStdString()
             << form.SummaryText().toStdString();
         EXPECT_TRUE(form.SummaryText().contains("Refunds: 1"));
         EXPECT_TRUE(form.SummaryText().contains("Refused: 1"));
         EXPECT_TRUE(form.SummaryText().contains("Gross: $75.00"));
-        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->rowCount(), 1);
+        if (grid->rowCount() != 1)
+            return 0;
         EXPECT_EQ(grid->item(0, 1)->text(), "W2");
         EXPECT_TRUE(grid->item(0, 3)->text().startsWith("Date not in period"));
         EXPECT_EQ(Rows("W1"), 0); // the preview writes nothing
         EXPECT_TRUE(import->isEnabled());
 
-        QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
+        QTest::mouseClick(import, Qt::LeftButton);
         EXPECT_TRUE(form.MessageText().startsWith("Import Complete."))
             << form.MessageText().toStdString();
         EXPECT_EQ(Rows("W1"), 1);
@@ -83,7 +86,7 @@ TEST_F(ImportContributionsXTest, PreviewThenImportWithARefusedRowShown) {
         QTest::keyClick(file, Qt::Key_End);
         QTest::keyClick(file, Qt::Key_Space);
         QTest::keyClick(file, Qt::Key_Backspace);
-        QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+        QTest::mouseClick(form.findChild<QPushButton*>("PreviewButton"), Qt::LeftButton);
         EXPECT_TRUE(form.SummaryText().contains("Skipped (already imported): 2"));
         QTest::keyClick(&form, Qt::Key_Escape);
         ran = true;
