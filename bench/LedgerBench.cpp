@@ -136,11 +136,17 @@ namespace {
 // other benchmarks always see the same committee.
 void BM_AddTransaction(benchmark::State& state) {
     const int before = env->store->NextId(QStringLiteral("TRANSACT"), QStringLiteral("TRANSID"));
+    TransactionRow row;
+    row.nameId = 1;
+    row.debitAccountId = Acct::Individual;
+    row.creditAccountId = Acct::Bank;
+    row.transDate = env->addDate;
+    row.amount = Currency::FromUnits(1000000);
+    row.transMemo = QStringLiteral("Bench");
+    row.refNo = QStringLiteral("1001");
     ServerCost server;
     for (auto _ : state) {
-        const AddResult r = env->store->AddTransaction(
-            1, Acct::Individual, Acct::Bank, env->addDate, Currency::FromUnits(1000000), 0,
-            QStringLiteral("Bench"), QStringLiteral("1001"));
+        const AddResult r = env->store->AddTransaction(row);
         if (r != AddResult::Added)
             state.SkipWithError("AddTransaction refused the row");
     }

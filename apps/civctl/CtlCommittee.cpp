@@ -70,7 +70,7 @@ CommitteeStore OpenStore(CtlContext& ctx) {
 }
 
 int List(CtlContext& ctx) {
-    ctx.NoMoreArguments(1);
+    ctx.NoMoreArguments(0);
     CommitteeSelect select(ctx.dm.Db(), ctx.dm.Opt().CurrentFilerId());
     QList<QJsonObject> rows;
     for (const auto& r : select.Rows()) {
@@ -84,8 +84,8 @@ int List(CtlContext& ctx) {
 }
 
 int Show(CtlContext& ctx) {
-    ctx.NoMoreArguments(2);
-    const QString filerId = ctx.args.size() > 1 ? ctx.args.at(1) : ctx.Committee();
+    ctx.NoMoreArguments(1);
+    const QString filerId = ctx.args.isEmpty() ? ctx.Committee() : ctx.args.at(0);
     CommitteeStore store = OpenStore(ctx);
     const Record* row = store.Find(filerId);
     if (!row)
@@ -126,7 +126,7 @@ int Show(CtlContext& ctx) {
 // Runs the properties logic's Finish over the given fields; its messages go to stderr.
 int Save(CtlContext& ctx, CommitteeStore& store, bool isNew, const QString& filerId) {
     const auto sets = ctx.SetOptions();
-    ctx.NoMoreArguments(isNew ? 2 : 1);
+    ctx.NoMoreArguments(isNew ? 1 : 0);
     CommitteeProperties props(store, ctx.dm.prompter(), isNew);
     if (isNew)
         props.SetField(QStringLiteral("FILERID"), filerId);
@@ -144,8 +144,8 @@ int Save(CtlContext& ctx, CommitteeStore& store, bool isNew, const QString& file
 }
 
 int Open(CtlContext& ctx) {
-    ctx.NoMoreArguments(2);
-    const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
+    ctx.NoMoreArguments(1);
+    const QString filerId = ctx.Positional(0, QStringLiteral("FILERID"));
     if (!FilerIdExists(ctx.dm.Db(), filerId))
         throw CivError(QStringLiteral("Committee not found: ") + filerId);
     ctx.dm.Opt().SetCurrentFilerId(filerId);
@@ -155,8 +155,8 @@ int Open(CtlContext& ctx) {
 }
 
 int Renumber(CtlContext& ctx) {
-    ctx.NoMoreArguments(2);
-    const QString entry = ctx.Positional(1, QStringLiteral("NEW"));
+    ctx.NoMoreArguments(1);
+    const QString entry = ctx.Positional(0, QStringLiteral("NEW"));
     ctx.Committee();
     CommitteeStore store = OpenStore(ctx);
     CtlCommitteeHost host(ctx, std::nullopt, entry);
@@ -168,8 +168,8 @@ int Renumber(CtlContext& ctx) {
 }
 
 int Delete(CtlContext& ctx) {
-    ctx.NoMoreArguments(2);
-    const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
+    ctx.NoMoreArguments(1);
+    const QString filerId = ctx.Positional(0, QStringLiteral("FILERID"));
     if (!FilerIdExists(ctx.dm.Db(), filerId))
         throw CivError(QStringLiteral("Committee not found: ") + filerId);
     CommitteeStore store = OpenStore(ctx);
@@ -185,7 +185,7 @@ int Delete(CtlContext& ctx) {
 }
 
 int Clear(CtlContext& ctx, bool names) {
-    ctx.NoMoreArguments(1);
+    ctx.NoMoreArguments(0);
     ctx.Committee();
     CommitteeStore store = OpenStore(ctx);
     CtlCommitteeHost host(ctx);
@@ -195,42 +195,45 @@ int Clear(CtlContext& ctx, bool names) {
     return cleared ? 0 : 1;
 }
 
-int CommitteeCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(
-        0, QStringLiteral("a sub-command (list, show, new, edit, open, renumber, delete, "
-                          "clear-transactions, clear-names)"));
-    if (verb == QLatin1String("list"))
-        return List(ctx);
-    if (verb == QLatin1String("show"))
-        return Show(ctx);
-    if (verb == QLatin1String("new")) {
-        const QString filerId = ctx.Positional(1, QStringLiteral("FILERID"));
-        CommitteeStore store = OpenStore(ctx);
-        return Save(ctx, store, true, filerId);
-    }
-    if (verb == QLatin1String("edit")) {
-        const QString filerId = ctx.Committee();
-        CommitteeStore store = OpenStore(ctx);
-        store.SetCurrent(filerId);
-        return Save(ctx, store, false, filerId);
-    }
-    if (verb == QLatin1String("open"))
-        return Open(ctx);
-    if (verb == QLatin1String("renumber"))
-        return Renumber(ctx);
-    if (verb == QLatin1String("delete"))
-        return Delete(ctx);
-    if (verb == QLatin1String("clear-transactions"))
-        return Clear(ctx, false);
-    if (verb == QLatin1String("clear-names"))
-        return Clear(ctx, true);
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
+int New(CtlContext& ctx) {
+    const QString filerId = ctx.Positional(0, QStringLiteral("FILERID"));
+    CommitteeStore store = OpenStore(ctx);
+    return Save(ctx, store, true, filerId);
 }
-} // namespace
 
-static CtlCommandRegistrar committeeCommand(
-    QStringLiteral("committee"),
-    QStringLiteral("committee list | show [FILERID] | new FILERID --set COLUMN=VALUE... | edit "
-                   "--set COLUMN=VALUE... | open FILERID | renumber NEW | delete FILERID | "
-                   "clear-transactions | clear-names"),
-    CommitteeCommand, {QStringLiteral("list"), QStringLiteral("show"), QStringLiteral("open")});
+int Edit(CtlContext& ctx) {
+    const QString filerId = ctx.Committee();
+    CommitteeStore store = OpenStore(ctx);
+    store.SetCurrent(filerId);
+    return Save(ctx, store, false, filerId);
+}
+
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable committeeTable(
+    QStringLiteral("committee"), QStringLiteral("the committees of the data folder"),
+    {
+        {QStringLiteral("list"), QString(), QStringLiteral("every committee"), Reads, Core, List},
+        {QStringLiteral("show"), QStringLiteral("[FILERID]"),
+         QStringLiteral("the committee's record (default: the current committee)"), Reads, Core,
+         Show},
+        {QStringLiteral("new"), QStringLiteral("FILERID --set COLUMN=VALUE..."),
+         QStringLiteral("a new committee, checked as the properties window checks it"), Writes,
+         Core, New},
+        {QStringLiteral("edit"), QStringLiteral("--set COLUMN=VALUE..."),
+         QStringLiteral("change the current committee's record"), Writes, Core, Edit},
+        {QStringLiteral("open"), QStringLiteral("FILERID"),
+         QStringLiteral("make the committee the current one"), Reads, Core, Open},
+        {QStringLiteral("renumber"), QStringLiteral("NEW [--yes]"),
+         QStringLiteral("give the current committee a new filer id"), Writes, Core, Renumber},
+        {QStringLiteral("delete"), QStringLiteral("FILERID [--yes]"),
+         QStringLiteral("delete a committee with its names and transactions"), Writes, Core,
+         Delete},
+        {QStringLiteral("clear-transactions"), QStringLiteral("[--yes]"),
+         QStringLiteral("delete the current committee's transactions"), Writes, Core,
+         [](CtlContext& ctx) { return Clear(ctx, false); }},
+        {QStringLiteral("clear-names"), QStringLiteral("[--yes]"),
+         QStringLiteral("delete the current committee's names and transactions"), Writes, Core,
+         [](CtlContext& ctx) { return Clear(ctx, true); }},
+    });
+} // namespace

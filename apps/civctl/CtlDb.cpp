@@ -11,12 +11,13 @@
 namespace {
 
 int Status(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
     Database& db = ctx.dm.Db();
     QJsonObject o;
-    o[QStringLiteral("engine")] = db.EngineName();
-    o[db.dialect().IsServer() ? QStringLiteral("server") : QStringLiteral("file")] =
+    o[QStringLiteral("ENGINE")] = db.EngineName();
+    o[db.dialect().IsServer() ? QStringLiteral("SERVER") : QStringLiteral("FILE")] =
         db.dialect().Location(db.Params());
-    o[QStringLiteral("revision")] = Schema::ReadRevision(db);
+    o[QStringLiteral("REVISION")] = Schema::ReadRevision(db);
     ctx.PrintObject(o);
     return 0;
 }
@@ -55,15 +56,15 @@ int Migrate(CtlContext& ctx) {
     QList<QJsonObject> rows;
     for (const auto& r : results) {
         QJsonObject o;
-        o[QStringLiteral("table")] = r.table;
-        o[QStringLiteral("rows")] = double(r.target.rows);
-        o[QStringLiteral("checksum")] = QString::fromLatin1(r.target.checksum);
-        o[QStringLiteral("sourceRows")] = double(r.source.rows);
-        o[QStringLiteral("sourceChecksum")] = QString::fromLatin1(r.source.checksum);
+        o[QStringLiteral("TABLE")] = r.table;
+        o[QStringLiteral("ROWS")] = double(r.target.rows);
+        o[QStringLiteral("CHECKSUM")] = QString::fromLatin1(r.target.checksum);
+        o[QStringLiteral("SOURCE_ROWS")] = double(r.source.rows);
+        o[QStringLiteral("SOURCE_CHECKSUM")] = QString::fromLatin1(r.source.checksum);
         rows << o;
     }
-    ctx.PrintRows({QStringLiteral("table"), QStringLiteral("sourceRows"), QStringLiteral("rows"),
-                   QStringLiteral("checksum")},
+    ctx.PrintRows({QStringLiteral("TABLE"), QStringLiteral("SOURCE_ROWS"), QStringLiteral("ROWS"),
+                   QStringLiteral("CHECKSUM")},
                   rows);
     if (!ctx.json)
         ctx.out << "Every table matches. The settings now point at " << ConnectionUrl(to) << ".\n";
@@ -73,20 +74,16 @@ int Migrate(CtlContext& ctx) {
     return 0;
 }
 
-int DbCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(0, QStringLiteral("a sub-command (status, migrate)"));
-    ctx.args.removeFirst();
-    if (verb == QLatin1String("status"))
-        return Status(ctx);
-    if (verb == QLatin1String("migrate"))
-        return Migrate(ctx);
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
-}
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable
+    dbTable(QStringLiteral("db"), QStringLiteral("the database"),
+            {
+                {QStringLiteral("status"), QString(), QStringLiteral("engine, location, revision"),
+                 Reads, Core, Status},
+                {QStringLiteral("migrate"), QStringLiteral("--to postgres://USER@HOST:PORT/DB"),
+                 QStringLiteral("copy the data to an empty server database and use it from now on"),
+                 Writes, Core, Migrate},
+            });
 
 } // namespace
-
-static CtlCommandRegistrar dbCommand(
-    QStringLiteral("db"),
-    QStringLiteral("db status | migrate --to postgres://USER@HOST:PORT/DB   engine, location, "
-                   "revision; copy the data to an empty server database"),
-    DbCommand, {QStringLiteral("status")});

@@ -36,41 +36,41 @@ QString EditedIn(const KindInfo& k) {
 
 QJsonObject KindObject(const KindInfo& k) {
     QJsonObject o;
-    o[QStringLiteral("code")] = k.Code();
-    o[QStringLiteral("kind")] = QString::fromLatin1(k.name);
-    o[QStringLiteral("debit")] = k.debit;
-    o[QStringLiteral("credit")] = k.credit;
-    o[QStringLiteral("caption")] = k.caption;
-    o[QStringLiteral("dateLabel")] = k.dateLabel;
-    o[QStringLiteral("nameLabel")] = TextOrNull(k.nameLabel);
-    o[QStringLiteral("names")] = NamesText(k.names);
+    o[QStringLiteral("CODE")] = k.Code();
+    o[QStringLiteral("KIND")] = QString::fromLatin1(k.name);
+    o[QStringLiteral("DEBITACCOUNTID")] = k.debit;
+    o[QStringLiteral("CREDITACCOUNTID")] = k.credit;
+    o[QStringLiteral("CAPTION")] = k.caption;
+    o[QStringLiteral("DATE_LABEL")] = k.dateLabel;
+    o[QStringLiteral("NAME_LABEL")] = TextOrNull(k.nameLabel);
+    o[QStringLiteral("NAMES")] = NamesText(k.names);
     QJsonArray types;
     for (int t : k.nameTypes)
         types.append(t);
-    o[QStringLiteral("nameTypes")] = types;
-    o[QStringLiteral("addNameType")] =
+    o[QStringLiteral("NAME_TYPES")] = types;
+    o[QStringLiteral("ADD_NAME_TYPE")] =
         k.HasNameRow() ? QJsonValue(AddNameType(k)) : QJsonValue(QJsonValue::Null);
     QJsonArray groups;
     for (unsigned bit = 1; bit <= unsigned(FieldGroup::Advertising); bit <<= 1)
         if (k.Shows(FieldGroup(bit)))
             groups.append(FieldGroupName(FieldGroup(bit)));
-    o[QStringLiteral("groups")] = groups;
-    o[QStringLiteral("instruction")] = TextOrNull(k.instruction);
-    o[QStringLiteral("memoEnabled")] = k.memoEnabled;
+    o[QStringLiteral("GROUPS")] = groups;
+    o[QStringLiteral("INSTRUCTION")] = TextOrNull(k.instruction);
+    o[QStringLiteral("MEMO_ENABLED")] = k.memoEnabled;
     QJsonArray checks;
     for (unsigned bit = 1; bit <= unsigned(ExtraCheck::MemoRequired); bit <<= 1)
         if (k.Checks(ExtraCheck(bit)))
             checks.append(ExtraCheckName(ExtraCheck(bit)));
-    o[QStringLiteral("extraChecks")] = checks;
-    o[QStringLiteral("limitCheck")] = TextOrNull(LimitCheckName(k.limitCheck));
+    o[QStringLiteral("EXTRA_CHECKS")] = checks;
+    o[QStringLiteral("LIMIT_CHECK")] = TextOrNull(LimitCheckName(k.limitCheck));
     if (k.menu) {
-        o[QStringLiteral("menu")] = QJsonArray::fromStringList(k.menu->path);
-        o[QStringLiteral("handler")] = k.menu->handler;
+        o[QStringLiteral("MENU")] = QJsonArray::fromStringList(k.menu->path);
+        o[QStringLiteral("HANDLER")] = k.menu->handler;
     } else {
-        o[QStringLiteral("menu")] = QJsonValue::Null;
-        o[QStringLiteral("handler")] = QJsonValue::Null;
+        o[QStringLiteral("MENU")] = QJsonValue::Null;
+        o[QStringLiteral("HANDLER")] = QJsonValue::Null;
     }
-    o[QStringLiteral("editedIn")] = EditedIn(k);
+    o[QStringLiteral("EDITED_IN")] = EditedIn(k);
     return o;
 }
 
@@ -81,15 +81,15 @@ int KindsCommand(CtlContext& ctx) {
         QJsonObject o = KindObject(k);
         if (!ctx.json) {
             // One line a kind: the menu path as the menu shows it, "-" where none leads there.
-            o[QStringLiteral("menu")] = k.menu ? QStringLiteral("&Transactions > ") +
+            o[QStringLiteral("MENU")] = k.menu ? QStringLiteral("&Transactions > ") +
                                                      k.menu->path.join(QStringLiteral(" > "))
                                                : QStringLiteral("-");
         }
         rows << o;
     }
-    ctx.PrintRows({QStringLiteral("code"), QStringLiteral("kind"), QStringLiteral("debit"),
-                   QStringLiteral("credit"), QStringLiteral("caption"), QStringLiteral("editedIn"),
-                   QStringLiteral("menu")},
+    ctx.PrintRows({QStringLiteral("CODE"), QStringLiteral("KIND"), QStringLiteral("DEBITACCOUNTID"),
+                   QStringLiteral("CREDITACCOUNTID"), QStringLiteral("CAPTION"),
+                   QStringLiteral("EDITED_IN"), QStringLiteral("MENU")},
                   rows);
     return 0;
 }
@@ -104,14 +104,14 @@ int KindForCommand(CtlContext& ctx) {
     const KindInfo* info = kind ? &KindCatalogue::Of(*kind) : nullptr;
     if (ctx.json) {
         QJsonObject o;
-        o[QStringLiteral("debit")] = debit;
-        o[QStringLiteral("credit")] = credit;
-        o[QStringLiteral("code")] = info ? QJsonValue(info->Code()) : QJsonValue(QJsonValue::Null);
-        o[QStringLiteral("kind")] =
+        o[QStringLiteral("DEBITACCOUNTID")] = debit;
+        o[QStringLiteral("CREDITACCOUNTID")] = credit;
+        o[QStringLiteral("CODE")] = info ? QJsonValue(info->Code()) : QJsonValue(QJsonValue::Null);
+        o[QStringLiteral("KIND")] =
             info ? QJsonValue(QString::fromLatin1(info->name)) : QJsonValue(QJsonValue::Null);
-        o[QStringLiteral("caption")] =
+        o[QStringLiteral("CAPTION")] =
             info ? QJsonValue(info->caption) : QJsonValue(QJsonValue::Null);
-        o[QStringLiteral("editedIn")] = info ? EditedIn(*info) : QStringLiteral("general");
+        o[QStringLiteral("EDITED_IN")] = info ? EditedIn(*info) : QStringLiteral("general");
         ctx.PrintObject(o);
     } else if (info) {
         ctx.out << info->Code() << " " << info->name << " \"" << info->caption << "\"\n";
@@ -171,32 +171,34 @@ const KindInfo& ParseKind(const QString& text) {
 // its editor takes.
 struct TextOption {
     const char* option;
-    const char* column;
+    TransField field;
     int maxLength;
     unsigned groups; // FieldGroup bits of which one must be shown; 0: always shown
 };
 
 const TextOption kTextOptions[] = {
-    {"--memo", "TRANSMEMO", TransactionEntry::MemoMaxLength, 0},
-    {"--ref", "REFNO", TransactionEntry::RefNoMaxLength, unsigned(FieldGroup::Check)},
-    {"--receipt", "RECEIPTNO", TransactionEntry::ReceiptNoMaxLength, unsigned(FieldGroup::Receipt)},
-    {"--batch", "DEPOSITBATCH", TransactionEntry::DepositBatchMaxLength,
+    {"--memo", TransField::TransMemo, TransactionEntry::MemoMaxLength, 0},
+    {"--ref", TransField::RefNo, TransactionEntry::RefNoMaxLength, unsigned(FieldGroup::Check)},
+    {"--receipt", TransField::ReceiptNo, TransactionEntry::ReceiptNoMaxLength,
      unsigned(FieldGroup::Receipt)},
-    {"--event", "EVENTCODE", TransactionEntry::EventCodeMaxLength, unsigned(FieldGroup::Event)},
-    {"--entity-id", "ENTITYID", TransactionEntry::EntityIdMaxLength,
+    {"--batch", TransField::DepositBatch, TransactionEntry::DepositBatchMaxLength,
+     unsigned(FieldGroup::Receipt)},
+    {"--event", TransField::EventCode, TransactionEntry::EventCodeMaxLength,
+     unsigned(FieldGroup::Event)},
+    {"--entity-id", TransField::EntityId, TransactionEntry::EntityIdMaxLength,
      unsigned(FieldGroup::BallotMeasure)},
-    {"--media", "MEDIATYPE", TransactionEntry::MediaTypeMaxLength,
+    {"--media", TransField::MediaType, TransactionEntry::MediaTypeMaxLength,
      unsigned(FieldGroup::Advertising)},
 };
 
 const struct {
     const char* option;
-    const char* column;
+    TransField field;
     unsigned groups;
 } kDateOptions[] = {
-    {"--event-date", "EVENTDATE", unsigned(FieldGroup::Event)},
-    {"--start-date", "STARTDATE", unsigned(FieldGroup::Advertising)},
-    {"--end-date", "ENDDATE", unsigned(FieldGroup::Advertising)},
+    {"--event-date", TransField::EventDate, unsigned(FieldGroup::Event)},
+    {"--start-date", TransField::StartDate, unsigned(FieldGroup::Advertising)},
+    {"--end-date", TransField::EndDate, unsigned(FieldGroup::Advertising)},
 };
 
 void RequireShown(const KindInfo& kind, const QString& option, bool shown) {
@@ -230,13 +232,8 @@ void ApplyOptions(CtlContext& ctx, TransactionEntry& entry) {
     }
     if (const auto d = ctx.Option(QStringLiteral("--date")))
         entry.SetTransDate(CtlContext::ParseDate(*d));
-    if (const auto a = ctx.Option(QStringLiteral("--amount"))) {
-        bool ok = false;
-        const Currency amount = Currency::Parse(*a, &ok);
-        if (!ok)
-            throw UsageError{QStringLiteral("not an amount: ") + *a};
-        entry.SetAmount(amount);
-    }
+    if (const auto a = ctx.Option(QStringLiteral("--amount")))
+        entry.SetAmount(CtlContext::ParseAmount(*a));
     for (const TextOption& t : kTextOptions) {
         const QString option = QString::fromLatin1(t.option);
         const auto value = ctx.Option(option);
@@ -247,13 +244,13 @@ void ApplyOptions(CtlContext& ctx, TransactionEntry& entry) {
         if (value->size() > t.maxLength)
             throw UsageError{option +
                              QStringLiteral(" takes at most %1 characters").arg(t.maxLength)};
-        entry.SetValue(QString::fromLatin1(t.column), *value);
+        entry.SetText(t.field, *value);
     }
     for (const auto& d : kDateOptions) {
         const QString option = QString::fromLatin1(d.option);
         if (const auto value = ctx.Option(option)) {
             RequireShown(kind, option, (kind.groups & d.groups) != 0);
-            entry.SetValue(QString::fromLatin1(d.column), CtlContext::ParseDate(*value));
+            entry.SetDate(d.field, CtlContext::ParseDate(*value));
         }
     }
     const unsigned advocacy =
@@ -280,12 +277,7 @@ void ApplyOptions(CtlContext& ctx, TransactionEntry& entry) {
 }
 
 // entry new KIND ... | entry edit TRANSID ...: the window's OK, with its checks and messages.
-int EntryCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(0, QStringLiteral("a sub-command (new, edit)"));
-    ctx.args.removeFirst();
-    if (verb != QLatin1String("new") && verb != QLatin1String("edit"))
-        throw UsageError{QStringLiteral("unknown sub-command ") + verb};
-    const bool isNew = verb == QLatin1String("new");
+int EntryCommand(CtlContext& ctx, bool isNew) {
     const QString target =
         ctx.Positional(0, isNew ? QStringLiteral("KIND") : QStringLiteral("TRANSID"));
     ctx.args.removeFirst();
@@ -351,21 +343,33 @@ int EntryCommand(CtlContext& ctx) {
     return 0;
 }
 
-} // namespace
+const QString kEntryOptions = QStringLiteral(
+    "--date D --amount X [--name-id N | --name TEXT [--type T] [--set COLUMN=VALUE...] [--yes]] "
+    "[--memo T] [--ref R] [--receipt R] [--batch B] [--event E] [--event-date D] [--benefit B|O] "
+    "[--candidate-id N] [--entity-id I] [--start-date D] [--end-date D] [--media M] "
+    "[--no-expended]");
 
-static CtlCommandRegistrar kindsCommand(
-    QStringLiteral("kinds"),
-    QStringLiteral("kinds                     the transaction kinds of the entry window"),
-    KindsCommand, {QStringLiteral("*")});
-static CtlCommandRegistrar kindForCommand(
-    QStringLiteral("kind-for"),
-    QStringLiteral("kind-for DEBIT CREDIT     the kind a stored row of that pair is edited as"),
-    KindForCommand, {QStringLiteral("*")});
-static CtlCommandRegistrar entryCommand(
-    QStringLiteral("entry"),
-    QStringLiteral(
-        "entry new KIND --date D --amount X [--name-id N | --name TEXT [--type T] [--set "
-        "COLUMN=VALUE...] [--yes]] [--memo T] [--ref R] [--receipt R] [--batch B] [--event E] "
-        "[--event-date D] [--benefit B|O] [--candidate-id N] [--entity-id I] [--start-date D] "
-        "[--end-date D] [--media M] [--no-expended] | entry edit TRANSID [the same options]"),
-    EntryCommand);
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable
+    kindsTable(QStringLiteral("kinds"), QStringLiteral("the transaction kinds of the entry window"),
+               {{QString(), QString(), QStringLiteral("the transaction kinds of the entry window"),
+                 Reads, Core, KindsCommand}});
+const CtlNounTable kindForTable(QStringLiteral("kind-for"),
+                                QStringLiteral("the kind a stored row is edited as"),
+                                {{QString(), QStringLiteral("DEBIT CREDIT"),
+                                  QStringLiteral("the kind a stored row of that pair is edited as"),
+                                  Reads, Core, KindForCommand}});
+const CtlNounTable
+    entryTable(QStringLiteral("entry"),
+               QStringLiteral("the transaction entry window's OK, with its checks"),
+               {
+                   {QStringLiteral("new"), QStringLiteral("KIND ") + kEntryOptions,
+                    QStringLiteral("enter a transaction of a kind (see civctl kinds)"), Writes,
+                    Core, [](CtlContext& ctx) { return EntryCommand(ctx, true); }},
+                   {QStringLiteral("edit"), QStringLiteral("TRANSID [the options of entry new]"),
+                    QStringLiteral("change a stored transaction as its entry window would"), Writes,
+                    Core, [](CtlContext& ctx) { return EntryCommand(ctx, false); }},
+               });
+
+} // namespace

@@ -58,8 +58,7 @@ int RestoreCommand(CtlContext& ctx) {
     return 0;
 }
 
-int ExportCommand(CtlContext& ctx) {
-    const QString what = ctx.Positional(0, QStringLiteral("names|contributors|filtered"));
+int ExportCommand(CtlContext& ctx, const QString& what) {
     FilterCriteria criteria;
     if (what == QLatin1String("filtered")) {
         const std::pair<const char*, QString*> patterns[] = {
@@ -87,11 +86,9 @@ int ExportCommand(CtlContext& ctx) {
                 *field = CtlContext::ParseDate(*value);
         if (const auto sort = ctx.Option(QStringLiteral("--sort")))
             criteria.sortFields = sort->toUpper().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    } else if (what != QLatin1String("names") && what != QLatin1String("contributors")) {
-        throw UsageError{QStringLiteral("Unknown export: ") + what};
     }
-    const QString path = ctx.Positional(1, QStringLiteral("FILE"));
-    ctx.NoMoreArguments(2);
+    const QString path = ctx.Positional(0, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(1);
     const QString filerId = ctx.Committee();
     const bool names = what == QLatin1String("names");
     const QString failure = names ? Exports::kNamesError : Exports::kCombinedError;
@@ -176,8 +173,8 @@ int ImportContributions(CtlContext& ctx) {
         options.dates = ContributionsImportOptions::Dates::Cycle;
     }
     const bool dryRun = ctx.Flag(QStringLiteral("--dry-run"));
-    const QString path = ctx.Positional(1, QStringLiteral("FILE"));
-    ctx.NoMoreArguments(2);
+    const QString path = ctx.Positional(0, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(1);
     ctx.Committee();
 
     ImportSummary s;
@@ -243,12 +240,7 @@ int ImportContributions(CtlContext& ctx) {
     return nothingForAnError ? 1 : 0;
 }
 
-int ImportCommand(CtlContext& ctx) {
-    const QString what = ctx.Positional(0, QStringLiteral("names|contributions"));
-    if (what == QLatin1String("contributions"))
-        return ImportContributions(ctx);
-    if (what != QLatin1String("names"))
-        throw UsageError{QStringLiteral("Unknown import: ") + what};
+int ImportNames(CtlContext& ctx) {
     NamesImport::Answer existing = NamesImport::Answer::No;
     if (const auto choice = ctx.Option(QStringLiteral("--existing"))) {
         if (*choice == QLatin1String("yes-all"))
@@ -258,8 +250,8 @@ int ImportCommand(CtlContext& ctx) {
         else
             throw UsageError{QStringLiteral("--existing takes yes-all or no-all")};
     }
-    const QString path = ctx.Positional(1, QStringLiteral("FILE"));
-    ctx.NoMoreArguments(2);
+    const QString path = ctx.Positional(0, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(1);
     ctx.Committee();
 
     ConsoleProgress progress(ctx.err);
@@ -274,37 +266,51 @@ int ImportCommand(CtlContext& ctx) {
     hooks.ask = [&](const QString&) { return existing; };
     InteractiveImport import(ctx.dm, hooks);
     const bool finished = import.Run(path);
-    if (finished)
+    // The message line's last text: "Import Complete.", "Import Cancelled." or, when the
+    // import stopped on an error, "Import in Error.".
+    if (!status.isEmpty())
         ctx.out << status << "\n";
     return finished && status == NamesImport::kComplete ? 0 : 1;
 }
 
-} // namespace
-
-static CtlCommandRegistrar exportCommand(
-    QStringLiteral("export"),
-    QStringLiteral("export names|contributors FILE   the committee's names, or contributors "
-                   "with totals\n"
-                   "  export filtered FILE [--city P] [--state P] [--zip P] [--affiliation P] "
-                   "[--occupation P] [--employer P] [--event P] [--min X] [--max X] [--from D] "
-                   "[--to D] [--entered-from D] [--entered-to D] [--sort F1,F2,F3]"),
-    ExportCommand, {QStringLiteral("*")});
-static CtlCommandRegistrar importCommand(
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable exportTable(
+    QStringLiteral("export"), QStringLiteral("tab-delimited files of the current committee"),
+    {
+        {QStringLiteral("names"), QStringLiteral("FILE"), QStringLiteral("the committee's names"),
+         Reads, Core, [](CtlContext& ctx) { return ExportCommand(ctx, QStringLiteral("names")); }},
+        {QStringLiteral("contributors"), QStringLiteral("FILE"),
+         QStringLiteral("contributors with their totals"), Reads, Core,
+         [](CtlContext& ctx) { return ExportCommand(ctx, QStringLiteral("contributors")); }},
+        {QStringLiteral("filtered"),
+         QStringLiteral("FILE [--city P] [--state P] [--zip P] [--affiliation P] [--occupation P] "
+                        "[--employer P] [--event P] [--min X] [--max X] [--from D] [--to D] "
+                        "[--entered-from D] [--entered-to D] [--sort F1,F2,F3]"),
+         QStringLiteral("the names and contributions a filter picks, sorted"), Reads, Core,
+         [](CtlContext& ctx) { return ExportCommand(ctx, QStringLiteral("filtered")); }},
+    });
+const CtlNounTable importTable(
     QStringLiteral("import"),
-    QStringLiteral("import names FILE [--existing yes-all|no-all]   names from a tab-delimited "
-                   "file\n"
-                   "  import contributions FILE [--layout NAME | --map FILE] [--kind K] "
-                   "[--org-kind K] [--org-type T] [--batch B] [--batch-date D] "
-                   "[--fee-vendor NAMEID|NAME] [--period CYCLE:PERIODID | --cycle] [--dry-run]   "
-                   "a donation platform's CSV or tab-delimited file as one deposit batch"),
-    ImportCommand);
-
+    QStringLiteral("tab-delimited and comma-separated files into the current committee"),
+    {{QStringLiteral("names"), QStringLiteral("FILE [--existing yes-all|no-all]"),
+      QStringLiteral("names from a tab-delimited file"), Writes, Core, ImportNames},
+     {QStringLiteral("contributions"),
+      QStringLiteral("FILE [--layout NAME | --map FILE] [--kind K] [--org-kind K] "
+                     "[--org-type T] [--batch B] [--batch-date D] "
+                     "[--fee-vendor NAMEID|NAME] [--period CYCLE:PERIODID | --cycle] "
+                     "[--dry-run]"),
+      QStringLiteral("a donation platform's CSV or tab-delimited file as one "
+                     "deposit batch"),
+      Writes, Core, ImportContributions}});
 // The backup only reads the database.
-static CtlCommandRegistrar
-    backupCommand(QStringLiteral("backup"),
-                  QStringLiteral("backup FILE               every committee, name and transaction"),
-                  BackupCommand, {QStringLiteral("*")});
-static CtlCommandRegistrar
-    restoreCommand(QStringLiteral("restore"),
-                   QStringLiteral("restore FILE --yes        replace all data with a backup's"),
-                   RestoreCommand);
+const CtlNounTable backupTable(QStringLiteral("backup"), QStringLiteral("backups"),
+                               {{QString(), QStringLiteral("FILE"),
+                                 QStringLiteral("every committee, name and transaction"), Reads,
+                                 Core, BackupCommand}});
+const CtlNounTable restoreTable(QStringLiteral("restore"), QStringLiteral("backups"),
+                                {{QString(), QStringLiteral("FILE --yes"),
+                                  QStringLiteral("replace all data with a backup's"), Writes, Core,
+                                  RestoreCommand}});
+
+} // namespace

@@ -4,55 +4,54 @@
 #include "ledger/LedgerStore.h"
 #include "shell/Errors.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 namespace {
-Currency ParseAmount(const QString& text) {
-    bool ok = false;
-    Currency c = Currency::Parse(text, &ok);
-    if (!ok)
-        throw UsageError{QStringLiteral("not an amount: ") + text};
-    return c;
-}
 
-QString DateText(const QDateTime& d) {
-    return d.isValid() ? d.date().toString(QStringLiteral("MM/dd/yyyy")) : QString();
+// A field as civctl writes it: NULL as null, money and days by the output's conventions.
+QJsonValue FieldJson(const QString& v) {
+    return v.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(v);
+}
+QJsonValue FieldJson(int v) {
+    return v;
+}
+QJsonValue FieldJson(const std::optional<int>& v) {
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+QJsonValue FieldJson(Currency v) {
+    return CtlContext::Money(v);
+}
+QJsonValue FieldJson(const QDate& v) {
+    return CtlContext::Date(v);
+}
+QJsonValue FieldJson(const QDateTime& v) {
+    return v.isValid() ? QJsonValue(v.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
 }
 
 // One TRANSACT row as a JSON object keyed by column name.
-QJsonObject RowObject(Database& db, const QSqlQuery& q) {
+QJsonObject RowObject(const TransactionRow& row) {
     QJsonObject o;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) {
-        const QString col = r.fieldName(i).toUpper();
-        const QVariant v = q.value(i);
-        if (v.isNull())
-            o[col] = QJsonValue::Null;
-        else if (col == QLatin1String("TRANSDATE") || col == QLatin1String("EVENTDATE") ||
-                 col == QLatin1String("STARTDATE") || col == QLatin1String("ENDDATE"))
-            o[col] = DateText(db.ReadDateTime(v));
-        else if (col == QLatin1String("TRANSTS") || col == QLatin1String("MODIFIED_DATE"))
-            o[col] = db.ReadDateTime(v).toString(Qt::ISODate);
-        else if (col == QLatin1String("AMOUNT"))
-            o[col] = CtlContext::Money(Currency::FromVariant(v));
-        else if (v.typeId() == QMetaType::QString)
-            o[col] = v.toString();
-        else
-            o[col] = QJsonValue::fromVariant(v);
-    }
+    VisitFields(row, [&](TransField f, const auto& member) {
+        o[LedgerSql::Column(f)] = FieldJson(member);
+    });
     return o;
 }
 
-const QString kRefusals[] = {QStringLiteral("Added"), QStringLiteral("DateNotInPeriod"),
-                             QStringLiteral("ZeroAmount"), QStringLiteral("Failed"),
-                             QStringLiteral("InvalidAccounts")};
+// The store's refusals by name, with what a script's reader needs to know. A failed add has
+// shown its own error already.
+const struct {
+    const char* kind;
+    const char* message;
+} kRefusals[] = {
+    {"Added", ""},
+    {"DateNotInPeriod", "DateNotInPeriod: the date is not in the current period."},
+    {"ZeroAmount", "ZeroAmount: the amount is zero."},
+    {"Failed", "Failed: the transaction was not saved."},
+    {"InvalidAccounts", "InvalidAccounts: the accounts are equal or not in the chart."},
+};
 
 int ReportAdd(CtlContext& ctx, AddResult result, int transId) {
-    if (result != AddResult::Added) {
-        ctx.err << kRefusals[int(result)] << "\n";
-        return 1;
-    }
+    if (result != AddResult::Added)
+        return Refuse(ctx, QString::fromLatin1(kRefusals[int(result)].kind),
+                      QString::fromLatin1(kRefusals[int(result)].message));
     if (ctx.json) {
         QJsonObject o;
         o[QStringLiteral("TRANSID")] = transId;
@@ -63,45 +62,45 @@ int ReportAdd(CtlContext& ctx, AddResult result, int transId) {
     return 0;
 }
 
-int TxnAdd(CtlContext& ctx, LedgerStore& store) {
-    const int debit =
+int TxnAdd(CtlContext& ctx) {
+    ctx.Committee();
+    LedgerStore store(ctx.dm);
+    TransactionRow row;
+    row.debitAccountId =
         ctx.ParseInt(ctx.Required(QStringLiteral("--debit")), QStringLiteral("--debit"));
-    const int credit =
+    row.creditAccountId =
         ctx.ParseInt(ctx.Required(QStringLiteral("--credit")), QStringLiteral("--credit"));
-    const QDate date = CtlContext::ParseDate(ctx.Required(QStringLiteral("--date")));
-    const Currency amount = ParseAmount(ctx.Required(QStringLiteral("--amount")));
-    const int nameId =
-        ctx.ParseInt(ctx.Option(QStringLiteral("--name-id")).value_or(QStringLiteral("0")),
-                     QStringLiteral("--name-id"));
-    const int master =
+    row.transDate = CtlContext::ParseDate(ctx.Required(QStringLiteral("--date")));
+    row.amount = CtlContext::ParseAmount(ctx.Required(QStringLiteral("--amount")));
+    row.nameId = ctx.ParseInt(ctx.Option(QStringLiteral("--name-id")).value_or(QStringLiteral("0")),
+                              QStringLiteral("--name-id"));
+    row.masterTransId =
         ctx.ParseInt(ctx.Option(QStringLiteral("--master")).value_or(QStringLiteral("0")),
                      QStringLiteral("--master"));
-    const QString memo = ctx.Option(QStringLiteral("--memo")).value_or(QString());
-    const QString ref = ctx.Option(QStringLiteral("--ref")).value_or(QString());
+    row.transMemo = ctx.Option(QStringLiteral("--memo")).value_or(QString());
+    row.refNo = ctx.Option(QStringLiteral("--ref")).value_or(QString());
+    ctx.NoMoreArguments(0);
     int transId = 0;
-    AddResult r =
-        store.AddTransaction(nameId, debit, credit, date, amount, master, memo, ref, &transId);
+    AddResult r = store.AddTransaction(row, &transId);
     return ReportAdd(ctx, r, transId);
 }
 
-int TxnList(CtlContext& ctx, const QString& filerId) {
-    Database& db = ctx.dm.Db();
-    const auto account = ctx.Option(QStringLiteral("--account"));
-    QSqlQuery q;
-    const QString select = QStringLiteral("SELECT TRANSID, TRANSDATE, AMOUNT, DEBITACCOUNTID, "
-                                          "CREDITACCOUNTID, NAMEID, MASTERTRANSID, "
-                                          "PAID, REFNO, TRANSMEMO FROM TRANSACT WHERE FILERID = ?");
-    if (account) {
-        const int a = ctx.ParseInt(*account, QStringLiteral("--account"));
-        q = db.Exec(select + QStringLiteral(" AND (DEBITACCOUNTID = ? OR CREDITACCOUNTID = ?) "
-                                            "ORDER BY TRANSDATE, TRANSID"),
-                    {filerId, a, a});
-    } else {
-        q = db.Exec(select + QStringLiteral(" ORDER BY TRANSDATE, TRANSID"), {filerId});
-    }
+int TransIdArgument(CtlContext& ctx) {
+    const int transId =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID"));
+    ctx.NoMoreArguments(1);
+    return transId;
+}
+
+int TxnList(CtlContext& ctx) {
+    ctx.Committee();
+    std::optional<int> account;
+    if (const auto a = ctx.Option(QStringLiteral("--account")))
+        account = ctx.ParseInt(*a, QStringLiteral("--account"));
+    ctx.NoMoreArguments(0);
     QList<QJsonObject> rows;
-    while (q.next())
-        rows << RowObject(db, q);
+    for (const TransactionRow& row : LedgerStore(ctx.dm).Rows(account))
+        rows << RowObject(row);
     ctx.PrintRows({QStringLiteral("TRANSID"), QStringLiteral("TRANSDATE"), QStringLiteral("AMOUNT"),
                    QStringLiteral("DEBITACCOUNTID"), QStringLiteral("CREDITACCOUNTID"),
                    QStringLiteral("NAMEID"), QStringLiteral("MASTERTRANSID"),
@@ -110,18 +109,20 @@ int TxnList(CtlContext& ctx, const QString& filerId) {
     return 0;
 }
 
-int TxnShow(CtlContext& ctx, const QString& filerId, int transId) {
-    Database& db = ctx.dm.Db();
-    QSqlQuery q =
-        db.Exec(QStringLiteral("SELECT * FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
-                {filerId, transId});
-    if (!q.next())
+int TxnShow(CtlContext& ctx) {
+    ctx.Committee();
+    const int transId = TransIdArgument(ctx);
+    const std::optional<TransactBuffer> row = LedgerStore(ctx.dm).Load(transId);
+    if (!row)
         throw CivError(QStringLiteral("No such transaction: %1").arg(transId));
-    ctx.PrintObject(RowObject(db, q));
+    ctx.PrintObject(RowObject(row->Row()));
     return 0;
 }
 
-int TxnDelete(CtlContext& ctx, LedgerStore& store, int transId) {
+int TxnDelete(CtlContext& ctx) {
+    ctx.Committee();
+    const int transId = TransIdArgument(ctx);
+    LedgerStore store(ctx.dm);
     if (!store.ReadLink(transId))
         throw CivError(QStringLiteral("No such transaction: %1").arg(transId));
     if (!ctx.dm.prompter().Confirm(
@@ -132,32 +133,9 @@ int TxnDelete(CtlContext& ctx, LedgerStore& store, int transId) {
     return store.DeleteEntry(transId) ? 0 : 1;
 }
 
-int TxnCommand(CtlContext& ctx) {
-    const QString verb =
-        ctx.Positional(0, QStringLiteral("a sub-command (add, list, show, delete)"));
-    ctx.args.removeFirst();
-    const QString filerId = ctx.Committee();
-    LedgerStore store(ctx.dm);
-    if (verb == QLatin1String("add"))
-        return TxnAdd(ctx, store);
-    if (verb == QLatin1String("list"))
-        return TxnList(ctx, filerId);
-    if (verb == QLatin1String("show"))
-        return TxnShow(
-            ctx, filerId,
-            ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
-    if (verb == QLatin1String("delete"))
-        return TxnDelete(
-            ctx, store,
-            ctx.ParseInt(ctx.Positional(0, QStringLiteral("TRANSID")), QStringLiteral("TRANSID")));
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
-}
-
 // bill/debt: pay ID --date --amount [--ref R] [--name-id N] [--memo T] | outstanding ID
-int ItemCommand(CtlContext& ctx, bool bill) {
-    const QString verb = ctx.Positional(0, QStringLiteral("a sub-command (pay, outstanding)"));
-    ctx.args.removeFirst();
-    const QString filerId = ctx.Committee();
+int ItemCommand(CtlContext& ctx, bool bill, const QString& verb) {
+    ctx.Committee();
     LedgerStore store(ctx.dm);
     const int id =
         ctx.ParseInt(ctx.Positional(0, bill ? QStringLiteral("BILLID") : QStringLiteral("DEBTID")),
@@ -170,6 +148,7 @@ int ItemCommand(CtlContext& ctx, bool bill) {
             (bill ? QStringLiteral("No such bill: %1") : QStringLiteral("No such debt: %1"))
                 .arg(id));
     if (verb == QLatin1String("outstanding")) {
+        ctx.NoMoreArguments(1);
         const Currency c = bill ? store.BillOutstanding(id) : store.DebtOutstanding(id);
         if (ctx.json) {
             QJsonObject o;
@@ -183,19 +162,14 @@ int ItemCommand(CtlContext& ctx, bool bill) {
     }
     if (verb == QLatin1String("pay")) {
         const QDate date = CtlContext::ParseDate(ctx.Required(QStringLiteral("--date")));
-        const Currency amount = ParseAmount(ctx.Required(QStringLiteral("--amount")));
+        const Currency amount = CtlContext::ParseAmount(ctx.Required(QStringLiteral("--amount")));
         const QString ref = ctx.Option(QStringLiteral("--ref")).value_or(QString());
         const QString memo = ctx.Option(QStringLiteral("--memo")).value_or(QString());
-        int nameId = 0;
-        if (auto n = ctx.Option(QStringLiteral("--name-id")))
-            nameId = ctx.ParseInt(*n, QStringLiteral("--name-id"));
-        else
-            nameId =
-                ctx.dm.Db()
-                    .Scalar(QStringLiteral(
-                                "SELECT NAMEID FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
-                            {filerId, id})
-                    .toInt();
+        const auto nameOption = ctx.Option(QStringLiteral("--name-id"));
+        ctx.NoMoreArguments(1);
+        // The item's own name unless another is given.
+        const int nameId = nameOption ? ctx.ParseInt(*nameOption, QStringLiteral("--name-id"))
+                                      : store.Load(id)->NameId();
         const Currency outstanding = bill ? store.BillOutstanding(id) : store.DebtOutstanding(id);
         if (amount > outstanding)
             throw CivError(QStringLiteral("The payment of %1 is more than the outstanding %2.")
@@ -209,6 +183,7 @@ int ItemCommand(CtlContext& ctx, bool bill) {
 }
 
 int AccountsCommand(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
     const QString filerId = ctx.Committee();
     QList<QJsonObject> rows;
     const AccountTotals totals = ReadAccountTotals(ctx.dm.Db(), filerId);
@@ -220,8 +195,7 @@ int AccountsCommand(CtlContext& ctx) {
         o[QStringLiteral("ACCOUNTTYPE")] = a.typeName;
         const Currency balance =
             AccountBalance(a.typeId, totals.credits.value(a.id), totals.debits.value(a.id));
-        o[QStringLiteral("BALANCE")] =
-            ctx.json ? CtlContext::Money(balance) : QJsonValue(balance.Display());
+        o[QStringLiteral("BALANCE")] = CtlContext::Money(balance);
         rows << o;
     }
     ctx.PrintRows({QStringLiteral("ACCOUNTID"), QStringLiteral("ACCOUNTNAME"),
@@ -229,23 +203,47 @@ int AccountsCommand(CtlContext& ctx) {
                   rows);
     return 0;
 }
-} // namespace
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable txnTable(
+    QStringLiteral("txn"), QStringLiteral("the current committee's transactions, row by row"),
+    {
+        {QStringLiteral("add"),
+         QStringLiteral("--debit D --credit C --date DATE --amount X [--name-id N] [--master M] "
+                        "[--memo T] [--ref R]"),
+         QStringLiteral("add a row debit -> credit under the ledger's posting rules"), Writes, Core,
+         TxnAdd},
+        {QStringLiteral("list"), QStringLiteral("[--account A]"),
+         QStringLiteral("the rows, of one account or all, by date"), Reads, Core, TxnList},
+        {QStringLiteral("show"), QStringLiteral("TRANSID"), QStringLiteral("every column of a row"),
+         Reads, Core, TxnShow},
+        {QStringLiteral("delete"), QStringLiteral("TRANSID [--yes]"),
+         QStringLiteral("delete a transaction with the rows that hang on it"), Writes, Core,
+         TxnDelete},
+    });
 
-static CtlCommandRegistrar txnCommand(
-    QStringLiteral("txn"),
-    QStringLiteral(
-        "txn add --debit D --credit C --date DATE --amount X [--name-id N] [--master M] "
-        "[--memo T] [--ref R] | list [--account A] | show TRANSID | delete TRANSID [--yes]"),
-    TxnCommand, {QStringLiteral("list"), QStringLiteral("show")});
-static CtlCommandRegistrar billCommand(
-    QStringLiteral("bill"),
-    QStringLiteral("bill pay BILLID --date DATE --amount X [--ref R] | outstanding BILLID"),
-    [](CtlContext& ctx) { return ItemCommand(ctx, true); }, {QStringLiteral("outstanding")});
-static CtlCommandRegistrar debtCommand(
-    QStringLiteral("debt"),
-    QStringLiteral("debt pay DEBTID --date DATE --amount X [--ref R] | outstanding DEBTID"),
-    [](CtlContext& ctx) { return ItemCommand(ctx, false); }, {QStringLiteral("outstanding")});
-static CtlCommandRegistrar
-    accountsCommand(QStringLiteral("accounts"),
-                    QStringLiteral("accounts                  every account with its balance"),
-                    AccountsCommand, {QStringLiteral("*")});
+std::vector<CtlVerb> ItemVerbs(bool bill) {
+    const QString id = bill ? QStringLiteral("BILLID") : QStringLiteral("DEBTID");
+    return {
+        {QStringLiteral("pay"),
+         id + QStringLiteral(" --date DATE --amount X [--ref R] [--name-id N] [--memo T]"),
+         bill ? QStringLiteral("pay an unpaid bill, in part or whole")
+              : QStringLiteral("pay a transferred debt, in part or whole"),
+         Writes, Core,
+         [bill](CtlContext& ctx) { return ItemCommand(ctx, bill, QStringLiteral("pay")); }},
+        {QStringLiteral("outstanding"), id,
+         bill ? QStringLiteral("what is left to pay of a bill")
+              : QStringLiteral("what is left to pay of a debt"),
+         Reads, Core,
+         [bill](CtlContext& ctx) { return ItemCommand(ctx, bill, QStringLiteral("outstanding")); }},
+    };
+}
+const CtlNounTable billTable(QStringLiteral("bill"), QStringLiteral("unpaid bills"),
+                             ItemVerbs(true));
+const CtlNounTable debtTable(QStringLiteral("debt"), QStringLiteral("transferred debts"),
+                             ItemVerbs(false));
+const CtlNounTable
+    accountsTable(QStringLiteral("accounts"), QStringLiteral("the chart of accounts"),
+                  {{QString(), QString(), QStringLiteral("every account with its balance"), Reads,
+                    Core, AccountsCommand}});
+} // namespace

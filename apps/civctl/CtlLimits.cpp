@@ -1,13 +1,12 @@
 #include "Ctl.h"
 
+#include "committees/NameStore.h"
 #include "committees/NameTypes.h"
 #include "limits/CampaignLimits.h"
 #include "limits/LimitScan.h"
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 #include "shell/OptData.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -28,24 +27,17 @@ QString CheckName(ContributionType type) {
 int LimitsCheck(CtlContext& ctx) {
     const QString filerId = ctx.Committee();
     Currency amount;
-    if (const auto text = ctx.Option(QStringLiteral("--amount"))) {
-        bool ok = false;
-        amount = Currency::Parse(*text, &ok);
-        if (!ok)
-            throw UsageError{QStringLiteral("not an amount: ") + *text};
-    }
+    if (const auto text = ctx.Option(QStringLiteral("--amount")))
+        amount = CtlContext::ParseAmount(*text);
     const int nameId =
         ctx.ParseInt(ctx.Positional(0, QStringLiteral("NAMEID")), QStringLiteral("NAMEID"));
     ctx.NoMoreArguments(1);
 
-    QSqlQuery q = ctx.dm.Db().Exec(
-        QStringLiteral("SELECT NAME, NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-        {filerId, nameId});
-    if (!q.next())
+    const std::optional<Record> record = NameStore(ctx.dm.Db(), filerId).Read(nameId);
+    if (!record)
         throw CivError(QStringLiteral("No such name: %1").arg(nameId));
-    const QString name = q.value(0).toString();
-    const int nameType = q.value(1).toInt();
-    q.finish();
+    const QString name = record->Text(QStringLiteral("NAME"));
+    const int nameType = record->Value(QStringLiteral("NAMETYPEID")).toInt();
 
     Limits limits(ctx.dm);
     std::optional<LimitCheckResult> result;
@@ -60,9 +52,7 @@ int LimitsCheck(CtlContext& ctx) {
     o[QStringLiteral("NAME")] = name;
     o[QStringLiteral("CHECK")] =
         applies ? QJsonValue(CheckName(result->type)) : QJsonValue(QJsonValue::Null);
-    auto money = [&](Currency c) {
-        return ctx.json ? CtlContext::Money(c) : QJsonValue(c.Display());
-    };
+    const auto money = &CtlContext::Money;
     if (applies) {
         o[QStringLiteral("TOTAL")] = money(result->total);
         // A limit that is not recorded is unknown, not 0: no limit and no excess.
@@ -80,15 +70,14 @@ int LimitsCheck(CtlContext& ctx) {
     // the warning is not switched off.
     o[QStringLiteral("WARNING_APPLIES")] = limits.OverLimitWarningApplies();
     ctx.PrintObject(o);
-    return 0;
+    // A script asks whether the amount may be taken: over the limit is a "no".
+    return applies && !result->ok ? 1 : 0;
 }
 
 // limits list: every statutory limit, as Lists > Campaign Limits shows them.
 int LimitsList(CtlContext& ctx) {
     ctx.NoMoreArguments(0);
-    auto money = [&](Currency c) {
-        return ctx.json ? CtlContext::Money(c) : QJsonValue(c.Display());
-    };
+    const auto money = &CtlContext::Money;
     QList<QJsonObject> rows;
     for (const CampaignLimit& l : ReadCampaignLimits(ctx.dm.Db())) {
         QJsonObject o;
@@ -118,11 +107,7 @@ Currency DollarOption(CtlContext& ctx, const QString& name, bool required) {
         required ? std::optional<QString>(ctx.Required(name)) : ctx.Option(name);
     if (!text)
         return Currency();
-    bool ok = false;
-    const Currency amount = Currency::Parse(*text, &ok);
-    if (!ok)
-        throw UsageError{QStringLiteral("not an amount: ") + *text};
-    return amount;
+    return CtlContext::ParseAmount(*text, name);
 }
 
 // limits set CYCLE TYPE --local X --statewide X --legislative X [...]: enters or changes one
@@ -218,32 +203,27 @@ int LimitsScan(CtlContext& ctx) {
     return 0;
 }
 
-int LimitsCommand(CtlContext& ctx) {
-    const QString verb =
-        ctx.Positional(0, QStringLiteral("a sub-command (list, check, scan, set, copy, confirm)"));
-    ctx.args.removeFirst();
-    if (verb == QLatin1String("check"))
-        return LimitsCheck(ctx);
-    if (verb == QLatin1String("list"))
-        return LimitsList(ctx);
-    if (verb == QLatin1String("scan"))
-        return LimitsScan(ctx);
-    if (verb == QLatin1String("set"))
-        return LimitsSet(ctx);
-    if (verb == QLatin1String("copy"))
-        return LimitsCopy(ctx);
-    if (verb == QLatin1String("confirm"))
-        return LimitsConfirm(ctx);
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
-}
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable limitsTable(
+    QStringLiteral("limits"), QStringLiteral("contribution limits, kept as data"),
+    {
+        {QStringLiteral("list"), QString(), QStringLiteral("every statutory limit"), Reads, Core,
+         LimitsList},
+        {QStringLiteral("check"), QStringLiteral("NAMEID [--amount X]"),
+         QStringLiteral("a name's total against its limit (exit 1 when over it)"), Reads, Core,
+         LimitsCheck},
+        {QStringLiteral("scan"), QString(),
+         QStringLiteral("the trigger and limit check over the committee"), Reads, Core, LimitsScan},
+        {QStringLiteral("set"),
+         QStringLiteral("CYCLE TYPE --local X --statewide X --legislative X [--ccec-statewide X] "
+                        "[--ccec-legislative X] [--statutes T] [--description T]"),
+         QStringLiteral("enter or change one limit, confirmed today"), Writes, Core, LimitsSet},
+        {QStringLiteral("copy"), QStringLiteral("FROM TO"),
+         QStringLiteral("an earlier cycle's limits as a starting point, not confirmed"), Writes,
+         Core, LimitsCopy},
+        {QStringLiteral("confirm"), QStringLiteral("CYCLE TYPE"),
+         QStringLiteral("confirm a limit against the statute"), Writes, Core, LimitsConfirm},
+    });
 
 } // namespace
-
-static CtlCommandRegistrar limitsCommand(
-    QStringLiteral("limits"),
-    QStringLiteral("limits list | check NAMEID [--amount X] | scan | set CYCLE TYPE --local X "
-                   "--statewide X --legislative X [--ccec-statewide X] [--ccec-legislative X] "
-                   "[--statutes T] [--description T] | copy FROM TO | confirm CYCLE TYPE   "
-                   "limits, a name's total against its limit, the violation scan, keeping the "
-                   "limits"),
-    LimitsCommand, {QStringLiteral("list"), QStringLiteral("check"), QStringLiteral("scan")});

@@ -16,7 +16,7 @@ int ParseType(CtlContext& ctx, const QString& text) {
 
 int ExistingNameId(CtlContext& ctx, const QString& filerId) {
     const int nameId =
-        ctx.ParseInt(ctx.Positional(1, QStringLiteral("NAMEID")), QStringLiteral("NAMEID"));
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("NAMEID")), QStringLiteral("NAMEID"));
     if (!NameStore(ctx.dm.Db(), filerId).Read(nameId))
         throw CivError(QStringLiteral("No name %1 in committee %2").arg(nameId).arg(filerId));
     return nameId;
@@ -24,7 +24,7 @@ int ExistingNameId(CtlContext& ctx, const QString& filerId) {
 
 int List(CtlContext& ctx) {
     const auto type = ctx.Option(QStringLiteral("--type"));
-    ctx.NoMoreArguments(1);
+    ctx.NoMoreArguments(0);
     const QString filerId = ctx.Committee();
     NamesList list(ctx.dm.Db(), ctx.dm.prompter(), filerId);
     if (type) {
@@ -51,7 +51,7 @@ int List(CtlContext& ctx) {
 // Runs the Name Entry checks and stamps over the given fields; refusals go to stderr.
 int Save(CtlContext& ctx, int type, int nameId, const QString& filerId) {
     const auto sets = ctx.SetOptions();
-    ctx.NoMoreArguments(nameId < 0 ? 1 : 2);
+    ctx.NoMoreArguments(nameId < 0 ? 0 : 1);
     Dm& dm = ctx.dm;
     NameEntry::Hooks hooks;
     hooks.clock = [&dm] { return dm.Now(); };
@@ -74,37 +74,40 @@ int Save(CtlContext& ctx, int type, int nameId, const QString& filerId) {
     return 0;
 }
 
-int NameCommand(CtlContext& ctx) {
-    const QString verb =
-        ctx.Positional(0, QStringLiteral("a sub-command (list, add, edit, delete)"));
-    if (verb == QLatin1String("list"))
-        return List(ctx);
-    if (verb == QLatin1String("add")) {
-        const int type = ParseType(ctx, ctx.Required(QStringLiteral("--type")));
-        return Save(ctx, type, -1, ctx.Committee());
-    }
-    if (verb == QLatin1String("edit")) {
-        const QString filerId = ctx.Committee();
-        const int nameId = ExistingNameId(ctx, filerId);
-        const int type = NameStore(ctx.dm.Db(), filerId)
-                             .Read(nameId)
-                             ->Value(QStringLiteral("NAMETYPEID"))
-                             .toInt();
-        return Save(ctx, type, nameId, filerId);
-    }
-    if (verb == QLatin1String("delete")) {
-        ctx.NoMoreArguments(2);
-        const QString filerId = ctx.Committee();
-        const int nameId = ExistingNameId(ctx, filerId);
-        NamesList list(ctx.dm.Db(), ctx.dm.prompter(), filerId);
-        return list.DeleteName(nameId) ? 0 : 1;
-    }
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
+int Add(CtlContext& ctx) {
+    const int type = ParseType(ctx, ctx.Required(QStringLiteral("--type")));
+    return Save(ctx, type, -1, ctx.Committee());
 }
-} // namespace
 
-static CtlCommandRegistrar nameCommand(
-    QStringLiteral("name"),
-    QStringLiteral("name list [--type N] | add --type N --set COLUMN=VALUE... | edit NAMEID --set "
-                   "COLUMN=VALUE... | delete NAMEID"),
-    NameCommand, {QStringLiteral("list")});
+int Edit(CtlContext& ctx) {
+    const QString filerId = ctx.Committee();
+    const int nameId = ExistingNameId(ctx, filerId);
+    const int type =
+        NameStore(ctx.dm.Db(), filerId).Read(nameId)->Value(QStringLiteral("NAMETYPEID")).toInt();
+    return Save(ctx, type, nameId, filerId);
+}
+
+int Delete(CtlContext& ctx) {
+    ctx.NoMoreArguments(1);
+    const QString filerId = ctx.Committee();
+    const int nameId = ExistingNameId(ctx, filerId);
+    NamesList list(ctx.dm.Db(), ctx.dm.prompter(), filerId);
+    return list.DeleteName(nameId) ? 0 : 1;
+}
+
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable
+    nameTable(QStringLiteral("name"), QStringLiteral("the current committee's names"),
+              {
+                  {QStringLiteral("list"), QStringLiteral("[--type N]"),
+                   QStringLiteral("the names, of one type or all"), Reads, Core, List},
+                  {QStringLiteral("add"), QStringLiteral("--type N --set COLUMN=VALUE..."),
+                   QStringLiteral("a new name, checked as the Name Entry window checks it"), Writes,
+                   Core, Add},
+                  {QStringLiteral("edit"), QStringLiteral("NAMEID --set COLUMN=VALUE..."),
+                   QStringLiteral("change a name's fields"), Writes, Core, Edit},
+                  {QStringLiteral("delete"), QStringLiteral("NAMEID [--yes]"),
+                   QStringLiteral("delete a name that no transaction uses"), Writes, Core, Delete},
+              });
+} // namespace

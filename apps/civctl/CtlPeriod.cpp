@@ -8,29 +8,20 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlQuery>
 
 namespace {
-QString DateText(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QJsonObject PeriodObject(Database& db, const QSqlQuery& q) {
+QJsonObject PeriodObject(const PeriodRecord& p) {
     QJsonObject o;
-    o[QStringLiteral("CYCLE")] = q.value(0).toInt();
-    o[QStringLiteral("PERIODID")] = q.value(1).toInt();
-    o[QStringLiteral("PERIODNAME")] = q.value(2).toString();
-    o[QStringLiteral("BEGINDATE")] = DateText(db.ReadDateTime(q.value(3)).date());
-    o[QStringLiteral("ENDDATE")] = DateText(db.ReadDateTime(q.value(4)).date());
-    o[QStringLiteral("BEGINFILINGDATE")] = DateText(db.ReadDateTime(q.value(5)).date());
-    o[QStringLiteral("ENDFILINGDATE")] = DateText(db.ReadDateTime(q.value(6)).date());
-    o[QStringLiteral("SPECIALREPORT")] = q.value(7).toString();
+    o[QStringLiteral("CYCLE")] = p.cycle;
+    o[QStringLiteral("PERIODID")] = p.periodId;
+    o[QStringLiteral("PERIODNAME")] = p.name;
+    o[QStringLiteral("BEGINDATE")] = CtlContext::Date(p.begin);
+    o[QStringLiteral("ENDDATE")] = CtlContext::Date(p.end);
+    o[QStringLiteral("BEGINFILINGDATE")] = CtlContext::Date(p.beginFiling);
+    o[QStringLiteral("ENDFILINGDATE")] = CtlContext::Date(p.endFiling);
+    o[QStringLiteral("SPECIALREPORT")] = p.special ? QStringLiteral("Y") : QStringLiteral("N");
     return o;
 }
-
-const QString kPeriodColumns = QStringLiteral(
-    "SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, ENDDATE, BEGINFILINGDATE, ENDFILINGDATE, "
-    "SPECIALREPORT FROM PERIODS");
 
 int PrintPeriod(CtlContext& ctx, int cycle, int period) {
     const QString name = cycle == 0 ? QString() : PeriodName(ctx.dm.Db(), cycle, period);
@@ -76,10 +67,10 @@ int PeriodsAddOrEdit(CtlContext& ctx, bool add) {
         newPeriod = ctx.Option(QStringLiteral("--period"));
     }
     const int cycle =
-        ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
     const int periodId =
-        ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIODID")), QStringLiteral("PERIODID"));
-    ctx.NoMoreArguments(3);
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("PERIODID")), QStringLiteral("PERIODID"));
+    ctx.NoMoreArguments(2);
 
     PeriodRecord p;
     if (add) {
@@ -126,8 +117,8 @@ int PeriodsImport(CtlContext& ctx) {
         else if (*choice != QLatin1String("no-all"))
             throw UsageError{QStringLiteral("--existing takes yes-all or no-all")};
     }
-    const QString path = ctx.Positional(1, QStringLiteral("FILE"));
-    ctx.NoMoreArguments(2);
+    const QString path = ctx.Positional(0, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(1);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw CivError(QStringLiteral("File error: ") + file.errorString());
@@ -147,85 +138,79 @@ int PeriodsImport(CtlContext& ctx) {
     return 0;
 }
 
-int PeriodsCommand(CtlContext& ctx) {
-    const QString verb = ctx.Positional(
-        0, QStringLiteral(
-               "a sub-command (list, find, current, set, add, edit, delete, generate, import, "
-               "export)"));
-    Database& db = ctx.dm.Db();
-    if (verb == QLatin1String("list")) {
-        QSqlQuery q = db.Exec(kPeriodColumns + QStringLiteral(" ORDER BY CYCLE, PERIODID"));
-        QList<QJsonObject> rows;
-        while (q.next())
-            rows << PeriodObject(db, q);
-        ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("PERIODID"),
-                       QStringLiteral("PERIODNAME"), QStringLiteral("BEGINDATE"),
-                       QStringLiteral("ENDDATE"), QStringLiteral("BEGINFILINGDATE"),
-                       QStringLiteral("ENDFILINGDATE"), QStringLiteral("SPECIALREPORT")},
-                      rows);
-        return 0;
-    }
-    if (verb == QLatin1String("find")) {
-        const QDate date = CtlContext::ParseDate(ctx.Positional(1, QStringLiteral("DATE")));
-        CyclePeriod cp = FindPeriodOfDate(db, date);
-        return PrintPeriod(ctx, cp.cycle, cp.period);
-    }
-    if (verb == QLatin1String("current"))
-        return PrintPeriod(ctx, ctx.dm.Opt().CurrentCycle(), ctx.dm.Opt().CurrentPeriod());
-    if (verb == QLatin1String("set")) {
-        const int cycle =
-            ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-        const int period =
-            ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIOD")), QStringLiteral("PERIOD"));
-        if (PeriodName(db, cycle, period).isNull() &&
-            db.Scalar(
-                  QStringLiteral("SELECT count(*) FROM PERIODS WHERE CYCLE = ? AND PERIODID = ?"),
-                  {cycle, period})
-                    .toInt() == 0)
-            throw CivError(QStringLiteral("No such period: %1 %2").arg(cycle).arg(period));
-        ctx.dm.Opt().SetCurrentCycle(cycle);
-        ctx.dm.Opt().SetCurrentPeriod(period);
-        // Only the two keys change; the rest of the file stays as the program left it.
-        IniFile ini(ctx.dm.SettingsFileName());
-        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentCycle"), cycle);
-        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentPeriod"), period);
-        return PrintPeriod(ctx, cycle, period);
-    }
-    if (verb == QLatin1String("add") || verb == QLatin1String("edit"))
-        return PeriodsAddOrEdit(ctx, verb == QLatin1String("add"));
-    if (verb == QLatin1String("delete")) {
-        const int cycle =
-            ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-        const int period =
-            ctx.ParseInt(ctx.Positional(2, QStringLiteral("PERIODID")), QStringLiteral("PERIODID"));
-        ctx.NoMoreArguments(3);
-        PeriodCalendar::Delete(db, cycle, period, ctx.dm.Opt().CurrentCycle(),
-                               ctx.dm.Opt().CurrentPeriod());
-        ctx.out << QStringLiteral("Period %1 of cycle %2 deleted.").arg(period).arg(cycle) << "\n";
-        return 0;
-    }
-    if (verb == QLatin1String("generate")) {
-        const int cycle =
-            ctx.ParseInt(ctx.Positional(1, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
-        ctx.NoMoreArguments(2);
-        const int added = PeriodCalendar::AddQuarterlyReports(db, cycle);
-        ctx.out << QStringLiteral("%1 quarterly reports of cycle %2 added.").arg(added).arg(cycle)
-                << "\n";
-        return 0;
-    }
-    if (verb == QLatin1String("import"))
-        return PeriodsImport(ctx);
-    if (verb == QLatin1String("export")) {
-        const QString path = ctx.Positional(1, QStringLiteral("FILE"));
-        ctx.NoMoreArguments(2);
-        QSaveFile file(path);
-        const QByteArray bytes = PeriodCalendar::ExportCsv(db);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw CivError(QStringLiteral("File error: ") + file.errorString());
-        ctx.out << QStringLiteral("Calendar written to %1.").arg(path) << "\n";
-        return 0;
-    }
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
+int List(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    QList<QJsonObject> rows;
+    for (const PeriodRecord& p : PeriodCalendar::ReadAll(ctx.dm.Db()))
+        rows << PeriodObject(p);
+    ctx.PrintRows({QStringLiteral("CYCLE"), QStringLiteral("PERIODID"),
+                   QStringLiteral("PERIODNAME"), QStringLiteral("BEGINDATE"),
+                   QStringLiteral("ENDDATE"), QStringLiteral("BEGINFILINGDATE"),
+                   QStringLiteral("ENDFILINGDATE"), QStringLiteral("SPECIALREPORT")},
+                  rows);
+    return 0;
+}
+
+int Find(CtlContext& ctx) {
+    const QDate date = CtlContext::ParseDate(ctx.Positional(0, QStringLiteral("DATE")));
+    ctx.NoMoreArguments(1);
+    const CyclePeriod cp = FindPeriodOfDate(ctx.dm.Db(), date);
+    return PrintPeriod(ctx, cp.cycle, cp.period);
+}
+
+int Current(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    return PrintPeriod(ctx, ctx.dm.Opt().CurrentCycle(), ctx.dm.Opt().CurrentPeriod());
+}
+
+int Set(CtlContext& ctx) {
+    const int cycle =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    const int period =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("PERIOD")), QStringLiteral("PERIOD"));
+    ctx.NoMoreArguments(2);
+    if (!PeriodCalendar::Read(ctx.dm.Db(), cycle, period))
+        throw CivError(QStringLiteral("No such period: %1 %2").arg(cycle).arg(period));
+    ctx.dm.Opt().SetCurrentCycle(cycle);
+    ctx.dm.Opt().SetCurrentPeriod(period);
+    // Only the two keys change; the rest of the file stays as the program left it.
+    IniFile ini(ctx.dm.SettingsFileName());
+    ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentCycle"), cycle);
+    ini.WriteInteger(QStringLiteral("General"), QStringLiteral("CurrentPeriod"), period);
+    return PrintPeriod(ctx, cycle, period);
+}
+
+int Delete(CtlContext& ctx) {
+    const int cycle =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    const int period =
+        ctx.ParseInt(ctx.Positional(1, QStringLiteral("PERIODID")), QStringLiteral("PERIODID"));
+    ctx.NoMoreArguments(2);
+    PeriodCalendar::Delete(ctx.dm.Db(), cycle, period, ctx.dm.Opt().CurrentCycle(),
+                           ctx.dm.Opt().CurrentPeriod());
+    ctx.out << QStringLiteral("Period %1 of cycle %2 deleted.").arg(period).arg(cycle) << "\n";
+    return 0;
+}
+
+int Generate(CtlContext& ctx) {
+    const int cycle =
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    ctx.NoMoreArguments(1);
+    const int added = PeriodCalendar::AddQuarterlyReports(ctx.dm.Db(), cycle);
+    ctx.out << QStringLiteral("%1 quarterly reports of cycle %2 added.").arg(added).arg(cycle)
+            << "\n";
+    return 0;
+}
+
+int Export(CtlContext& ctx) {
+    const QString path = ctx.Positional(0, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(1);
+    QSaveFile file(path);
+    const QByteArray bytes = PeriodCalendar::ExportCsv(ctx.dm.Db());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CivError(QStringLiteral("File error: ") + file.errorString());
+    ctx.out << QStringLiteral("Calendar written to %1.").arg(path) << "\n";
+    return 0;
 }
 
 int SumCommand(CtlContext& ctx) {
@@ -251,20 +236,43 @@ int SumCommand(CtlContext& ctx) {
     }
     return 0;
 }
-} // namespace
+const QString kPeriodFields =
+    QStringLiteral("--name T --from D --to D --filing-from D --filing-to D [--special]");
 
-static CtlCommandRegistrar
-    periodsCommand(QStringLiteral("periods"),
-                   QStringLiteral("periods list | find DATE | current | set CYCLE PERIOD | add "
-                                  "CYCLE PERIODID --name T --from D --to D --filing-from D "
-                                  "--filing-to D [--special] | edit CYCLE PERIODID [...] | delete "
-                                  "CYCLE PERIODID | generate CYCLE | import FILE [--existing "
-                                  "yes-all|no-all] | export FILE"),
-                   PeriodsCommand,
-                   {QStringLiteral("list"), QStringLiteral("find"), QStringLiteral("current"),
-                    QStringLiteral("set"), QStringLiteral("export")});
-static CtlCommandRegistrar
-    sumCommand(QStringLiteral("sum"),
-               QStringLiteral("sum [--debit D] [--credit C] --from DATE --to DATE   total of the "
-                              "committee's transactions"),
-               SumCommand, {QStringLiteral("*")});
+using enum CtlAccess;
+using enum CtlApp;
+// Setting the current period and exporting the calendar write no stored data.
+const CtlNounTable periodsTable(
+    QStringLiteral("periods"), QStringLiteral("the filing calendar: reporting periods"),
+    {
+        {QStringLiteral("list"), QString(), QStringLiteral("every reporting period"), Reads, Core,
+         List},
+        {QStringLiteral("find"), QStringLiteral("DATE"),
+         QStringLiteral("the cycle and period a date falls in"), Reads, Core, Find},
+        {QStringLiteral("current"), QString(), QStringLiteral("the current cycle and period"),
+         Reads, Core, Current},
+        {QStringLiteral("set"), QStringLiteral("CYCLE PERIOD"),
+         QStringLiteral("make a period the current one"), Reads, Core, Set},
+        {QStringLiteral("add"), QStringLiteral("CYCLE PERIODID ") + kPeriodFields,
+         QStringLiteral("add a period to the calendar"), Writes, Core,
+         [](CtlContext& ctx) { return PeriodsAddOrEdit(ctx, true); }},
+        {QStringLiteral("edit"),
+         QStringLiteral("CYCLE PERIODID [--name T] [--from D] [--to D] [--filing-from D] "
+                        "[--filing-to D] [--special | --not-special] [--cycle C --period P]"),
+         QStringLiteral("change a period of the calendar"), Writes, Core,
+         [](CtlContext& ctx) { return PeriodsAddOrEdit(ctx, false); }},
+        {QStringLiteral("delete"), QStringLiteral("CYCLE PERIODID"),
+         QStringLiteral("delete a period (not the current one)"), Writes, Core, Delete},
+        {QStringLiteral("generate"), QStringLiteral("CYCLE"),
+         QStringLiteral("add the cycle's quarterly reports that are missing"), Writes, Core,
+         Generate},
+        {QStringLiteral("import"), QStringLiteral("FILE [--existing yes-all|no-all]"),
+         QStringLiteral("periods from a calendar file (CSV)"), Writes, Core, PeriodsImport},
+        {QStringLiteral("export"), QStringLiteral("FILE"),
+         QStringLiteral("the calendar as a CSV file"), Reads, Core, Export},
+    });
+const CtlNounTable
+    sumTable(QStringLiteral("sum"), QStringLiteral("a total of the committee's transactions"),
+             {{QString(), QStringLiteral("[--debit D] [--credit C] --from DATE --to DATE"),
+               QStringLiteral("total of the committee's transactions"), Reads, Core, SumCommand}});
+} // namespace

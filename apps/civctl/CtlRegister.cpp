@@ -22,14 +22,12 @@ int RegisterCommand(CtlContext& ctx) {
         reg.SetFilter(filter->toUpper());
 
     const RegisterCaptionPair captions = reg.Captions();
-    auto money = [&](const Currency& c) {
-        return ctx.json ? CtlContext::Money(c) : QJsonValue(c.Display());
-    };
+    const auto money = &CtlContext::Money;
     QList<QJsonObject> rows;
     for (const RegisterRow& r : reg.Rows()) {
         QJsonObject o;
         o[QStringLiteral("TRANSID")] = r.transId;
-        o[QStringLiteral("TRANSDATE")] = r.date.toString(QStringLiteral("MM/dd/yyyy"));
+        o[QStringLiteral("TRANSDATE")] = CtlContext::Date(r.date);
         o[QStringLiteral("NAME")] = r.name;
         o[QStringLiteral("REFNO")] = r.refNo;
         o[QStringLiteral("ACCOUNT")] = r.account;
@@ -76,9 +74,10 @@ int RegisterCommand(CtlContext& ctx) {
     return 0;
 }
 
-} // namespace
+const CtlNounTable registerTable(QStringLiteral("register"),
+                                 QStringLiteral("an account's register"),
+                                 {{QString(), QStringLiteral("ACCOUNT [--filter 'SMITH*']"),
+                                   QStringLiteral("the account's register and balances"),
+                                   CtlAccess::Reads, CtlApp::Core, RegisterCommand}});
 
-static CtlCommandRegistrar registerCommand(
-    QStringLiteral("register"),
-    QStringLiteral("register ACCOUNT [--filter 'SMITH*']   the account's register and balances"),
-    RegisterCommand, {QStringLiteral("*")});
+} // namespace

@@ -1,4 +1,5 @@
 #include "Ctl.h"
+#include "CtlRange.h"
 #include "CtlReportOutput.h"
 
 #include "datastore/Database.h"
@@ -17,9 +18,11 @@ QString DateText(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
+const auto Date = &CtlContext::Date;
+
 // The periods as the Report Selection window lists them; INITIAL marks the row it opens on.
 int PeriodsVerb(CtlContext& ctx) {
-    ctx.NoMoreArguments(1);
+    ctx.NoMoreArguments(0);
     Database& db = ctx.dm.Db();
     ReportSelection selection;
     selection.Load(db);
@@ -28,13 +31,13 @@ int PeriodsVerb(CtlContext& ctx) {
     int i = 0;
     for (const ReportPeriod& p : selection.Periods()) {
         QJsonObject o;
-        o[QStringLiteral("BEGINFILINGDATE")] = DateText(p.BeginFilingDate);
-        o[QStringLiteral("FILINGTHROUGH")] = DateText(FilingThrough(p));
+        o[QStringLiteral("BEGINFILINGDATE")] = Date(p.BeginFilingDate);
+        o[QStringLiteral("FILINGTHROUGH")] = Date(FilingThrough(p));
         o[QStringLiteral("CYCLE")] = p.Cycle;
         o[QStringLiteral("PERIODID")] = p.PeriodId;
         o[QStringLiteral("PERIODNAME")] = p.PeriodName;
-        o[QStringLiteral("BEGINDATE")] = DateText(p.BeginDate);
-        o[QStringLiteral("ENDDATE")] = DateText(p.EndDate);
+        o[QStringLiteral("BEGINDATE")] = Date(p.BeginDate);
+        o[QStringLiteral("ENDDATE")] = Date(p.EndDate);
         o[QStringLiteral("SPECIALREPORT")] = p.SpecialReport;
         o[QStringLiteral("INITIAL")] =
             ctx.json ? QJsonValue(i == initial)
@@ -51,80 +54,12 @@ int PeriodsVerb(CtlContext& ctx) {
     return 0;
 }
 
-// The range options, checked as the Report Selection window checks them, turned into the
-// run's parameters as the filing-report run derives them. nullopt when the run is abandoned
-// (the reason is already on stderr).
-std::optional<RunParameters> RangeOptions(CtlContext& ctx, const QString& filerId) {
-    Database& db = ctx.dm.Db();
-    const std::optional<QString> period = ctx.Option(QStringLiteral("--period"));
-    const bool custom = ctx.Flag(QStringLiteral("--custom"));
-    const std::optional<QString> cycleStart = ctx.Option(QStringLiteral("--cycle-start"));
-    const std::optional<QString> from = ctx.Option(QStringLiteral("--from"));
-    const std::optional<QString> to = ctx.Option(QStringLiteral("--to"));
-    const std::optional<QString> name = ctx.Option(QStringLiteral("--name"));
-    const std::optional<QString> filingPeriod = ctx.Option(QStringLiteral("--filing-period"));
-    const std::optional<QString> year = ctx.Option(QStringLiteral("--year"));
-    const std::optional<QString> term = ctx.Option(QStringLiteral("--term"));
-
-    RunRequest request;
-    request.Committee = ReadReportCommittee(db, filerId);
-    request.CurrentCycle = ctx.dm.Opt().CurrentCycle();
-    request.Today = QDate::currentDate();
-    const bool independent = request.Committee.CommitteeTypeId == kIndependentExpenditureCommittee;
-    if (period && custom)
-        throw UsageError{QStringLiteral("give either --period or --custom")};
-    if (custom) {
-        CustomReportRange range;
-        const auto date = [](const std::optional<QString>& text, const char* option) {
-            if (!text)
-                throw UsageError{QString::fromLatin1(option) + QStringLiteral(" is required")};
-            return CtlContext::ParseDate(*text);
-        };
-        range.CycleStart = date(cycleStart, "--cycle-start");
-        range.FromDate = date(from, "--from");
-        range.ToDate = date(to, "--to");
-        range.ReportName = name.value_or(DefaultCustomReportName());
-        range.FilingPeriodDescription = filingPeriod.value_or(QString());
-        if (!independent)
-            if (const auto problem = ReportSelection::Validate(range))
-                throw CivError(problem->Message);
-        request.Choice = range;
-    } else if (period) {
-        const int colon = period->indexOf(QLatin1Char(':'));
-        if (colon <= 0)
-            throw UsageError{QStringLiteral("--period needs CYCLE:PERIODID: ") + *period};
-        const int cycle = ctx.ParseInt(period->left(colon), QStringLiteral("CYCLE"));
-        const int id = ctx.ParseInt(period->mid(colon + 1), QStringLiteral("PERIODID"));
-        ReportSelection selection;
-        selection.Load(db);
-        const auto& periods = selection.Periods();
-        const auto it = std::find_if(periods.begin(), periods.end(), [&](const ReportPeriod& p) {
-            return p.Cycle == cycle && p.PeriodId == id;
-        });
-        if (it == periods.end())
-            throw CivError(QStringLiteral("No such period: %1:%2").arg(cycle).arg(id));
-        request.Choice = *it;
-    } else if (!independent) {
-        throw UsageError{QStringLiteral("give --period CYCLE:PERIODID or --custom")};
-    }
-    ctx.NoMoreArguments(1);
-
-    bool asked = false;
-    const AskYearTerm ask = [&]() -> std::optional<YearTerm> {
-        asked = true;
-        if (!year || !term)
-            return std::nullopt;
-        bool okYear = false, okTerm = false;
-        const YearTerm answer{year->toDouble(&okYear), term->toDouble(&okTerm)};
-        if (!okYear || !okTerm)
-            throw UsageError{QStringLiteral("--year and --term must be numbers")};
-        return answer;
-    };
-    std::optional<RunParameters> params = DeriveRunParameters(db, ctx.dm.prompter(), ask, request);
-    if (!params && asked && (!year || !term))
-        ctx.err << "The committee has no candidate election year or office: give --year and "
-                   "--term for this report.\n";
-    return params;
+// The range options, checked by the filing run, turned into the run's parameters. nullopt
+// when the run is abandoned (the reason is already on stderr).
+std::optional<RunParameters> RangeOptions(CtlContext& ctx, const FilingRun& filing) {
+    const CtlRange range = TakeRangeOptions(ctx, filing);
+    ctx.NoMoreArguments(0);
+    return RangeParameters(ctx, filing, range);
 }
 
 QString Money(const Currency& c) {
@@ -132,14 +67,13 @@ QString Money(const Currency& c) {
 }
 
 int SummaryVerb(CtlContext& ctx) {
-    const QString filerId = ctx.Committee();
-    const std::optional<RunParameters> params = RangeOptions(ctx, filerId);
+    const FilingRun filing = CurrentFilingRun(ctx);
+    const std::optional<RunParameters> params = RangeOptions(ctx, filing);
     if (!params)
         return 1;
-    Database& db = ctx.dm.Db();
-    if (ReadReportFiler(db, filerId).CommitteeTypeId == kIndependentExpenditureCommittee)
+    if (!filing.ChoosesPeriod())
         throw CivError(QStringLiteral("An independent expenditure report has no summary pages."));
-    const SummaryData summary = ComputeSummary(db, filerId, *params);
+    const SummaryData summary = ComputeSummary(ctx.dm.Db(), filing.FilerId(), *params);
     if (ctx.json) {
         QJsonObject o;
         for (const SummaryField& f : SummaryRecord(summary, *params)) {
@@ -151,11 +85,11 @@ int SummaryVerb(CtlContext& ctx) {
                 o[f.Name] = f.Text;
                 break;
             case SummaryField::Kind::Date:
-                o[f.Name] = DateText(f.Date);
+                o[f.Name] = Date(f.Date);
                 break;
             }
         }
-        o[QStringLiteral("CycleStart")] = DateText(params->CycleStart);
+        o[QStringLiteral("CYCLE_START")] = Date(params->CycleStart);
         ctx.PrintObject(o);
         return 0;
     }
@@ -178,36 +112,30 @@ int SummaryVerb(CtlContext& ctx) {
     return 0;
 }
 
-QJsonObject RowObject(const ScheduleRow& r, bool json) {
+QJsonObject RowObject(const ScheduleRow& r) {
     QJsonObject o;
     o[QStringLiteral("TRANSID")] = r.TransId;
-    o[QStringLiteral("TRANSDATE")] = DateText(r.TransDate);
+    o[QStringLiteral("TRANSDATE")] = Date(r.TransDate);
     o[QStringLiteral("NAMEID")] = r.NameId;
-    o[QStringLiteral("AMOUNT")] = json ? CtlContext::Money(r.Amount) : QJsonValue(Money(r.Amount));
-    if (r.HasBalance)
-        o[QStringLiteral("BALANCE")] =
-            json ? CtlContext::Money(r.Balance) : QJsonValue(Money(r.Balance));
-    else
-        o[QStringLiteral("BALANCE")] = QJsonValue();
-    o[QStringLiteral("AddressML")] = r.AddressML;
+    o[QStringLiteral("AMOUNT")] = CtlContext::Money(r.Amount);
+    o[QStringLiteral("BALANCE")] = r.HasBalance ? CtlContext::Money(r.Balance) : QJsonValue();
+    o[QStringLiteral("ADDRESS_ML")] = r.AddressML;
     return o;
 }
 
-QJsonObject DebtObject(const F3Row& r, bool json) {
-    const auto money = [json](const Currency& c) {
-        return json ? CtlContext::Money(c) : QJsonValue(Money(c));
-    };
+QJsonObject DebtObject(const F3Row& r) {
+    const auto money = &CtlContext::Money;
     QJsonObject o;
     o[QStringLiteral("TRANSID")] = r.TransId;
-    o[QStringLiteral("TRANSDATE")] = DateText(r.TransDate);
+    o[QStringLiteral("TRANSDATE")] = Date(r.TransDate);
     o[QStringLiteral("NAMEID")] = r.NameId;
     o[QStringLiteral("NAME")] = r.Name;
     o[QStringLiteral("AMOUNT")] = money(r.Amount);
-    o[QStringLiteral("PriorBalance")] = money(r.PriorBalance);
-    o[QStringLiteral("ThisPeriod")] = money(r.ThisPeriod);
-    o[QStringLiteral("Payments")] = money(r.Payments);
-    o[QStringLiteral("Balance")] = money(r.Balance);
-    o[QStringLiteral("AddressML")] = r.AddressML;
+    o[QStringLiteral("PRIOR_BALANCE")] = money(r.PriorBalance);
+    o[QStringLiteral("THIS_PERIOD")] = money(r.ThisPeriod);
+    o[QStringLiteral("PAYMENTS")] = money(r.Payments);
+    o[QStringLiteral("BALANCE")] = money(r.Balance);
+    o[QStringLiteral("ADDRESS_ML")] = r.AddressML;
     return o;
 }
 
@@ -255,7 +183,8 @@ int SchedulesVerb(CtlContext& ctx) {
     const ReportSetup setup = BuildCatalogue();
     if (only && setup.DefOf(*only) < 0)
         throw CivError(QStringLiteral("No such schedule: ") + *only);
-    const std::optional<RunParameters> params = RangeOptions(ctx, filerId);
+    const FilingRun filing = CurrentFilingRun(ctx);
+    const std::optional<RunParameters> params = RangeOptions(ctx, filing);
     if (!params)
         return 1;
     Database& db = ctx.dm.Db();
@@ -267,7 +196,7 @@ int SchedulesVerb(CtlContext& ctx) {
             if (row.Name == *only)
                 schedules.push_back(AssembleSchedule(db, filerId, *params, setup, row));
     } else {
-        schedules = BuildReportRun(db, filerId, *params).Schedules;
+        schedules = filing.Data(*params, QString()).Schedules;
     }
     // Every schedule that prints; a schedule asked for by name even when empty.
     QJsonArray array;
@@ -279,20 +208,20 @@ int SchedulesVerb(CtlContext& ctx) {
             continue;
         }
         QJsonObject o;
-        o[QStringLiteral("Name")] = s.Schedule.Name;
-        o[QStringLiteral("Description")] = s.Schedule.Description;
-        o[QStringLiteral("Def")] = s.Schedule.Def;
-        o[QStringLiteral("NumColumns")] = s.Schedule.NumColumns;
-        o[QStringLiteral("ColumnADesc")] = s.Schedule.ColumnADesc;
-        o[QStringLiteral("TotalLine")] = s.Schedule.TotalLine;
-        o[QStringLiteral("HasRows")] = s.HasRows();
-        o[QStringLiteral("SumTotal")] = CtlContext::Money(s.SumTotal);
+        o[QStringLiteral("NAME")] = s.Schedule.Name;
+        o[QStringLiteral("DESCRIPTION")] = s.Schedule.Description;
+        o[QStringLiteral("DEF")] = s.Schedule.Def;
+        o[QStringLiteral("NUM_COLUMNS")] = s.Schedule.NumColumns;
+        o[QStringLiteral("COLUMN_A_DESC")] = s.Schedule.ColumnADesc;
+        o[QStringLiteral("TOTAL_LINE")] = s.Schedule.TotalLine;
+        o[QStringLiteral("HAS_ROWS")] = s.HasRows();
+        o[QStringLiteral("SUM_TOTAL")] = CtlContext::Money(s.SumTotal);
         QJsonArray rows;
         for (const ScheduleRow& r : s.Rows)
-            rows.append(RowObject(r, true));
+            rows.append(RowObject(r));
         for (const F3Row& r : s.F3Rows)
-            rows.append(DebtObject(r, true));
-        o[QStringLiteral("Rows")] = rows;
+            rows.append(DebtObject(r));
+        o[QStringLiteral("ROWS")] = rows;
         array.append(o);
     }
     if (ctx.json) {
@@ -307,25 +236,25 @@ int SchedulesVerb(CtlContext& ctx) {
 QJsonObject ScheduleObject(const ReportSetup& setup, const ScheduleListRow& row, bool json) {
     const ReportSetupItem& item = setup.At(row.Def);
     QJsonObject o;
-    o[QStringLiteral("Name")] = row.Name;
-    o[QStringLiteral("Def")] = row.Def;
-    o[QStringLiteral("Description")] = row.Description;
-    o[QStringLiteral("NumColumns")] = row.NumColumns;
-    o[QStringLiteral("TotalLine")] = row.TotalLine;
-    o[QStringLiteral("ColumnADesc")] = row.ColumnADesc;
+    o[QStringLiteral("NAME")] = row.Name;
+    o[QStringLiteral("DEF")] = row.Def;
+    o[QStringLiteral("DESCRIPTION")] = row.Description;
+    o[QStringLiteral("NUM_COLUMNS")] = row.NumColumns;
+    o[QStringLiteral("TOTAL_LINE")] = row.TotalLine;
+    o[QStringLiteral("COLUMN_A_DESC")] = row.ColumnADesc;
     QJsonArray pairs;
     QStringList pairTexts;
     for (const ReportSetupTransItem& pair : item.Trans) {
-        pairs.append(QJsonObject{{QStringLiteral("SourceAccount"), pair.SourceAccount},
-                                 {QStringLiteral("TargetAccount"), pair.TargetAccount}});
+        pairs.append(QJsonObject{{QStringLiteral("SOURCE_ACCOUNT"), pair.SourceAccount},
+                                 {QStringLiteral("TARGET_ACCOUNT"), pair.TargetAccount}});
         pairTexts << QStringLiteral("%1 -> %2").arg(pair.SourceAccount).arg(pair.TargetAccount);
     }
     QStringList fields;
     for (ScheduleField f : item.Fields)
         fields << ScheduleFieldToken(f);
     // Scripts get lists; people get one line each, "0" standing for any account.
-    o[QStringLiteral("Trans")] = json ? QJsonValue(pairs) : QJsonValue(pairTexts.join("; "));
-    o[QStringLiteral("Fields")] =
+    o[QStringLiteral("TRANS")] = json ? QJsonValue(pairs) : QJsonValue(pairTexts.join("; "));
+    o[QStringLiteral("FIELDS")] =
         json ? QJsonValue(QJsonArray::fromStringList(fields)) : QJsonValue(fields.join(", "));
     return o;
 }
@@ -333,58 +262,53 @@ QJsonObject ScheduleObject(const ReportSetup& setup, const ScheduleListRow& row,
 // The filing report as the committee files it, written to a PDF file without any window.
 int FilingVerb(CtlContext& ctx) {
     const QString path = ctx.Required(QStringLiteral("--pdf"));
-    const QString filerId = ctx.Committee();
-    const std::optional<RunParameters> params = RangeOptions(ctx, filerId);
+    const FilingRun filing = CurrentFilingRun(ctx);
+    const std::optional<RunParameters> params = RangeOptions(ctx, filing);
     if (!params)
         return 1;
-    ReportRun run = BuildReportRun(ctx.dm.Db(), filerId, *params);
-    run.Texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName());
-    WriteFilingReportPdf(ctx, run, path);
+    WriteFilingReportPdf(ctx, filing.Data(*params, ctx.dm.Opt().JurisdictionName()), path);
     ctx.out << path << "\n";
     return 0;
 }
 
-int ReportCommand(CtlContext& ctx) {
-    const QString verb =
-        ctx.Positional(0, QStringLiteral("a sub-command (catalogue, periods, summary, schedules, filing, "
-                                "statement, register, accounts)"));
-    if (verb == QLatin1String("periods"))
-        return PeriodsVerb(ctx);
-    if (verb == QLatin1String("summary"))
-        return SummaryVerb(ctx);
-    if (verb == QLatin1String("schedules"))
-        return SchedulesVerb(ctx);
-    if (verb == QLatin1String("filing"))
-        return FilingVerb(ctx);
-    if (verb == QLatin1String("catalogue")) {
-        ctx.NoMoreArguments(1);
-        const ReportSetup setup = BuildCatalogue();
-        std::vector<ScheduleListRow> list;
-        FillScheduleList(setup, list);
-        QList<QJsonObject> rows;
-        for (const ScheduleListRow& row : list)
-            rows << ScheduleObject(setup, row, ctx.json);
-        ctx.PrintRows({QStringLiteral("Name"), QStringLiteral("Def"), QStringLiteral("Description"),
-                       QStringLiteral("NumColumns"), QStringLiteral("TotalLine"),
-                       QStringLiteral("Trans"), QStringLiteral("Fields"),
-                       QStringLiteral("ColumnADesc")},
-                      rows);
-        return 0;
-    }
-    if (const std::optional<int> done = ReportOutputCommand(ctx, verb))
-        return *done;
-    throw UsageError{QStringLiteral("unknown sub-command ") + verb};
+int CatalogueVerb(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    const ReportSetup setup = BuildCatalogue();
+    std::vector<ScheduleListRow> list;
+    FillScheduleList(setup, list);
+    QList<QJsonObject> rows;
+    for (const ScheduleListRow& row : list)
+        rows << ScheduleObject(setup, row, ctx.json);
+    ctx.PrintRows({QStringLiteral("NAME"), QStringLiteral("DEF"), QStringLiteral("DESCRIPTION"),
+                   QStringLiteral("NUM_COLUMNS"), QStringLiteral("TOTAL_LINE"),
+                   QStringLiteral("TRANS"), QStringLiteral("FIELDS"),
+                   QStringLiteral("COLUMN_A_DESC")},
+                  rows);
+    return 0;
 }
 
-} // namespace
+const QString kRange = QStringLiteral(
+    "(--period CYCLE:PERIODID | --custom --cycle-start D --from D --to D --filing-period T "
+    "[--name T]) [--year Y --term T]");
 
-static CtlCommandRegistrar reportCommand(
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable reportTable(
     QStringLiteral("report"),
-    QStringLiteral("report catalogue | periods | summary RANGE | schedules RANGE [--schedule S]\n"
-                   "  report filing RANGE --pdf FILE  the filing report as PDF\n"
-                   "    RANGE: --period CYCLE:PERIODID | --custom --cycle-start D --from D --to D "
-                   "--filing-period T [--name T];\n"
-                   "    a candidate committee without election year or office adds --year Y "
-                   "--term T") +
-        kReportOutputUsage,
-    ReportCommand, {QStringLiteral("*")});
+    QStringLiteral("reports (a candidate committee without election year or office adds --year "
+                   "and --term to a range)"),
+    {
+        {QStringLiteral("catalogue"), QString(), QStringLiteral("the schedules a report can hold"),
+         Reads, Core, CatalogueVerb},
+        {QStringLiteral("periods"), QString(),
+         QStringLiteral("the periods as the Report Selection window lists them"), Reads, Core,
+         PeriodsVerb},
+        {QStringLiteral("summary"), kRange, QStringLiteral("the summary pages' figures"), Reads,
+         Core, SummaryVerb},
+        {QStringLiteral("schedules"), kRange + QStringLiteral(" [--schedule S]"),
+         QStringLiteral("the schedules' rows and totals"), Reads, Core, SchedulesVerb},
+        {QStringLiteral("filing"), kRange + QStringLiteral(" --pdf FILE"),
+         QStringLiteral("the filing report as PDF"), Reads, Gui, FilingVerb},
+    });
+
+} // namespace

@@ -15,8 +15,6 @@
 #include "shell/Errors.h"
 #include "shell/OptData.h"
 
-#include <QGuiApplication>
-
 namespace {
 
 const QString kFailure = QStringLiteral("Excection generating report. ");
@@ -37,7 +35,7 @@ void Write(CtlContext& ctx, ReportDocument& document, const QString& path, const
 
 int Statement(CtlContext& ctx) {
     const QString path = ctx.Required(QStringLiteral("--pdf"));
-    ctx.NoMoreArguments(1);
+    ctx.NoMoreArguments(0);
     const ReportOrg org = ReadReportOrg(ctx.dm.Db(), ctx.Committee());
     const ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName());
     ReportDocument document = BuildStatementDocument(org, texts);
@@ -53,7 +51,7 @@ int Statement(CtlContext& ctx) {
 // balances where the list shows them.
 int Accounts(CtlContext& ctx) {
     const QString path = ctx.Required(QStringLiteral("--pdf"));
-    ctx.NoMoreArguments(1);
+    ctx.NoMoreArguments(0);
     AccountsList list(ctx.dm.Db(), ctx.Committee(), ctx.dm.Opt().ShowBalancesInAccounts());
     list.Refresh();
     const ReportTexts texts = StandardReportTexts(ctx.dm.Opt().JurisdictionName(), true);
@@ -70,8 +68,8 @@ int Register(CtlContext& ctx) {
     const QString path = ctx.Required(QStringLiteral("--pdf"));
     const std::optional<QString> filter = ctx.Option(QStringLiteral("--filter"));
     const int accountId =
-        ctx.ParseInt(ctx.Positional(1, QStringLiteral("ACCOUNT")), QStringLiteral("ACCOUNT"));
-    ctx.NoMoreArguments(2);
+        ctx.ParseInt(ctx.Positional(0, QStringLiteral("ACCOUNT")), QStringLiteral("ACCOUNT"));
+    ctx.NoMoreArguments(1);
     if (!FindAccount(ctx.dm.Db(), accountId))
         throw CivError(QStringLiteral("No such account: %1").arg(accountId));
 
@@ -88,28 +86,22 @@ int Register(CtlContext& ctx) {
     return 0;
 }
 
+// The report verbs that write pages: they join the report noun's table.
+using enum CtlAccess;
+using enum CtlApp;
+const CtlNounTable reportOutputTable(
+    QStringLiteral("report"), QString(),
+    {
+        {QStringLiteral("statement"), QStringLiteral("--pdf FILE"),
+         QStringLiteral("the Statement of Organization (or registration) as PDF"), Reads, Gui,
+         Statement},
+        {QStringLiteral("accounts"), QStringLiteral("--pdf FILE"),
+         QStringLiteral("the accounts list printout as PDF"), Reads, Gui, Accounts},
+        {QStringLiteral("register"), QStringLiteral("ACCOUNT [--filter 'SMITH*'] --pdf FILE"),
+         QStringLiteral("the account's register printout as PDF"), Reads, Gui, Register},
+    });
+
 } // namespace
-
-std::unique_ptr<QCoreApplication> CreateCtlApplication(int& argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        // Filing renders the report into its package as well.
-        if (QByteArray(argv[i]) == "--pdf" || QByteArray(argv[i]) == "file") {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            return std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
-std::optional<int> ReportOutputCommand(CtlContext& ctx, const QString& verb) {
-    if (verb == QLatin1String("statement"))
-        return Statement(ctx);
-    if (verb == QLatin1String("accounts"))
-        return Accounts(ctx);
-    if (verb == QLatin1String("register"))
-        return Register(ctx);
-    return std::nullopt;
-}
 
 void WriteFilingReportPdf(CtlContext& ctx, const ReportRun& run, const QString& path) {
     ReportDocument document = BuildFilingDocument(run);

@@ -26,8 +26,7 @@ int UpdateCheck(CtlContext& ctx) {
     // Newer files this account could not put in place are said to be so, not offered.
     const QString readOnly = result == 1 ? updater.ReadOnlyFolder() : QString();
 
-    QList<QJsonObject> rows;
-    for (const WebMod& entry : updater.Entries()) {
+    auto row = [](const WebMod& entry) {
         QJsonObject o;
         o[QStringLiteral("FILE")] = entry.fileName;
         o[QStringLiteral("VERSION")] = entry.version.Text();
@@ -35,23 +34,40 @@ int UpdateCheck(CtlContext& ctx) {
         o[QStringLiteral("URL")] = entry.DownloadUrl();
         o[QStringLiteral("FOLDER")] = entry.installFolder;
         o[QStringLiteral("RUN")] = entry.run;
-        rows << o;
-    }
+        // What the download will be held to, so a script can compare it with the release.
+        o[QStringLiteral("SHA256")] = QString::fromLatin1(entry.digest.sha256);
+        o[QStringLiteral("SIZE")] = entry.digest.size;
+        return o;
+    };
+    QList<QJsonObject> rows;
+    for (const WebMod& entry : updater.Entries())
+        rows << row(entry);
+    QJsonArray calendars;
+    for (const WebMod& entry : updater.Calendars())
+        calendars.append(row(entry));
     if (ctx.json) {
         QJsonObject o;
         o[QStringLiteral("RESULT")] = result;
         o[QStringLiteral("LASTVERSION")] = updater.LastVersion().Text();
         o[QStringLiteral("UPDATEURL")] = updater.UpdateURL();
         o[QStringLiteral("INSTALLABLE")] = result == 1 && readOnly.isEmpty();
+        if (updater.LastRefusal() != WebUpdater::Refusal::None)
+            o[QStringLiteral("REFUSED")] = WebUpdater::RefusalKey(updater.LastRefusal());
+        if (updater.Issued().isValid()) {
+            o[QStringLiteral("ISSUED")] = ManifestSeal::TimeText(updater.Issued());
+            o[QStringLiteral("EXPIRES")] = ManifestSeal::TimeText(updater.Expires());
+        }
         QJsonArray entries;
         for (const QJsonObject& row : std::as_const(rows))
             entries.append(row);
         o[QStringLiteral("ENTRIES")] = entries;
+        o[QStringLiteral("CALENDARS")] = calendars;
         ctx.PrintObject(o);
     } else if (result == 1) {
         ctx.out << "Updates available for version " << updater.LastVersion().Text() << ":\n";
         ctx.PrintRows({QStringLiteral("FILE"), QStringLiteral("VERSION"), QStringLiteral("DATE"),
-                       QStringLiteral("FOLDER"), QStringLiteral("RUN")},
+                       QStringLiteral("FOLDER"), QStringLiteral("RUN"), QStringLiteral("SIZE"),
+                       QStringLiteral("SHA256")},
                       rows);
         if (!readOnly.isEmpty())
             ctx.out << WebUpdater::CannotApplyText(readOnly) << "\n";
@@ -65,17 +81,10 @@ int UpdateCheck(CtlContext& ctx) {
     return result < 0 ? 1 : 0;
 }
 
-int UpdateCommand(CtlContext& ctx) {
-    const QString sub = ctx.Positional(0, QStringLiteral("sub-command"));
-    ctx.args.removeFirst();
-    if (sub == QLatin1String("check"))
-        return UpdateCheck(ctx);
-    throw UsageError{QStringLiteral("unknown sub-command ") + sub};
-}
+const CtlNounTable updateTable(
+    QStringLiteral("update"), QStringLiteral("program updates"),
+    {{QStringLiteral("check"), QString(),
+      QStringLiteral("the update site's newer files (exit 1 when the check could not be made)"),
+      CtlAccess::Reads, CtlApp::Core, UpdateCheck}});
 
 } // namespace
-
-static CtlCommandRegistrar updateCommand(
-    QStringLiteral("update"),
-    QStringLiteral("update check              the update site's newer files (result 1, 0 or -1)"),
-    UpdateCommand, {QStringLiteral("check")});

@@ -7,14 +7,6 @@
 
 namespace {
 
-Currency ParseAmount(const QString& text) {
-    bool ok = false;
-    const Currency c = Currency::Parse(text, &ok);
-    if (!ok)
-        throw UsageError{QStringLiteral("not an amount: ") + text};
-    return c;
-}
-
 // The menu command a wizard name stands for; loans and refunds also need their accounts.
 const WizardCommand& FindCommand(CtlContext& ctx, const QString& name,
                                  const std::optional<QString>& loans,
@@ -55,11 +47,15 @@ QJsonObject ItemObject(const OutstandingItemWizard& w, const OutstandingItem& it
     else
         o[QStringLiteral("TRANSID")] = item.transId;
     for (const OutstandingColumn& c : OutstandingColumns(w.Kind())) {
+        using F = OutstandingColumn::Field;
+        if (c.field == F::Date) {
+            o[c.key] = CtlContext::Date(item.date);
+            continue;
+        }
         if (!c.money) {
             o[c.key] = OutstandingCellText(item, c.field);
             continue;
         }
-        using F = OutstandingColumn::Field;
         const Currency value = c.field == F::Amount       ? item.amount
                                : c.field == F::Repayments ? item.repayments
                                : c.field == F::Interest   ? item.interest
@@ -105,14 +101,12 @@ int Post(CtlContext& ctx, OutstandingItemWizard& w) {
         throw UsageError{QStringLiteral("this wizard takes a memo: --memo, not --ref")};
     if (!w.Open())
         return 1;
-    if (!w.SelectId(id)) {
-        ctx.err << "Item " << id << " is not in the list.\n";
-        return 1;
-    }
+    // An item the list does not hold is refused by the post, with the window's message.
+    w.SelectId(id);
     w.SetDate(date);
     // Without --amount the window's own proposal stands (a bill's balance), else nothing.
     if (amount)
-        w.SetAmount(ParseAmount(*amount));
+        w.SetAmount(CtlContext::ParseAmount(*amount));
     if (memo)
         w.SetMemo(*memo);
     if (ref)
@@ -130,7 +124,7 @@ int Post(CtlContext& ctx, OutstandingItemWizard& w) {
 }
 
 int Surplus(CtlContext& ctx, LedgerContext& context) {
-    const Currency amount = ParseAmount(ctx.Required(QStringLiteral("--amount")));
+    const Currency amount = CtlContext::ParseAmount(ctx.Required(QStringLiteral("--amount")));
     const QDate date = CtlContext::ParseDate(ctx.Required(QStringLiteral("--date")));
     ctx.NoMoreArguments(0);
     PreviousSurplusWizard w(context);
@@ -148,18 +142,10 @@ int Surplus(CtlContext& ctx, LedgerContext& context) {
     return 0;
 }
 
-int WizardCommand_(CtlContext& ctx) {
-    if (ctx.Flag(QStringLiteral("--json")))
-        ctx.json = true;
+// wizard NAME list | post ITEM ...: the wizard a menu command opens.
+int RunWizard(CtlContext& ctx, const QString& name) {
     const auto loans = ctx.Option(QStringLiteral("--loans"));
     const auto pair = ctx.Option(QStringLiteral("--pair"));
-    const QString name = ctx.Positional(0, QStringLiteral("a wizard name"));
-    ctx.args.removeFirst();
-    if (name == QLatin1String("surplus")) {
-        ctx.Committee();
-        DmLedgerContext context(ctx.dm);
-        return Surplus(ctx, context);
-    }
     const WizardCommand& command = FindCommand(ctx, name, loans, pair);
     ctx.Committee();
     DmLedgerContext context(ctx.dm);
@@ -173,14 +159,43 @@ int WizardCommand_(CtlContext& ctx) {
     throw UsageError{QStringLiteral("unknown sub-command ") + verb};
 }
 
-} // namespace
+int SurplusWizard(CtlContext& ctx) {
+    ctx.Committee();
+    DmLedgerContext context(ctx.dm);
+    return Surplus(ctx, context);
+}
 
-static CtlCommandRegistrar wizardCommand(
-    QStringLiteral("wizard"),
-    QStringLiteral(
-        "wizard NAME list [--json] | wizard NAME post ITEM --date D [--amount X] "
-        "[--memo T | --ref R] | wizard surplus --amount X --date D\n"
-        "  NAME: repay-committee-loan, repay-loan --loans 300|310, accrue-interest --loans "
-        "300|310, pay-bill, receive-credit, pay-debt, refund --pair D:C, expend-inkind\n"
-        "  ITEM: the listed TRANSID (refunds: the NAMEID)"),
-    WizardCommand_);
+const QString kItemVerbs = QStringLiteral(
+    "list | post ITEM --date D [--amount X] [--memo T | --ref R]   (ITEM: the listed TRANSID; "
+    "refunds: the NAMEID)");
+
+CtlVerb Wizard(const char* name, const QString& arguments, const char* description) {
+    const QString n = QString::fromLatin1(name);
+    return {n,
+            arguments,
+            QString::fromLatin1(description),
+            CtlAccess::Writes,
+            CtlApp::Core,
+            [n](CtlContext& ctx) { return RunWizard(ctx, n); }};
+}
+
+// The verbs are the wizards; each lists its items or posts one.
+const CtlNounTable wizardTable(
+    QStringLiteral("wizard"), QStringLiteral("the transaction wizards of the menu"),
+    {
+        Wizard("repay-committee-loan", kItemVerbs, "repay a loan the committee received"),
+        Wizard("repay-loan", QStringLiteral("--loans 300|310 ") + kItemVerbs, "repay a loan"),
+        Wizard("accrue-interest", QStringLiteral("--loans 300|310 ") + kItemVerbs,
+               "accrue interest on a loan"),
+        Wizard("pay-bill", kItemVerbs, "pay an unpaid bill"),
+        Wizard("receive-credit", kItemVerbs, "receive a credit on a bill"),
+        Wizard("pay-debt", kItemVerbs, "pay a transferred debt"),
+        Wizard("refund", QStringLiteral("--pair D:C ") + kItemVerbs,
+               "refund a contribution or receive a refund"),
+        Wizard("expend-inkind", kItemVerbs, "expend an in-kind contribution"),
+        {QStringLiteral("surplus"), QStringLiteral("--amount X --date D"),
+         QStringLiteral("enter the previous surplus"), CtlAccess::Writes, CtlApp::Core,
+         SurplusWizard},
+    });
+
+} // namespace

@@ -1,54 +1,48 @@
 #include "Ctl.h"
 
+#include "committees/Committee.h"
 #include "datastore/Helpers.h"
 #include "datastore/Schema.h"
 #include "shell/Errors.h"
 #include "shell/OptData.h"
 
-#include "CtlReportOutput.h"
+#include "CtlTable.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <map>
 
 namespace {
-struct CommandEntry {
-    QString usage;
-    CtlHandler handler;
-    QStringList readers;
-
-    bool Writes(const QStringList& args) const {
-        if (readers.contains(QStringLiteral("*")))
-            return false;
-        return args.isEmpty() || !readers.contains(args.first());
-    }
-};
-
-std::map<QString, CommandEntry>& Commands() {
-    static std::map<QString, CommandEntry> commands;
-    return commands;
-}
-
 // QJsonDocument writes 12.5 or 300 for 12.50 and 300.00, and keeps no difference between a
 // whole amount and a count. Money therefore travels through the output objects as its plain
 // text behind a mark no real text carries (a Unicode noncharacter), and is written as a
 // number with exactly two decimals.
 const QChar kMoneyMark(0xFDD0);
+// Dates travel the same way: "yyyy-mm-dd" behind their own mark, written as that string in
+// JSON and as mm/dd/yyyy in text.
+const QChar kDateMark(0xFDD1);
 
-std::optional<QString> MoneyText(const QJsonValue& value) {
+std::optional<QString> Marked(const QJsonValue& value, QChar mark) {
     if (!value.isString())
         return std::nullopt;
     const QString text = value.toString();
-    if (!text.startsWith(kMoneyMark))
+    if (!text.startsWith(mark))
         return std::nullopt;
     return text.mid(1);
+}
+
+std::optional<QString> MoneyText(const QJsonValue& value) {
+    return Marked(value, kMoneyMark);
 }
 
 // A value as the text output shows it.
 QString PlainText(const QJsonValue& value) {
     if (const auto money = MoneyText(value))
-        return *money;
+        return Currency::Parse(*money).Display();
+    if (const auto date = Marked(value, kDateMark))
+        return QDate::fromString(*date, Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
     return value.toVariant().toString();
 }
 
@@ -65,6 +59,10 @@ void WriteJson(QTextStream& out, const QJsonValue& value, int indent) {
     case QJsonValue::String:
         if (const auto money = MoneyText(value)) {
             out << *money;
+            break;
+        }
+        if (const auto date = Marked(value, kDateMark)) {
+            out << JsonScalar(*date);
             break;
         }
         out << JsonScalar(value);
@@ -109,18 +107,7 @@ void WriteJson(QTextStream& out, const QJsonValue& value, int indent) {
     }
 }
 
-void PrintUsage(QTextStream& err) {
-    err << "usage: civctl [--data-dir DIR] [--committee FILERID] [--json] [--yes|--no] COMMAND "
-           "[ARGS]\n";
-    for (const auto& [noun, entry] : Commands())
-        err << "  " << entry.usage << "\n";
-}
 } // namespace
-
-CtlCommandRegistrar::CtlCommandRegistrar(const QString& noun, const QString& usage,
-                                         CtlHandler handler, const QStringList& readers) {
-    Commands()[noun] = {usage, std::move(handler), readers};
-}
 
 Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QString& text,
                                   Buttons buttons) {
@@ -129,6 +116,8 @@ Prompter::Answer CtlPrompter::Ask(Kind kind, const QString& caption, const QStri
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                               .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (buttons == Buttons::Ok) {
+        if (kind == Kind::Error || kind == Kind::Warning)
+            m_lastRefusal = shown;
         QString prefix = kind == Kind::Error     ? QStringLiteral("error: ")
                          : kind == Kind::Warning ? QStringLiteral("warning: ")
                                                  : QString();
@@ -193,6 +182,15 @@ QDate CtlContext::ParseDate(const QString& text) {
     return d;
 }
 
+Currency CtlContext::ParseAmount(const QString& text, const QString& what) {
+    bool ok = false;
+    const Currency c = Currency::Parse(text, &ok);
+    if (!ok)
+        throw UsageError{(what.isEmpty() ? QString() : what + QStringLiteral(": ")) +
+                         QStringLiteral("not an amount: ") + text};
+    return c;
+}
+
 int CtlContext::ParseInt(const QString& text, const QString& what) const {
     bool ok = false;
     int v = text.trimmed().toInt(&ok);
@@ -221,15 +219,32 @@ QString CtlContext::Committee() {
     const QString id = dm.Opt().CurrentFilerId();
     if (id.isEmpty())
         throw CivError(QStringLiteral("No committee is open (use --committee FILERID)."));
-    if (dm.Db()
-            .Scalar(QStringLiteral("SELECT count(*) FROM ORGS WHERE FILERID = ?"), {id})
-            .toInt() == 0)
+    if (!FilerIdExists(dm.Db(), id))
         throw CivError(QStringLiteral("Committee not found: ") + id);
     return id;
 }
 
 QJsonValue CtlContext::Money(Currency amount) {
     return QJsonValue(kMoneyMark + amount.Plain());
+}
+
+QJsonValue CtlContext::Date(const QDate& date) {
+    if (!date.isValid())
+        return QJsonValue::Null;
+    return QJsonValue(kDateMark + date.toString(Qt::ISODate));
+}
+
+int Refuse(CtlContext& ctx, const QString& kind, const QString& message) {
+    ctx.err << message << "\n";
+    ctx.err.flush();
+    if (ctx.json) {
+        QJsonObject o;
+        o[QStringLiteral("REFUSED")] = kind;
+        o[QStringLiteral("MESSAGE")] = message;
+        ctx.PrintObject(o);
+    }
+    ctx.refused = true;
+    return 1;
 }
 
 void CtlContext::PrintObject(const QJsonObject& object) {
@@ -273,20 +288,59 @@ void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>&
         }
 }
 
-static CtlCommandRegistrar
-    infoCommand(QStringLiteral("info"),
-                QStringLiteral("info                      version, folders, database revision"),
-                [](CtlContext& ctx) {
-                    QJsonObject o;
-                    o[QStringLiteral("version")] = ProgramVersionText();
-                    o[QStringLiteral("dataFolder")] = ctx.dm.DataFolder();
-                    o[QStringLiteral("settingsFile")] = ctx.dm.SettingsFileName();
-                    o[QStringLiteral("databaseFile")] = ctx.dm.DatabaseFileName();
-                    o[QStringLiteral("databaseRevision")] = Schema::ReadRevision(ctx.dm.Db());
-                    ctx.PrintObject(o);
-                    return 0;
-                },
-                {QStringLiteral("*")});
+namespace {
+
+int Info(CtlContext& ctx) {
+    ctx.NoMoreArguments(0);
+    QJsonObject o;
+    o[QStringLiteral("VERSION")] = ProgramVersionText();
+    o[QStringLiteral("DATA_FOLDER")] = ctx.dm.DataFolder();
+    o[QStringLiteral("SETTINGS_FILE")] = ctx.dm.SettingsFileName();
+    o[QStringLiteral("DATABASE_FILE")] = ctx.dm.DatabaseFileName();
+    o[QStringLiteral("DATABASE_REVISION")] = Schema::ReadRevision(ctx.dm.Db());
+    ctx.PrintObject(o);
+    return 0;
+}
+
+const CtlNounTable infoTable(QStringLiteral("info"), QStringLiteral("the program and its session"),
+                             {{QString(), QString(),
+                               QStringLiteral("version, folders, database revision"),
+                               CtlAccess::Reads, CtlApp::Core, Info}});
+
+// A command that paints pages gets a GUI application on the offscreen platform.
+std::unique_ptr<QCoreApplication> CreateCtlApplication(int& argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (CtlNeedsGui(args)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+constexpr int kUsageExit = 2;
+
+// `where` is "civctl" or "civctl NOUN".
+int UsageFailure(QTextStream& err, const QString& where, const QString& message,
+                 const QStringList& usage) {
+    if (!message.isEmpty())
+        err << where << ": " << message << "\n";
+    for (const QString& line : usage)
+        err << "  usage: " << line << "\n";
+    if (usage.isEmpty())
+        PrintCtlUsage(err);
+    return kUsageExit;
+}
+
+QStringList NounUsage(const CtlNoun& noun) {
+    QStringList lines;
+    for (const CtlVerb& v : noun.verbs)
+        lines << noun.Usage(v);
+    return lines;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> app = CreateCtlApplication(argc, argv);
@@ -294,56 +348,68 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList args = app->arguments().mid(1);
-    QString dataDir, committee;
-    bool json = false;
-    std::optional<bool> answer;
-    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
-        const QString a = args.takeFirst();
-        if (a == QLatin1String("--json"))
-            json = true;
-        else if (a == QLatin1String("--yes"))
-            answer = true;
-        else if (a == QLatin1String("--no"))
-            answer = false;
-        else if ((a == QLatin1String("--data-dir") || a == QLatin1String("--committee")) &&
-                 !args.isEmpty())
-            (a == QLatin1String("--data-dir") ? dataDir : committee) = args.takeFirst();
-        else if (a == QLatin1String("--help")) {
-            PrintUsage(out);
+    CtlGlobalOptions options = ParseCtlGlobalOptions(app->arguments().mid(1));
+    if (!options.unknown.isEmpty())
+        return UsageFailure(err, QStringLiteral("civctl"),
+                            QStringLiteral("unknown option ") + options.unknown, {});
+    if (options.man) {
+        out << CtlManPage(ProgramVersionText());
+        return 0;
+    }
+    if (options.completion) {
+        if (*options.completion != QLatin1String("bash"))
+            return UsageFailure(err, QStringLiteral("civctl"),
+                                QStringLiteral("--completion knows bash only"), {});
+        out << CtlBashCompletion();
+        return 0;
+    }
+    QStringList args = options.command;
+    if (options.help || (!args.isEmpty() && args.first() == QLatin1String("help"))) {
+        const QString topic = options.help ? QString() : args.value(1);
+        if (topic.isEmpty()) {
+            PrintCtlUsage(out);
             return 0;
-        } else {
-            err << "civctl: unknown option " << a << "\n";
-            PrintUsage(err);
-            return 1;
         }
+        const CtlNoun* noun = FindCtlNoun(topic);
+        if (!noun)
+            return UsageFailure(err, QStringLiteral("civctl"),
+                                QStringLiteral("unknown command ") + topic, {});
+        PrintCtlNounHelp(out, *noun);
+        return 0;
     }
-    if (args.isEmpty()) {
-        PrintUsage(err);
-        return 1;
-    }
+    if (args.isEmpty())
+        return UsageFailure(err, QStringLiteral("civctl"), QString(), {});
     // Question flags may also follow the command.
+    std::optional<bool> answer = options.answer;
     if (args.removeAll(QStringLiteral("--yes")) > 0)
         answer = true;
     if (args.removeAll(QStringLiteral("--no")) > 0)
         answer = false;
-    if (args.removeAll(QStringLiteral("--json")) > 0)
-        json = true;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0 || options.json;
 
-    const QString noun = args.takeFirst();
-    auto it = Commands().find(noun);
-    if (it == Commands().end()) {
-        err << "civctl: unknown command " << noun << "\n";
-        PrintUsage(err);
-        return 1;
+    const QString nounName = args.takeFirst();
+    const CtlNoun* noun = FindCtlNoun(nounName);
+    if (!noun)
+        return UsageFailure(err, QStringLiteral("civctl"),
+                            QStringLiteral("unknown command ") + nounName, {});
+    if (args.contains(QStringLiteral("--help"))) {
+        PrintCtlNounHelp(out, *noun);
+        return 0;
+    }
+    const CtlVerb* verb = nullptr;
+    try {
+        verb = &noun->TakeVerb(args);
+    } catch (const UsageError& e) {
+        return UsageFailure(err, QStringLiteral("civctl ") + nounName, e.message, NounUsage(*noun));
     }
 
     CtlPrompter prompter(err, answer);
-    Dm::Options options;
-    options.dataFolder = dataDir;
-    options.exeName = QStringLiteral("civctl");
-    options.startLogPurge = false;
-    Dm dm(prompter, options);
+    Dm::Options dmOptions;
+    dmOptions.dataFolder = options.dataDir;
+    dmOptions.exeName = QStringLiteral("civctl");
+    dmOptions.startLogPurge = false;
+    Dm dm(prompter, dmOptions);
+    CtlContext ctx{dm, json, args, out, err};
     try {
         try {
             dm.Create();
@@ -354,31 +420,38 @@ int main(int argc, char** argv) {
             // is there, the others are refused.
             dm.Log(QStringLiteral("App Exception: ") + e.message());
             err << "App Exception: " << e.message() << "\n";
-            if (it->second.Writes(args)) {
+            if (verb->access == CtlAccess::Writes) {
                 const QString refusal =
                     QStringLiteral("The database is not at revision %1, so civctl %2 was not run. "
                                    "Commands that only read still work.")
                         .arg(Schema::kCurrentRevision)
-                        .arg(noun);
+                        .arg(nounName);
                 dm.Log(refusal);
-                err << refusal << "\n";
-                return 1;
+                return Refuse(ctx, QStringLiteral("DatabaseRevision"), refusal);
             }
         }
         dm.Opt().Load();
-        if (!committee.isEmpty())
-            dm.Opt().SetCurrentFilerId(committee);
-        CtlContext ctx{dm, json, args, out, err};
-        int rc = it->second.handler(ctx);
+        if (!options.committee.isEmpty())
+            dm.Opt().SetCurrentFilerId(options.committee);
+        const int rc = verb->handler(ctx);
+        // A command the core refused through its message box gives that message as its
+        // reason.
+        if (rc == 1 && !ctx.refused && json && !prompter.LastRefusal().isEmpty()) {
+            QJsonObject o;
+            o[QStringLiteral("REFUSED")] = QStringLiteral("Refused");
+            o[QStringLiteral("MESSAGE")] = prompter.LastRefusal();
+            ctx.PrintObject(o);
+        }
         out.flush();
         return rc;
     } catch (const UsageError& e) {
-        err << "civctl " << noun << ": " << e.message << "\n  usage: civctl " << it->second.usage
-            << "\n";
+        out.flush();
+        return UsageFailure(err, QStringLiteral("civctl ") + nounName, e.message,
+                            {noun->Usage(*verb)});
     } catch (const CivError& e) {
-        err << e.message() << "\n";
+        Refuse(ctx, QStringLiteral("Error"), e.message());
     } catch (const std::exception& e) {
-        err << e.what() << "\n";
+        Refuse(ctx, QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }
     out.flush();
     return 1;

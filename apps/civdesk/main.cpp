@@ -1,7 +1,6 @@
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
 #include "app/GuiFeedback.h"
-#include "app/GuiPrompter.h"
 #include "app/LedgerPrintouts.h"
 #include "app/MainForm.h"
 #include "app/UpdateCommands.h"
@@ -13,6 +12,7 @@
 #include "interchange/ui/InterchangeCommands.h"
 #include "ledger/ui/LedgerWindows.h"
 #include "limits/ui/LimitWindows.h"
+#include "widgets/GuiPrompter.h"
 
 #include <QPrinterInfo>
 

@@ -4,9 +4,7 @@
 #include "efiling/ui/FilingWindows.h"
 #include "limits/Limits.h"
 #include "limits/ui/CheckupResultsForm.h"
-#include "reporting/ReportData.h"
-#include "reporting/ReportTexts.h"
-#include "reporting/RunParameters.h"
+#include "reporting/FilingRun.h"
 #include "reporting/render/RenderOutput.h"
 #include "reporting/ui/ReportRunner.h"
 #include "reporting/ui/ReportSelectionForm.h"
@@ -17,19 +15,6 @@
 #include <QDate>
 #include <QWidget>
 
-namespace {
-
-// A listed period that is not a special report is checked for contributions over the limits
-// before it is filed; an independent-expenditure committee, which lists no period, always is.
-bool ScanBeforeFiling(const ReportSelectionResult& selection) {
-    if (selection.Custom)
-        return false;
-    const auto* period = std::get_if<ReportPeriod>(&selection.Choice);
-    return !period || period->SpecialReport != QLatin1String("Y");
-}
-
-} // namespace
-
 void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QString& filerId) {
     if (filerId.isEmpty())
         return;
@@ -39,10 +24,9 @@ void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QSt
     // No printer check here: preview, PDF and electronic filing need none, and the setup
     // dialog refuses the printer when there is none.
     Database& db = dm.Db();
-    RunRequest request;
-    request.Committee = ReadReportCommittee(db, filerId);
+    const FilingRun filing(db, filerId, dm.Opt().CurrentCycle(), QDate::currentDate());
     const std::optional<ReportSelectionResult> selection =
-        AskReportSelection(db, prompter, request.Committee.CommitteeTypeId, parent,
+        AskReportSelection(db, prompter, filing.Committee().CommitteeTypeId, parent,
                            dm.Opt().JurisdictionName(), [&dm](const QString& name) {
                                dm.Opt().SetJurisdictionName(name);
                                dm.Opt().Save();
@@ -52,7 +36,7 @@ void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QSt
 
     std::optional<FilingCredentials> credentials;
     if (selection->FileElectronically) {
-        if (ScanBeforeFiling(*selection)) {
+        if (filing.ScansBeforeFiling(selection->Choice)) {
             Limits limits(dm);
             RunLimitCheckup(limits, dm.Opt().DisableLimitViolationsCheck(), false, parent);
         }
@@ -61,32 +45,19 @@ void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QSt
             return;
     }
 
-    request.Choice = selection->Choice;
-    request.CurrentCycle = dm.Opt().CurrentCycle();
-    request.Today = QDate::currentDate();
-    const auto* period = std::get_if<ReportPeriod>(&request.Choice);
-    const int initialYear = period && period->Cycle > 0 ? period->Cycle : request.CurrentCycle;
-    const std::optional<RunParameters> params =
-        DeriveRunParameters(db, prompter, YearTermAsker(db, initialYear, parent), request);
+    const std::optional<RunParameters> params = filing.Parameters(
+        prompter, YearTermAsker(db, filing.InitialElectionYear(selection->Choice), parent),
+        selection->Choice);
     if (!params)
         return;
 
-    ReportRun run = BuildReportRun(db, filerId, *params);
-    run.Texts = StandardReportTexts(dm.Opt().JurisdictionName());
+    ReportRun run = filing.Data(*params, dm.Opt().JurisdictionName());
     if (!credentials) {
         PrintFilingReport(run, parent, prompter);
         return;
     }
-    FilingData data;
-    data.Custom = params->Custom;
-    data.ReportName = params->ReportName;
-    data.UserName = credentials->UserName;
-    data.Password = credentials->Password;
-    data.StartDate = params->BeginDate;
-    data.EndDate = params->EndDate;
-    data.Period = params->Period;
-    data.Cycle = params->Cycle;
-    ShowElectronicFiling(parent, dm, data, [&run, &prompter](const QString& path, QString*) {
-        return RenderPdf(run, path, prompter);
-    });
+    ShowElectronicFiling(parent, dm, FilingDataOf(*params, *credentials),
+                         [&run, &prompter](const QString& path, QString*) {
+                             return RenderPdf(run, path, prompter);
+                         });
 }

@@ -1,7 +1,9 @@
 #include "app/MainFormLogic.h"
 
 #include "app/MenuTable.h"
+#include "committees/Committee.h"
 #include "datastore/Dm.h"
+#include "datastore/PeriodCalendar.h"
 #include "datastore/Periods.h"
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
@@ -114,16 +116,13 @@ void MainFormLogic::SplashTimerFired() {
     const QString filerId = CurrentFilerId();
     if (filerId.isEmpty())
         return;
-    Database& db = m_dm.Db();
-    QSqlQuery q =
-        db.Exec(QStringLiteral("SELECT GENREPORTFLAG, GENREPORTDATE FROM ORGS WHERE FILERID = ?"),
-                {filerId});
-    if (!q.next())
+    const std::optional<CommitteeHeader> committee = ReadCommitteeHeader(m_dm.Db(), filerId);
+    if (!committee)
         return;
-    const QString flag = q.value(0).toString().trimmed();
-    const QDateTime date = q.value(1).isNull() ? QDateTime() : db.ReadDateTime(q.value(1));
+    const QDateTime date = committee->genReportDate;
     // A zero date (the first day of the old date system) counts as no date.
-    if (flag == QLatin1String("Y") && date.isValid() && date.date() > QDate(1899, 12, 30))
+    if (committee->genReportFlag.trimmed() == QLatin1String("Y") && date.isValid() &&
+        date.date() > QDate(1899, 12, 30))
         m_prompter.Message(ReminderText + date.date().toString(QStringLiteral("MM/dd/yyyy")));
 }
 
@@ -162,12 +161,11 @@ QString MainFormLogic::CurrentFilerId() const {
 bool MainFormLogic::OpenCommittee(const QString& filerId) {
     if (filerId.trimmed().isEmpty())
         return false;
-    QSqlQuery q = m_dm.Db().Exec(
-        QStringLiteral("SELECT FILERID, COMMITTEETYPEID FROM ORGS WHERE FILERID = ?"), {filerId});
-    if (!q.next())
+    const std::optional<CommitteeHeader> committee = ReadCommitteeHeader(m_dm.Db(), filerId);
+    if (!committee)
         return false;
-    ApplyMenuState(q.value(1).toInt());
-    m_dm.Opt().SetCurrentFilerId(q.value(0).toString());
+    ApplyMenuState(committee->committeeTypeId);
+    m_dm.Opt().SetCurrentFilerId(committee->filerId);
     UpdateCaption();
     return true;
 }
@@ -184,10 +182,8 @@ void MainFormLogic::ApplyMenuState() {
     int type = 0;
     const QString filerId = CurrentFilerId();
     if (!filerId.isEmpty())
-        type = m_dm.Db()
-                   .Scalar(QStringLiteral("SELECT COMMITTEETYPEID FROM ORGS WHERE FILERID = ?"),
-                           {filerId})
-                   .toInt();
+        if (const auto committee = ReadCommitteeHeader(m_dm.Db(), filerId))
+            type = committee->committeeTypeId;
     ApplyMenuState(type);
 }
 
@@ -201,10 +197,8 @@ void MainFormLogic::UpdateCaption() {
         m_view.SetCaption(AppTitle);
         return;
     }
-    const QString name =
-        m_dm.Db()
-            .Scalar(QStringLiteral("SELECT NAME FROM ORGS WHERE FILERID = ?"), {filerId})
-            .toString();
+    const std::optional<CommitteeHeader> committee = ReadCommitteeHeader(m_dm.Db(), filerId);
+    const QString name = committee ? committee->name : QString();
     m_view.SetCaption(AppTitle + QStringLiteral("  Name: ") + name + QStringLiteral("  Filerid: ") +
                       filerId);
 }
@@ -245,20 +239,12 @@ void MainFormLogic::ShowCurrentPeriod() {
         m_view.SetPeriodText(QString());
         return;
     }
-    Database& db = m_dm.Db();
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT BEGINDATE, ENDDATE, BEGINFILINGDATE, "
-                                         "ENDFILINGDATE FROM PERIODS WHERE CYCLE = ? AND "
-                                         "PERIODID = ?"),
-                          {opt.CurrentCycle(), opt.CurrentPeriod()});
+    const std::optional<PeriodRecord> period =
+        PeriodCalendar::Read(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod());
     // A period that is not in the table shows nothing rather than dates of no period.
-    if (!q.next()) {
-        m_view.SetPeriodText(QString());
-        return;
-    }
-    auto date = [&](int column) {
-        return q.value(column).isNull() ? QDate() : db.ReadDateTime(q.value(column)).date();
-    };
-    m_view.SetPeriodText(PeriodText(date(0), date(1), date(2), date(3)));
+    m_view.SetPeriodText(
+        period ? PeriodText(period->begin, period->end, period->beginFiling, period->endFiling)
+               : QString());
 }
 
 void MainFormLogic::RegisterChildWindow(const Workspace::ChildWindowKind& kind) {

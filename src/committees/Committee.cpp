@@ -11,6 +11,22 @@ bool FilerIdExists(Database& db, const QString& filerId) {
                .toInt() > 0;
 }
 
+std::optional<CommitteeHeader> ReadCommitteeHeader(Database& db, const QString& filerId) {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COMMITTEETYPEID, NAME, GENREPORTFLAG, "
+                                         "GENREPORTDATE FROM ORGS WHERE FILERID = ?"),
+                          {filerId});
+    if (!q.next())
+        return std::nullopt;
+    CommitteeHeader c;
+    c.filerId = q.value(0).toString();
+    c.committeeTypeId = q.value(1).toInt();
+    c.name = q.value(2).toString();
+    c.genReportFlag = q.value(3).toString();
+    if (!q.value(4).isNull())
+        c.genReportDate = db.ReadDateTime(q.value(4));
+    return c;
+}
+
 QString CityLine(const QString& city, const QString& state, const QString& zip) {
     QString line = city + QStringLiteral(", ") + state + QStringLiteral("  ") + zip.left(5);
     const QString plus4 = zip.mid(5, 4);

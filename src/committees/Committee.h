@@ -3,8 +3,10 @@
 #include "datastore/Periods.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Database;
 class Prompter;
@@ -13,6 +15,17 @@ class Prompter;
 
 // True when an ORGS row carries this Filer ID.
 bool FilerIdExists(Database& db, const QString& filerId);
+
+// What the main window and the command line need of a committee row.
+struct CommitteeHeader {
+    QString filerId;
+    int committeeTypeId = 0;
+    QString name;
+    QString genReportFlag;   // "Y": the committee is reminded of its report at start-up
+    QDateTime genReportDate; // invalid when not set
+};
+// nullopt when no ORGS row carries this Filer ID.
+std::optional<CommitteeHeader> ReadCommitteeHeader(Database& db, const QString& filerId);
 
 // "PHOENIX, AZ  85001" or, with a nine-digit ZIP, "PHOENIX, AZ  85001-1234".
 QString CityLine(const QString& city, const QString& state, const QString& zip);

@@ -75,7 +75,6 @@ public:
     QDateTime Now() const;
     QDateTime RunStart() const { return m_runStart; }
     void SetRunStart(const QDateTime& value) { m_runStart = value; }
-    static QDateTime StatuteChangeDate() { return QDateTime(QDate(2016, 11, 9), QTime(0, 0)); }
     int DatabaseRevision() const { return m_revision; }
     bool DebugMode() const { return m_debugMode; }
     void SetDebugMode(bool on) { m_debugMode = on; }

@@ -7,15 +7,6 @@
 
 #include <QRegularExpression>
 
-QString SqlDate(const QDate& date) {
-    return QLatin1Char('\'') + date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'');
-}
-
-QString SqlDateTime(const QDateTime& dateTime) {
-    return QLatin1Char('\'') + dateTime.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) +
-           QLatin1Char('\'');
-}
-
 QString ProperCaseName(const QString& name) {
     const qsizetype len = name.size();
     QString out;

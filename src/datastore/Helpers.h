@@ -9,14 +9,8 @@
 class Database;
 class Prompter;
 
-// Small shared helpers: date literals, name casing and splitting, the program's version,
+// Small shared helpers: name casing and splitting, the program's version,
 // e-mail validation, name-type codes and office look-ups. None keeps state.
-
-// Date literals as text ("'mm/dd/yyyy'", "'MM/dd/yyyy HH:mm:ss'"). They exist for display
-// and for files that expect this form; no SQL statement of this program is built from
-// them: every statement binds its dates through Database::DateValue / DateTimeValue.
-QString SqlDate(const QDate& date);
-QString SqlDateTime(const QDateTime& dateTime);
 
 // "MCDONALD, JOHN III" -> "McDonald, John III": each word capitalised, with the Mc/Mac/Van
 // prefixes and the II/III/IV suffixes kept as people write them.

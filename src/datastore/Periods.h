@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class Database;
 

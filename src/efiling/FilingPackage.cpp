@@ -1,5 +1,6 @@
 #include "efiling/FilingPackage.h"
 
+#include "reporting/RunParameters.h"
 #include "shell/Errors.h"
 #include "shell/PrivateFiles.h"
 
@@ -122,3 +123,16 @@ int WriteArchive(const QString& zipPath, const QStringList& files, const QString
 }
 
 } // namespace FilingPackage
+
+FilingData FilingDataOf(const RunParameters& params, const FilingCredentials& credentials) {
+    FilingData data;
+    data.Custom = params.Custom;
+    data.ReportName = params.ReportName;
+    data.UserName = credentials.UserName;
+    data.Password = credentials.Password;
+    data.StartDate = params.BeginDate;
+    data.EndDate = params.EndDate;
+    data.Period = params.Period;
+    data.Cycle = params.Cycle;
+    return data;
+}

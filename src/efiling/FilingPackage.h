@@ -25,6 +25,10 @@ struct FilingCredentials {
     bool Complete() const { return !UserName.isEmpty() && !Password.isEmpty(); }
 };
 
+struct RunParameters;
+// What the filing-report run hands to filing: the run's range and name, and the credentials.
+FilingData FilingDataOf(const RunParameters& params, const FilingCredentials& credentials);
+
 // The committee as the description file names it.
 struct FilingCommittee {
     QString Name;

@@ -5,18 +5,19 @@
 #include "datastore/Dm.h"
 #include "datastore/Periods.h"
 #include "ledger/LedgerContext.h"
+#include "ledger/StatuteChange.h"
 #include "ledger/TransactBuffer.h"
 #include "limits/Limits.h"
 
 namespace {
-bool IsEmptyId(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toLongLong() == 0;
+bool IsEmptyId(const std::optional<int>& id) {
+    return !id || *id == 0;
 }
 } // namespace
 
 std::optional<EntryRefusal> EntryChecks::CheckRow(LedgerContext& context, const KindInfo& kind,
                                                   const TransactBuffer& row) {
-    if (kind.HasNameRow() && IsEmptyId(row.Value(QStringLiteral("NAMEID"))))
+    if (kind.HasNameRow() && row.NameId() == 0)
         return EntryRefusal{QStringLiteral("Name must be specified"), EntryField::Name};
     if (row.Amount() <= Currency())
         return EntryRefusal{QStringLiteral("Amount must be entered and must be positive"),
@@ -25,14 +26,11 @@ std::optional<EntryRefusal> EntryChecks::CheckRow(LedgerContext& context, const 
     if (!date.isValid())
         return EntryRefusal{QStringLiteral("Date must be entered"), EntryField::Date};
     // The statute check holds even while the period check is switched off.
-    if (date < Dm::StatuteChangeDate().date())
-        return EntryRefusal{
-            QStringLiteral("Statute Change Date Violation (date must be 11/9/2016 or later)"),
-            EntryField::Date};
+    if (date < StatuteChangeDate())
+        return EntryRefusal{StatuteChangeViolation(), EntryField::Date};
     if (!context.IsDateInCurrentPeriod(date))
         return EntryRefusal{context.DateNotInPeriodText(), EntryField::Date};
-    if (kind.Checks(ExtraCheck::CandidateRequired) &&
-        IsEmptyId(row.Value(QStringLiteral("CANDIDATEID"))))
+    if (kind.Checks(ExtraCheck::CandidateRequired) && IsEmptyId(row.Row().candidateId))
         return EntryRefusal{QStringLiteral("Candidate must be specified"), EntryField::Candidate};
     if (kind.Checks(ExtraCheck::MemoRequired) && row.Memo().isEmpty())
         return EntryRefusal{QStringLiteral("Memo is required"), EntryField::Memo};

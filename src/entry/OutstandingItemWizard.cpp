@@ -5,12 +5,14 @@
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
+#include "ledger/StatuteChange.h"
 #include "shell/Prompter.h"
 
 #include <algorithm>
 
 namespace {
-const QDate kStatuteChangeDate(2016, 11, 9);
+// A post whose item is not (or no longer) in the list.
+const QString kItemNotListed = QStringLiteral("Internal Error 1601");
 const QString kAmountMustBeEntered = QStringLiteral("Amount must be entered");
 const QString kClosing = QStringLiteral("There are no more outstanding expenses. Closing.");
 
@@ -121,6 +123,8 @@ bool OutstandingItemWizard::SelectId(int id) {
             return true;
         }
     }
+    // An id the list does not hold selects nothing: a post then finds no item.
+    m_selected = -1;
     return false;
 }
 
@@ -163,7 +167,6 @@ bool OutstandingItemWizard::CheckAdd(int result) {
 bool OutstandingItemWizard::Post(bool next) {
     m_postedId = 0;
     m_focus = Field::None;
-    const QString noRef;
     const WizardKind kind = Kind();
     if (kind == WizardKind::InKindExpenditure) {
         // The button and "Next" check in a different order, and only "Next" the date order.
@@ -175,7 +178,7 @@ bool OutstandingItemWizard::Post(bool next) {
         const OutstandingItem* item = Item();
         if (!item) {
             m_focus = Field::List;
-            m_ctx.prompter().Error(QStringLiteral("Internal Error 1601"));
+            m_ctx.prompter().Error(kItemNotListed);
             return false;
         }
         if (next && m_date < item->date) {
@@ -183,9 +186,9 @@ bool OutstandingItemWizard::Post(bool next) {
                                                "contribution date"));
             return false;
         }
-        return CheckAdd(
-            int(m_store->AddTransaction(item->nameId, Acct::Bank, Acct::InKindExpended, m_date,
-                                        item->amount, item->transId, m_memo, noRef, &m_postedId)));
+        return CheckAdd(int(m_store->AddTransaction(
+            Posting(item->nameId, Acct::Bank, Acct::InKindExpended, item->amount, item->transId),
+            &m_postedId)));
     }
 
     if (kind == WizardKind::Refund && !m_date.isValid()) {
@@ -195,13 +198,13 @@ bool OutstandingItemWizard::Post(bool next) {
     const OutstandingItem* item = Item();
     if (!item) {
         m_focus = Field::List;
+        m_ctx.prompter().Error(kItemNotListed);
         return false;
     }
     switch (kind) {
     case WizardKind::CommitteeLoanRepayment:
-        if (m_date < kStatuteChangeDate) {
-            Refuse(Field::Date, QStringLiteral("Statute Change Date Violation (date must be "
-                                               "11/9/2016 or later)"));
+        if (m_date < StatuteChangeDate()) {
+            Refuse(Field::Date, StatuteChangeViolation());
             return false;
         }
         if (!m_ctx.IsDateInCurrentPeriod(m_date)) {
@@ -216,18 +219,19 @@ bool OutstandingItemWizard::Post(bool next) {
             Refuse(Field::Amount, QStringLiteral("Repayment cannot exceed balance"));
             return false;
         }
-        return CheckAdd(
-            int(m_store->AddTransaction(item->nameId, Acct::LoansMade, Acct::Bank, m_date, m_amount,
-                                        item->transId, m_memo, noRef, &m_postedId)));
+        return CheckAdd(int(m_store->AddTransaction(
+            Posting(item->nameId, Acct::LoansMade, Acct::Bank, m_amount, item->transId),
+            &m_postedId)));
     case WizardKind::LoanCredit:
         // One message for both commands: repayments are checked against nothing else.
         if (m_date < item->date) {
             Refuse(Field::Date, QStringLiteral("Interest cannot come before original date"));
             return false;
         }
-        return CheckAdd(int(m_store->AddTransaction(item->nameId, m_command.postDebit,
-                                                    m_command.postCredit, m_date, m_amount,
-                                                    item->transId, m_memo, noRef, &m_postedId)));
+        return CheckAdd(
+            int(m_store->AddTransaction(Posting(item->nameId, m_command.postDebit,
+                                                m_command.postCredit, m_amount, item->transId),
+                                        &m_postedId)));
     case WizardKind::PayBill:
     case WizardKind::PayTransferredDebt: {
         const bool bill = kind == WizardKind::PayBill;
@@ -257,23 +261,35 @@ bool OutstandingItemWizard::Post(bool next) {
             Refuse(Field::Date, QStringLiteral("Refund cannot come before original date"));
             return false;
         }
-        if (!CheckAdd(int(m_store->AddTransaction(item->nameId, Acct::Expenses, Acct::BillsPayable,
-                                                  m_date, m_amount, item->transId, m_memo, noRef,
-                                                  &m_postedId))))
+        if (!CheckAdd(int(m_store->AddTransaction(
+                Posting(item->nameId, Acct::Expenses, Acct::BillsPayable, m_amount, item->transId),
+                &m_postedId))))
             return false;
         // A credit that settles the bill must not leave it flagged unpaid.
         m_store->RefreshBillPaid(m_postedId);
         return true;
     case WizardKind::Refund:
         // The refund is its own master and goes back by the reverse of the listed pair.
-        return CheckAdd(
-            int(m_store->AddTransaction(item->nameId, m_command.credit, m_command.debit, m_date,
-                                        m_amount, 0, m_memo, noRef, &m_postedId)));
+        return CheckAdd(int(m_store->AddTransaction(
+            Posting(item->nameId, m_command.credit, m_command.debit, m_amount, 0), &m_postedId)));
     case WizardKind::InKindExpenditure:
     case WizardKind::PreviousSurplus:
         break;
     }
     return false;
+}
+
+TransactionRow OutstandingItemWizard::Posting(int nameId, int debit, int credit, Currency amount,
+                                              int master) const {
+    TransactionRow row;
+    row.nameId = nameId;
+    row.debitAccountId = debit;
+    row.creditAccountId = credit;
+    row.transDate = m_date;
+    row.amount = amount;
+    row.masterTransId = master;
+    row.transMemo = m_memo;
+    return row;
 }
 
 bool OutstandingItemWizard::Process() {

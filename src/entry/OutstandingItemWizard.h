@@ -3,6 +3,7 @@
 #include "datastore/Currency.h"
 #include "entry/OutstandingItemCommands.h"
 #include "entry/OutstandingItemList.h"
+#include "ledger/TransactionRow.h"
 
 #include <QDate>
 #include <QString>
@@ -64,7 +65,8 @@ public:
     // The selected line, -1 when there is none.
     int Selected() const { return m_selected; }
     void Select(int index);
-    // Selects the line of that TRANSID (refunds: NAMEID); false when it is not listed.
+    // Selects the line of that TRANSID (refunds: NAMEID); false, with nothing selected, when it
+    // is not listed.
     bool SelectId(int id);
 
     QDate Date() const { return m_date; }
@@ -89,6 +91,8 @@ public:
 private:
     bool Post(bool next);
     bool CheckAdd(int result);
+    // The row a wizard posts: the date and memo as entered, under `master` (0: its own).
+    TransactionRow Posting(int nameId, int debit, int credit, Currency amount, int master) const;
     void Refuse(Field field, const QString& message);
     const OutstandingItem* Item() const;
     void TakeBalance();

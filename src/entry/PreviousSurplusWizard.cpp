@@ -7,9 +7,9 @@
 PreviousSurplusWizard::PreviousSurplusWizard(LedgerContext& context)
     : m_ctx(context), m_store(std::make_unique<LedgerStore>(context)),
       m_row(TransactBuffer::NewRow()) {
-    m_row.SetValue(QStringLiteral("FILERID"), context.CurrentFilerId());
-    m_row.SetValue(QStringLiteral("DEBITACCOUNTID"), DebitAccount);
-    m_row.SetValue(QStringLiteral("CREDITACCOUNTID"), CreditAccount);
+    m_row.SetFilerId(context.CurrentFilerId());
+    m_row.SetDebitAccountId(DebitAccount);
+    m_row.SetCreditAccountId(CreditAccount);
     m_row.SetAmount(Currency());
     m_row.SetTransDate(ProposedDate());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Currency.h"
+#include "ledger/StatuteChange.h"
 #include "ledger/TransactBuffer.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ public:
 
     static constexpr int DebitAccount = 620;
     static constexpr int CreditAccount = 100;
-    static QDate ProposedDate() { return QDate(2016, 11, 9); }
+    static QDate ProposedDate() { return StatuteChangeDate(); }
 
     explicit PreviousSurplusWizard(LedgerContext& context);
     ~PreviousSurplusWizard();

@@ -10,6 +10,7 @@
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/LedgerStore.h"
+#include "ledger/StatuteChange.h"
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 #include "shell/Prompter.h"
@@ -18,9 +19,6 @@
 #include <QStringList>
 
 namespace {
-const QString kNameId = QStringLiteral("NAMEID");
-const QString kCandidateId = QStringLiteral("CANDIDATEID");
-
 const TransactionEntry::NameItem* FindByText(const std::vector<TransactionEntry::NameItem>& list,
                                              const QString& text) {
     for (const auto& item : list)
@@ -37,8 +35,8 @@ const TransactionEntry::NameItem* FindById(const std::vector<TransactionEntry::N
     return nullptr;
 }
 
-bool IsEmptyId(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.toLongLong() == 0;
+bool IsEmptyId(std::optional<int> id) {
+    return !id || *id == 0;
 }
 } // namespace
 
@@ -93,19 +91,19 @@ bool TransactionEntry::Open() {
         m_row = *row;
         // A stored row may name someone the lists leave out (another type, say): the boxes
         // still show who it is.
-        auto nameOf = [this](const std::vector<NameItem>& list, const QVariant& id) {
+        auto nameOf = [this](const std::vector<NameItem>& list, std::optional<int> id) {
             if (IsEmptyId(id))
                 return QString();
-            if (const NameItem* item = FindById(list, id.toInt()))
+            if (const NameItem* item = FindById(list, *id))
                 return item->name;
             return m_ctx.Db()
                 .Scalar(
                     QStringLiteral("SELECT NAME FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-                    {m_ctx.CurrentFilerId(), id.toInt()})
+                    {m_ctx.CurrentFilerId(), *id})
                 .toString();
         };
-        m_nameText = m_kind.HasNameRow() ? nameOf(m_names, m_row.Value(kNameId)) : QString();
-        m_candidateText = nameOf(m_candidates, m_row.Value(kCandidateId));
+        m_nameText = m_kind.HasNameRow() ? nameOf(m_names, m_row.NameId()) : QString();
+        m_candidateText = nameOf(m_candidates, m_row.Row().candidateId);
     }
     m_openingAmount = IsNew() ? Currency() : m_row.Amount();
     m_modified = false;
@@ -120,7 +118,7 @@ void TransactionEntry::StartNewRow(const QDate& date, bool next) {
     if (next) {
         m_row.SetAmount(Currency());
         if (m_kind.kind == TransactionKind::IndependentExpenditure)
-            m_row.SetValue(QStringLiteral("BENEFIT"), QStringLiteral("B"));
+            m_row.SetText(TransField::Benefit, QStringLiteral("B"));
     }
     m_nameText.clear();
     m_candidateText.clear();
@@ -130,23 +128,44 @@ EntryField TransactionEntry::FirstField() const {
     return m_kind.HasNameRow() ? EntryField::Name : EntryField::Date;
 }
 
-QVariant TransactionEntry::Value(const QString& column) const {
-    return m_row.Value(column);
-}
-
-void TransactionEntry::SetValue(const QString& column, const QVariant& value) {
-    const QVariant before = m_row.Value(column);
-    m_row.SetValue(column, value);
-    if (m_row.Value(column) != before || m_row.Value(column).isValid() != before.isValid())
+void TransactionEntry::Change(const std::function<void(TransactBuffer&)>& edit) {
+    const TransactionRow before = m_row.Row();
+    const TransFields changed = m_row.Changed();
+    edit(m_row);
+    if (!(m_row.Row() == before) || m_row.Changed() != changed)
         m_modified = true;
 }
 
+QString TransactionEntry::Text(TransField field) const {
+    return m_row.Text(field);
+}
+
+void TransactionEntry::SetText(TransField field, const QString& text) {
+    Change([&](TransactBuffer& b) { b.SetText(field, text); });
+}
+
+QDate TransactionEntry::Date(TransField field) const {
+    return m_row.Date(field);
+}
+
+void TransactionEntry::SetDate(TransField field, const QDate& date) {
+    Change([&](TransactBuffer& b) { b.SetDate(field, date); });
+}
+
 void TransactionEntry::SetTransDate(const QDate& date) {
-    SetValue(QStringLiteral("TRANSDATE"), date.isValid() ? QVariant(date) : QVariant());
+    SetDate(TransField::TransDate, date);
 }
 
 void TransactionEntry::SetAmount(Currency amount) {
-    SetValue(QStringLiteral("AMOUNT"), amount.ToDouble());
+    Change([&](TransactBuffer& b) { b.SetAmount(amount); });
+}
+
+void TransactionEntry::SetNameId(int nameId) {
+    Change([&](TransactBuffer& b) { b.SetNameId(nameId); });
+}
+
+void TransactionEntry::SetCandidateId(std::optional<int> nameId) {
+    Change([&](TransactBuffer& b) { b.SetCandidateId(nameId); });
 }
 
 bool TransactionEntry::SelectName(int nameId) {
@@ -154,7 +173,7 @@ bool TransactionEntry::SelectName(int nameId) {
     if (!item)
         return false;
     m_nameText = item->name;
-    SetValue(kNameId, nameId);
+    SetNameId(nameId);
     return true;
 }
 
@@ -165,7 +184,7 @@ void TransactionEntry::SetNameText(const QString& text) {
         m_modified = true;
     m_nameText = text;
     const NameItem* item = FindByText(m_names, text);
-    SetValue(kNameId, item ? QVariant(item->nameId) : QVariant());
+    SetNameId(item ? item->nameId : 0);
 }
 
 bool TransactionEntry::SelectCandidate(int nameId) {
@@ -173,7 +192,7 @@ bool TransactionEntry::SelectCandidate(int nameId) {
     if (!item)
         return false;
     m_candidateText = item->name;
-    SetValue(kCandidateId, nameId);
+    SetCandidateId(nameId);
     return true;
 }
 
@@ -182,7 +201,7 @@ void TransactionEntry::SetCandidateText(const QString& text) {
         m_modified = true;
     m_candidateText = text;
     const NameItem* item = FindByText(m_candidates, text);
-    SetValue(kCandidateId, item ? QVariant(item->nameId) : QVariant());
+    SetCandidateId(item ? std::optional<int>(item->nameId) : std::nullopt);
 }
 
 bool TransactionEntry::LeaveNameBox(bool cancelHasFocus) {
@@ -207,7 +226,10 @@ bool TransactionEntry::LeaveBox(bool candidate, bool cancelHasFocus) {
     const std::vector<NameItem>& reloaded = candidate ? m_candidates : m_names;
     const NameItem* added = FindById(reloaded, nameId);
     (candidate ? m_candidateText : m_nameText) = added ? added->name : text;
-    SetValue(candidate ? kCandidateId : kNameId, nameId);
+    if (candidate)
+        SetCandidateId(nameId);
+    else
+        SetNameId(nameId);
     return true;
 }
 
@@ -231,7 +253,7 @@ bool TransactionEntry::Save() {
     m_lastDate = m_row.TransDate();
     const Currency limitAmount = IsNew() ? m_row.Amount() : m_row.Amount() - m_openingAmount;
     if (m_kind.Checks(ExtraCheck::NameNotRequired))
-        SetValue(kNameId, 0);
+        SetNameId(0);
     if (!CheckEntry())
         return false;
 
@@ -265,9 +287,15 @@ bool TransactionEntry::Save() {
         written.push_back(IsNew() ? newId : m_request.transId);
         if (withExpenditure) {
             int childId = 0;
-            const AddResult r = m_store->AddTransaction(
-                m_row.NameId(), Acct::Bank, Acct::InKindExpended, m_row.TransDate(), m_row.Amount(),
-                newId, m_row.Memo(), QString(), &childId);
+            TransactionRow expended;
+            expended.nameId = m_row.NameId();
+            expended.debitAccountId = Acct::Bank;
+            expended.creditAccountId = Acct::InKindExpended;
+            expended.transDate = m_row.TransDate();
+            expended.amount = m_row.Amount();
+            expended.masterTransId = newId;
+            expended.transMemo = m_row.Memo();
+            const AddResult r = m_store->AddTransaction(expended, &childId);
             if (r != AddResult::Added) {
                 m_row = before;
                 m_ctx.RefreshViews();

@@ -7,8 +7,9 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LedgerContext;
@@ -78,14 +79,17 @@ public:
 
     // The row being entered, as loaded or started plus the changes since.
     const TransactBuffer& Row() const { return m_row; }
-    QVariant Value(const QString& column) const;
-    // Any column of the row; sets the modified flag when the value changes.
-    void SetValue(const QString& column, const QVariant& value);
+    // The row's text and date fields (see TransactBuffer); the setters set the modified flag
+    // when the value changes.
+    QString Text(TransField field) const;
+    void SetText(TransField field, const QString& text);
+    QDate Date(TransField field) const;
+    void SetDate(TransField field, const QDate& date);
     void SetTransDate(const QDate& date);
     void SetAmount(Currency amount);
-    void SetMemo(const QString& memo) { SetValue(QStringLiteral("TRANSMEMO"), memo); }
+    void SetMemo(const QString& memo) { SetText(TransField::TransMemo, memo); }
     // "B" benefitted or "O" opposed.
-    void SetBenefit(const QString& benefit) { SetValue(QStringLiteral("BENEFIT"), benefit); }
+    void SetBenefit(const QString& benefit) { SetText(TransField::Benefit, benefit); }
 
     // The name box: a choice from the list, or typed text. Text that equals a listed name
     // (ignoring case) chooses that name; any other text leaves the row without a name until
@@ -136,6 +140,10 @@ public:
     const std::vector<int>& SavedTransIds() const { return m_saved; }
 
 private:
+    // Applies an edit to the row; sets the modified flag when the row changed.
+    void Change(const std::function<void(TransactBuffer&)>& edit);
+    void SetNameId(int nameId);
+    void SetCandidateId(std::optional<int> nameId);
     // `next`: the row that follows a save (amount 0, kind 7 benefitting).
     void StartNewRow(const QDate& date, bool next);
     bool Refuse(const QString& message, EntryField field);

@@ -10,8 +10,9 @@
 #include "interchange/DelimitedReader.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
-#include "ledger/LedgerRow.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/TransactBuffer.h"
+#include "ledger/TransactionRow.h"
 #include "limits/Limits.h"
 #include "shell/Errors.h"
 #include "shell/OptData.h"
@@ -114,17 +115,15 @@ bool SamePlace(const KnownName& known, const QString& zip5, const QString& addre
     return zip5.isEmpty() && address1.isEmpty() && known.zip5.isEmpty() && known.address1.isEmpty();
 }
 
-// The one place rows of the import are written: the house's row writer with the receipt,
-// the batch and the event added.
-int PostRow(Database& db, AccountChart& chart, const QString& filerId, const LedgerRow& row,
+// The one place rows of the import are written: the house's row writer, with the receipt, the
+// batch and the event in the typed row.
+int PostRow(Database& db, AccountChart& chart, const QString& filerId, TransactionRow row,
             const QString& receiptId, const QString& batch, const QString& event,
             const QDateTime& now) {
-    TransactValues values = LedgerSql::ValuesOf(row, now);
-    auto textOrNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    values.emplace_back(QStringLiteral("RECEIPTNO"), textOrNull(receiptId));
-    values.emplace_back(QStringLiteral("DEPOSITBATCH"), textOrNull(batch));
-    values.emplace_back(QStringLiteral("EVENTCODE"), textOrNull(event));
-    return LedgerSql::Insert(db, chart, filerId, 0, values, row.masterTransId == 0);
+    row.receiptNo = receiptId;
+    row.depositBatch = batch;
+    row.eventCode = event;
+    return LedgerSql::InsertNextRow(db, chart, filerId, row, now);
 }
 
 // The name columns a row fills, with the field that feeds each.
@@ -409,13 +408,13 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
                 if (!verdict.notice.isEmpty() && !s.notices.contains(verdict.notice))
                     s.notices << verdict.notice;
             }
-            LedgerRow posted;
+            TransactionRow posted;
             posted.nameId = nameId;
             posted.debitAccountId = refund ? kind.credit : kind.debit;
             posted.creditAccountId = refund ? kind.debit : kind.credit;
             posted.transDate = *date;
             posted.amount = value;
-            posted.memo = memo;
+            posted.transMemo = memo;
             PostRow(db, chart, filerId, posted, note.receiptId, s.batch, event, now);
             point.Release();
 
@@ -486,13 +485,13 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
                                QStringLiteral(": ") + r->message;
         }
         if (s.feeProblem.isEmpty()) {
-            LedgerRow fees;
+            TransactionRow fees;
             fees.nameId = vendor;
             fees.debitAccountId = expense.debit;
             fees.creditAccountId = expense.credit;
             fees.transDate = batchDate;
             fees.amount = s.fees;
-            fees.memo = QStringLiteral("Processing fees ") + s.batch;
+            fees.transMemo = QStringLiteral("Processing fees ") + s.batch;
             PostRow(db, chart, filerId, fees, QString(), s.batch, QString(), now);
             s.feeVendorId = vendor;
         } else if (write) {

@@ -8,7 +8,7 @@ BulkPoster::BulkPoster(Database& db, const QString& filerId, const QDateTime& no
     m_next = LedgerSql::NextTransId(m_db, m_filerId);
 }
 
-int BulkPoster::Post(const LedgerRow& row) {
+int BulkPoster::Post(const TransactionRow& row) {
     // After the commit a row would go in on its own, outside the all-or-nothing load.
     if (m_committed)
         throw CivError(QStringLiteral("The bulk load is already committed."));

@@ -2,7 +2,7 @@
 
 #include "datastore/Database.h"
 #include "ledger/Accounts.h"
-#include "ledger/LedgerRow.h"
+#include "ledger/LedgerSql.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +22,7 @@ public:
     // The number the next Post() will give.
     int NextTransId() const { return m_next; }
     // Inserts the row and returns its TRANSID; a master of 0 makes it its own master.
-    int Post(const LedgerRow& row);
+    int Post(const TransactionRow& row);
     void Commit();
 
 private:

@@ -46,21 +46,19 @@ int LedgerStore::NextId(const QString& table, const QString& column) {
     return db.Scalar(sql, {filerId}).toInt() + 1;
 }
 
-AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int creditAccountId,
-                                      const QDate& date, Currency amount, int masterTransId,
-                                      const QString& memo, const QString& refNo, int* newTransId) {
+AddResult LedgerStore::AddTransaction(const TransactionRow& row, int* newTransId) {
     if (newTransId)
         *newTransId = 0;
-    if (amount.IsZero())
+    if (row.amount.IsZero())
         return AddResult::ZeroAmount;
-    if (!date.isValid() || !m_ctx.IsDateInCurrentPeriod(date))
+    if (!row.transDate.isValid() || !m_ctx.IsDateInCurrentPeriod(row.transDate))
         return AddResult::DateNotInPeriod;
 
     Database& db = m_ctx.Db();
     const QString filerId = m_ctx.CurrentFilerId();
     int id = 0;
     try {
-        LedgerSql::CheckPair(db, m_chart, debitAccountId, creditAccountId);
+        LedgerSql::CheckPair(db, m_chart, row.debitAccountId, row.creditAccountId);
     } catch (const InvalidAccountPair& e) {
         Refused(e);
         return AddResult::InvalidAccounts;
@@ -70,15 +68,6 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
     }
     try {
         Transaction tx(db);
-        LedgerRow row;
-        row.nameId = nameId;
-        row.debitAccountId = debitAccountId;
-        row.creditAccountId = creditAccountId;
-        row.transDate = date;
-        row.amount = amount;
-        row.masterTransId = masterTransId;
-        row.memo = memo;
-        row.refNo = refNo;
         id = LedgerSql::InsertNextRow(db, m_chart, filerId, row, m_ctx.Now());
         tx.Commit();
     } catch (const std::exception& e) {
@@ -93,26 +82,33 @@ AddResult LedgerStore::AddTransaction(int nameId, int debitAccountId, int credit
 
 std::optional<TransactBuffer> LedgerStore::Load(int transId) {
     Database& db = m_ctx.Db();
-    const QStringList& columns = TransactCol::All();
     QSqlQuery& q =
-        db.ExecCached(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+        db.ExecCached(QStringLiteral("SELECT ") + LedgerSql::AllColumns() +
                           QStringLiteral(" FROM TRANSACT WHERE FILERID = ? AND TRANSID = ?"),
                       {m_ctx.CurrentFilerId(), transId});
     if (!q.next()) {
         q.finish();
         return std::nullopt;
     }
-    QHash<QString, QVariant> values;
-    for (int i = 0; i < columns.size(); ++i) {
-        TransactCol::Kind kind = TransactCol::Kind::Text;
-        TransactCol::Find(columns.at(i), &kind);
-        const QVariant v = q.value(i);
-        values.insert(columns.at(i), kind == TransactCol::Kind::Timestamp && !v.isNull()
-                                         ? QVariant(db.ReadDateTime(v))
-                                         : v);
-    }
+    const TransactionRow row = LedgerSql::ReadRow(db, q);
     q.finish();
-    return TransactBuffer::Existing(values);
+    return TransactBuffer::Existing(row);
+}
+
+std::vector<TransactionRow> LedgerStore::Rows(std::optional<int> account) {
+    Database& db = m_ctx.Db();
+    QString sql = QStringLiteral("SELECT ") + LedgerSql::AllColumns() +
+                  QStringLiteral(" FROM TRANSACT WHERE FILERID = ?");
+    QVariantList params{m_ctx.CurrentFilerId()};
+    if (account) {
+        sql += QStringLiteral(" AND (DEBITACCOUNTID = ? OR CREDITACCOUNTID = ?)");
+        params << *account << *account;
+    }
+    QSqlQuery q = db.Exec(sql + QStringLiteral(" ORDER BY TRANSDATE, TRANSID"), params);
+    std::vector<TransactionRow> rows;
+    while (q.next())
+        rows.push_back(LedgerSql::ReadRow(db, q));
+    return rows;
 }
 
 void LedgerStore::WriteBuffer(TransactBuffer& b, bool keepIdentity) {
@@ -120,59 +116,36 @@ void LedgerStore::WriteBuffer(TransactBuffer& b, bool keepIdentity) {
     const QDateTime now = m_ctx.Now();
     if (b.IsInserting()) {
         if (b.FilerId().isEmpty())
-            b.SetValue(QStringLiteral("FILERID"), m_ctx.CurrentFilerId());
-        if (!b.Value(QStringLiteral("TRANSTS")).isValid())
-            b.SetValue(QStringLiteral("TRANSTS"), now);
+            b.SetFilerId(m_ctx.CurrentFilerId());
+        if (!b.Row().transTs.isValid())
+            b.SetTransTs(now);
     }
-    b.SetValue(QStringLiteral("MODIFIED_DATE"), now);
-    b.SetValue(QStringLiteral("MODIFIED_USER"), kUser);
-    b.SetValue(QStringLiteral("DELETED"), QStringLiteral("F"));
+    b.SetModified(now, kUser);
+    b.SetText(TransField::Deleted, QStringLiteral("F"));
     if (!b.IsInserting() && b.MasterTransId() == 0)
-        b.SetValue(QStringLiteral("MASTERTRANSID"), b.TransId());
+        b.SetMasterTransId(b.TransId());
 
     if (b.IsInserting()) {
         const bool ownMaster = b.MasterTransId() == 0 || b.MasterTransId() == b.TransId();
-        TransactValues values;
-        for (const QString& column : TransactCol::All()) {
-            const QVariant v = b.Value(column);
-            if (!v.isValid() || column == QLatin1String("FILERID") ||
-                column == QLatin1String("TRANSID") ||
-                (ownMaster && column == QLatin1String("MASTERTRANSID")))
-                continue;
-            values.emplace_back(column, v);
-        }
-        const int id = LedgerSql::Insert(db, m_chart, b.FilerId(), b.TransId(), values, ownMaster);
-        b.SetValue(QStringLiteral("TRANSID"), id);
+        const int id = LedgerSql::Insert(db, m_chart, b.FilerId(), b.TransId(), b.Row(),
+                                         LedgerSql::NonNull(b.Row()), ownMaster);
+        b.SetTransId(id);
         if (ownMaster)
-            b.SetValue(QStringLiteral("MASTERTRANSID"), id);
+            b.SetMasterTransId(id);
         return;
     }
 
-    if (!keepIdentity && (b.ChangedColumns().contains(QStringLiteral("DEBITACCOUNTID")) ||
-                          b.ChangedColumns().contains(QStringLiteral("CREDITACCOUNTID"))))
+    const TransFields pair{TransField::DebitAccountId, TransField::CreditAccountId};
+    if (!keepIdentity && b.Changed().HasAny(pair))
         LedgerSql::CheckPair(db, m_chart, b.DebitAccountId(), b.CreditAccountId());
 
-    QStringList names;
-    QVariantList values;
     // The key never changes; SaveEntry also keeps the pair and the creation stamp.
-    static const QStringList kKey = {QStringLiteral("FILERID"), QStringLiteral("TRANSID")};
-    static const QStringList kIdentity = {QStringLiteral("TRANSTS"),
-                                          QStringLiteral("DEBITACCOUNTID"),
-                                          QStringLiteral("CREDITACCOUNTID")};
-    for (const QString& column : TransactCol::All()) {
-        if (!b.ChangedColumns().contains(column) || kKey.contains(column) ||
-            (keepIdentity && kIdentity.contains(column)))
-            continue;
-        names << column + QStringLiteral(" = ?");
-        values << TransactCol::Bind(db, column, b.Value(column));
-    }
+    TransFields fields = b.Changed();
+    if (keepIdentity)
+        fields.Remove(
+            {TransField::TransTs, TransField::DebitAccountId, TransField::CreditAccountId});
     const QString filerId = b.FilerId().isEmpty() ? m_ctx.CurrentFilerId() : b.FilerId();
-    values << filerId << b.TransId();
-    const int n =
-        db.Execute(QStringLiteral("UPDATE TRANSACT SET ") + names.join(QStringLiteral(", ")) +
-                       QStringLiteral(" WHERE FILERID = ? AND TRANSID = ?"),
-                   values);
-    if (n == 0)
+    if (LedgerSql::Update(db, filerId, b.Row(), fields) == 0)
         throw DatabaseError(QStringLiteral("Transaction %1 no longer exists.").arg(b.TransId()));
 }
 
@@ -185,12 +158,12 @@ bool LedgerStore::SaveEntry(TransactBuffer& buffer, int debitAccountId, int cred
     TransactBuffer work = buffer;
     const bool inserting = work.IsInserting();
     if (inserting) {
-        work.SetValue(QStringLiteral("DEBITACCOUNTID"), debitAccountId);
-        work.SetValue(QStringLiteral("CREDITACCOUNTID"), creditAccountId);
+        work.SetDebitAccountId(debitAccountId);
+        work.SetCreditAccountId(creditAccountId);
         // The committee and the number of a new row are the store's to give.
-        work.SetValue(QStringLiteral("FILERID"), m_ctx.CurrentFilerId());
-        work.SetValue(QStringLiteral("TRANSID"), QVariant());
-        work.SetValue(QStringLiteral("TRANSTS"), m_ctx.Now());
+        work.SetFilerId(m_ctx.CurrentFilerId());
+        work.SetTransId(0);
+        work.SetTransTs(m_ctx.Now());
     }
     try {
         Transaction tx(m_ctx.Db());
@@ -383,14 +356,14 @@ AddResult LedgerStore::AddPayment(ItemKind kind, int itemTransId, int nameId, co
             tx.Commit();
             return AddResult::DateNotInPeriod;
         }
-        LedgerRow row;
+        TransactionRow row;
         row.nameId = nameId;
         row.debitAccountId = Acct::Bank;
         row.creditAccountId = bill ? Acct::BillsPayable : Acct::TransferredDebts;
         row.transDate = date;
         row.amount = amount;
         row.masterTransId = itemTransId;
-        row.memo = memo;
+        row.transMemo = memo;
         row.refNo = refNo;
         row.deleted.clear();
         id = LedgerSql::InsertNextRow(db, m_chart, filerId, row, m_ctx.Now());

@@ -3,7 +3,7 @@
 #include "datastore/Currency.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerContext.h"
-#include "ledger/LedgerRow.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/TransactBuffer.h"
 
 #include <QDate>
@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Dm;
 
@@ -60,17 +61,19 @@ public:
     // inserts the number must open the transaction before asking.
     int NextId(const QString& table, const QString& column);
 
-    // Adds a row debit -> credit. Refuses a zero amount (ZeroAmount), a date outside the
-    // current period (DateNotInPeriod) and then a pair of equal accounts or of an account
-    // not in the chart (InvalidAccounts, with its message) before writing anything; a master of 0
-    // makes the row its own master. On Added, *newTransId receives the new TRANSID; on a database
-    // failure the error is shown, nothing is written and Failed is returned.
-    AddResult AddTransaction(int nameId, int debitAccountId, int creditAccountId, const QDate& date,
-                             Currency amount, int masterTransId, const QString& memo,
-                             const QString& refNo, int* newTransId = nullptr);
+    // Adds the row debitAccountId -> creditAccountId to the current committee. Refuses a zero
+    // amount (ZeroAmount), a transDate outside the current period (DateNotInPeriod) and then a
+    // pair of equal accounts or of an account not in the chart (InvalidAccounts, with its
+    // message) before writing anything; a masterTransId of 0 makes the row its own master.
+    // The row's committee, number and stamps are the store's to give. On Added, *newTransId
+    // receives the new TRANSID; on a database failure the error is shown, nothing is written
+    // and Failed is returned.
+    AddResult AddTransaction(const TransactionRow& row, int* newTransId = nullptr);
 
     // The committee's row as an edit buffer; nullopt when there is no such row.
     std::optional<TransactBuffer> Load(int transId);
+    // The committee's rows by date and number: those on either side of `account`, or all.
+    std::vector<TransactionRow> Rows(std::optional<int> account = std::nullopt);
 
     // Saves the entry windows' buffer. A new row gets the committee, the given pair, the
     // next TRANSID (handed out through *newTransId) and its creation stamp, then is posted;

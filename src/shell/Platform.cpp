@@ -20,25 +20,46 @@ QString WithSlash(QString folder) {
     return folder;
 }
 
-// The reasons the user has always been shown; the process error says which one applies
-// only in part, so the file itself is looked at first.
+// The reasons the user has always been shown; a file it may not run counts as one of a bad
+// format here.
 QString FailureReason(const QString& path, const QProcess& process) {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return QFileInfo(file.absolutePath()).isDir() ? QStringLiteral("file not found")
-                                                      : QStringLiteral("path not found");
-    if (!file.isFile() || !file.isExecutable())
+    switch (ClassifyRunFailure(path, process)) {
+    case RunFailure::FileNotFound:
+        return QStringLiteral("file not found");
+    case RunFailure::PathNotFound:
+        return QStringLiteral("path not found");
+    case RunFailure::BadFormat:
+    case RunFailure::AccessDenied:
         return QStringLiteral("bad format");
-    const QString error = process.errorString();
-    if (error.contains(QLatin1String("format"), Qt::CaseInsensitive))
-        return QStringLiteral("bad format");
-    if (error.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
-        error.contains(QLatin1String("resource"), Qt::CaseInsensitive))
+    case RunFailure::OutOfResources:
         return QStringLiteral("out of resources");
+    case RunFailure::Other:
+        break;
+    }
     return QStringLiteral("general error ") + QString::number(int(process.error()));
 }
 
 } // namespace
+
+RunFailure ClassifyRunFailure(const QString& path, const QProcess& process) {
+    // The process error says which reason applies only in part, so the file itself is looked
+    // at first.
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QFileInfo(file.absolutePath()).isDir() ? RunFailure::FileNotFound
+                                                      : RunFailure::PathNotFound;
+    if (!file.isFile())
+        return RunFailure::BadFormat;
+    if (!file.isExecutable() || !file.isReadable())
+        return RunFailure::AccessDenied;
+    const QString error = process.errorString();
+    if (error.contains(QLatin1String("format"), Qt::CaseInsensitive))
+        return RunFailure::BadFormat;
+    if (error.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
+        error.contains(QLatin1String("resource"), Qt::CaseInsensitive))
+        return RunFailure::OutOfResources;
+    return RunFailure::Other;
+}
 
 QString DataFolder() {
     const QString fromEnvironment = qEnvironmentVariable("CIVORA_DATA_DIR");

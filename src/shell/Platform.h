@@ -3,6 +3,7 @@
 #include <QString>
 
 class Prompter;
+class QProcess;
 
 // Where the program's files live and how it starts other programs on this system.
 namespace Platform {
@@ -22,6 +23,18 @@ QString ExecutableName();
 // Starts the program detached with one parameter: `argument`, or the running executable's
 // full path when that is empty. On failure tells the user (caption "Error") and returns false.
 bool RunProgram(const QString& path, Prompter& prompter, const QString& argument = QString());
+
+// Why a program could not be started, as far as the file and the process error tell; each
+// caller words the kind in its own texts.
+enum class RunFailure {
+    FileNotFound,
+    PathNotFound,
+    BadFormat,
+    AccessDenied,
+    OutOfResources,
+    Other
+};
+RunFailure ClassifyRunFailure(const QString& path, const QProcess& process);
 
 // Lets the C library read the local time zone once instead of looking at /etc/localtime
 // again before every conversion of a date to local time: with TZ unset it checks the file

@@ -34,9 +34,12 @@ HttpClient::Result HttpClient::Get(const QUrl& url, QIODevice& sink, UpdateObser
                          QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = m_manager.get(request);
+    // Qt would otherwise keep reading from the socket into memory however slowly we write.
+    reply->setReadBufferSize(ReadBufferSize);
     QEventLoop loop;
     qint64 received = 0;
     bool started = false;
+    bool told = false; // the observer heard the start, so it hears the end
     bool tooLarge = false;
     bool writeFailed = false;
 
@@ -47,24 +50,32 @@ HttpClient::Result HttpClient::Get(const QUrl& url, QIODevice& sink, UpdateObser
         if (status < 200 || status >= 300)
             return;
         started = true;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (maxBytes >= 0 && length.isValid() && length.toLongLong() > maxBytes) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
         if (observer) {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            told = true;
             observer->DownloadStarted(length.isValid() ? length.toLongLong() : -1);
         }
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, announce);
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         announce();
+        if (tooLarge || writeFailed)
+            return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray chunk = reply->readAll();
         if (status < 200 || status >= 300)
             return; // an error page is not the file
-        received += chunk.size();
-        if (maxBytes > 0 && received > maxBytes) {
+        if (maxBytes >= 0 && received + chunk.size() > maxBytes) {
             tooLarge = true;
             reply->abort();
             return;
         }
+        received += chunk.size();
         if (sink.write(chunk) != chunk.size()) {
             writeFailed = true;
             reply->abort();
@@ -90,12 +101,16 @@ HttpClient::Result HttpClient::Get(const QUrl& url, QIODevice& sink, UpdateObser
     Result result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (tooLarge) {
+        result.tooLarge = true;
         result.responseText = QStringLiteral("The answer is larger than expected.");
     } else if (writeFailed) {
         result.responseText = QStringLiteral("Could not write the file: ") + sink.errorString();
     } else if (reply->error() == QNetworkReply::NoError) {
         const QByteArray rest = reply->readAll();
-        if (!rest.isEmpty() && sink.write(rest) != rest.size()) {
+        if (maxBytes >= 0 && received + rest.size() > maxBytes) {
+            result.tooLarge = true;
+            result.responseText = QStringLiteral("The answer is larger than expected.");
+        } else if (!rest.isEmpty() && sink.write(rest) != rest.size()) {
             result.responseText = QStringLiteral("Could not write the file: ") + sink.errorString();
         } else {
             received += rest.size();
@@ -108,7 +123,8 @@ HttpClient::Result HttpClient::Get(const QUrl& url, QIODevice& sink, UpdateObser
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         result.responseText = reason.isEmpty() ? reply->errorString() : reason;
     }
-    if (started && observer)
+    result.bytes = received;
+    if (told)
         observer->DownloadFinished();
     delete reply;
     return result;

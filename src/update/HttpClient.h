@@ -18,8 +18,10 @@ class HttpClient {
 public:
     struct Result {
         bool ok = false;
-        int status = 0;       // HTTP status; 0 when no HTTP answer came
-        QString responseText; // the server's reason phrase, or why no answer came
+        int status = 0;        // HTTP status; 0 when no HTTP answer came
+        QString responseText;  // the server's reason phrase, or why no answer came
+        bool tooLarge = false; // stopped: the body (or its announced length) passed maxBytes
+        qint64 bytes = 0;      // body bytes written to the sink
     };
 
     static inline const QByteArray Accept = QByteArrayLiteral("text/html, */*");
@@ -27,6 +29,7 @@ public:
         QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)");
     static constexpr int ConnectTimeout = 5000;
     static constexpr int DownloadTimeout = 20000;
+    static constexpr qint64 ReadBufferSize = 256 * 1024;
 
     HttpClient();
 
@@ -35,10 +38,12 @@ public:
     // nullopt: connect directly.
     void SetProxy(const std::optional<Proxy::Setting>& proxy);
 
-    // Writes the body to sink as it arrives; the observer (when given) hears the announced
-    // size, the progress and the end. A body larger than maxBytes (when above 0) fails.
+    // Writes the body to sink as it arrives, holding at most a small buffer of it in memory;
+    // the observer (when given) hears the announced size, the progress and the end. A body
+    // larger than maxBytes (unless negative) fails as soon as it is known to be: by its announced
+    // length, or at the first byte past the limit.
     Result Get(const QUrl& url, QIODevice& sink, UpdateObserver* observer = nullptr,
-               qint64 maxBytes = 0);
+               qint64 maxBytes = -1);
 
 private:
     QNetworkAccessManager m_manager;

@@ -5,9 +5,9 @@
 
 namespace Manifest {
 
-QStringList FilesValues(const QByteArray& text) {
-    QStringList values;
-    bool inFiles = false;
+QList<Entry> SectionEntries(const QByteArray& text, const QString& section) {
+    QList<Entry> entries;
+    bool inside = false;
     QString all = QString::fromUtf8(text);
     // Editors on Windows like to start the file with a byte-order mark.
     if (all.startsWith(QChar(0xFEFF)))
@@ -17,15 +17,21 @@ QStringList FilesValues(const QByteArray& text) {
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inFiles = line.mid(1, line.size() - 2)
-                          .trimmed()
-                          .compare(QLatin1String("FILES"), Qt::CaseInsensitive) == 0;
+            inside =
+                line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (inFiles && eq > 0)
-            values << line.mid(eq + 1).trimmed();
+        if (inside && eq > 0)
+            entries << Entry{line.left(eq).trimmed(), line.mid(eq + 1).trimmed()};
     }
+    return entries;
+}
+
+QStringList FilesValues(const QByteArray& text) {
+    QStringList values;
+    for (const Entry& entry : SectionEntries(text, FilesSection))
+        values << entry.value;
     return values;
 }
 

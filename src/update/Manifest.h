@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,8 +24,19 @@ struct Line {
     bool run = false;
 };
 
-// The values of the "FILES" section in file order; the section name compares without regard
-// to case, later sections of the same name continue it.
+inline const QString FilesSection = QStringLiteral("FILES");
+
+// One key=value line of a section, as written (both trimmed).
+struct Entry {
+    QString key;
+    QString value;
+};
+
+// The lines of a section in file order; the section name compares without regard to case,
+// later sections of the same name continue it.
+QList<Entry> SectionEntries(const QByteArray& text, const QString& section);
+
+// The values of the "FILES" section in file order.
 QStringList FilesValues(const QByteArray& text);
 
 // Splits a value at its commas; an item may be enclosed in double quotes (and then hold

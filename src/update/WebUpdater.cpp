@@ -4,7 +4,9 @@
 #include "shell/Platform.h"
 #include "shell/PrivateFiles.h"
 #include "shell/Prompter.h"
+#include "update/HashingSink.h"
 #include "update/Manifest.h"
+#include "update/ManifestSeal.h"
 #include "update/Signature.h"
 #include "update/UpdateObserver.h"
 
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -38,12 +41,6 @@ QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
-}
-
-QByteArray ReadAll(const QString& path, bool* ok) {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -111,7 +108,7 @@ void WebUpdater::UseProxyFor(const QUrl& url) {
         m_http.SetProxy(std::nullopt);
 }
 
-bool WebUpdater::FetchAndVerify(const QString& url, const QByteArray& data, QByteArray& signature) {
+bool WebUpdater::FetchAndVerify(const QString& url, const QByteArray& data) {
     const QString sigUrl = url + QStringLiteral(".sig");
     QByteArray text;
     QBuffer buffer(&text);
@@ -128,8 +125,65 @@ bool WebUpdater::FetchAndVerify(const QString& url, const QByteArray& data, QByt
         Log(QStringLiteral("Signature does not match: ") + url);
         return false;
     }
-    signature = text;
     return true;
+}
+
+QString WebUpdater::RefusalKey(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::None:
+        return QString();
+    case Refusal::TooLarge:
+        return QStringLiteral("SIZE");
+    case Refusal::Signature:
+        return QStringLiteral("SIGNATURE");
+    case Refusal::Format:
+        return QStringLiteral("FORMAT");
+    case Refusal::Expired:
+        return QStringLiteral("EXPIRED");
+    case Refusal::Replay:
+        return QStringLiteral("REPLAY");
+    }
+    return QString();
+}
+
+QString WebUpdater::NotVerifiedText(const QString& fileName) {
+    return QStringLiteral("The update of ") + fileName +
+           QStringLiteral(" could not be verified and was not installed.");
+}
+
+int WebUpdater::Refuse(Refusal refusal, const QString& text) {
+    m_refusal = refusal;
+    QFile::remove(ManifestPath());
+    Log(text);
+    m_prompter.Ask(Prompter::Kind::Error, QStringLiteral("Update Error"), text,
+                   Prompter::Buttons::Ok);
+    return -1;
+}
+
+void WebUpdater::RefuseFile(const WebMod& entry, const QString& details) {
+    Log(QStringLiteral("Refused ") + entry.fileName + QStringLiteral(" from ") +
+        entry.DownloadUrl() + QStringLiteral(": ") + details);
+    m_prompter.Ask(Prompter::Kind::Error, QStringLiteral("Update Error"),
+                   NotVerifiedText(entry.fileName), Prompter::Buttons::Ok);
+}
+
+QString WebUpdater::InstalledKey(const WebMod& entry) const {
+    if (entry.calendar)
+        return CalendarFolder + QLatin1Char('/') + entry.fileName;
+    return QDir(m_installDir).relativeFilePath(entry.InstalledPath());
+}
+
+FileVersion WebUpdater::InstalledVersion(const QString& key) const {
+    if (!m_ini)
+        return m_lastVersion;
+    const FileVersion recorded =
+        FileVersion::Parse(m_ini->ReadString(InstalledSection, key, QStringLiteral("0")));
+    // Calendars have versions of their own; program files are at least the program's.
+    if (key.startsWith(CalendarFolder))
+        return recorded;
+    const FileVersion program = FileVersion::Parse(
+        m_ini->ReadString(Section, QStringLiteral("LastVersion"), DefaultLastVersion));
+    return std::max(recorded, program);
 }
 
 bool WebUpdater::AcceptEntry(const QString& fileName, const QString& installFolder,
@@ -213,7 +267,11 @@ QString WebUpdater::CannotApplyText(const QString& folder) {
 
 int WebUpdater::CheckForUpdates() {
     m_entries.clear();
+    m_calendars.clear();
     m_filesLines.clear();
+    m_refusal = Refusal::None;
+    m_issued = QDateTime();
+    m_expires = QDateTime();
     if (!IsWebAddress(m_updateURL)) {
         Log(QStringLiteral("Update URL is not set correctly in CVR INI. \"") + m_updateURL +
             QStringLiteral("\""));
@@ -249,8 +307,14 @@ int WebUpdater::CheckForUpdates() {
     {
         QBuffer buffer(&manifest);
         buffer.open(QIODevice::WriteOnly);
-        fetched = m_http.Get(address, buffer, m_observer);
+        fetched = m_http.Get(address, buffer, m_observer, MaxManifestBytes);
     }
+    if (fetched.tooLarge)
+        return Refuse(Refusal::TooLarge,
+                      QStringLiteral("The updates ini file is larger than %1 KB; it was not "
+                                     "read. No updates were looked for.\r")
+                              .arg(MaxManifestBytes / 1024) +
+                          m_updateURL);
     if (!fetched.ok) {
         QFile::remove(localCopy);
         if (fetched.status == 404) {
@@ -271,19 +335,50 @@ int WebUpdater::CheckForUpdates() {
         return -1;
     }
 
-    QByteArray signature;
-    if (!FetchAndVerify(m_updateURL, manifest, signature)) {
-        // An unverified list must not even be looked at: it decides what gets fetched.
-        QFile::remove(localCopy);
-        const QString text =
-            QStringLiteral("The updates ini file could not be verified: its signature is "
-                           "missing or wrong. No updates were looked for.\r") +
-            m_updateURL;
-        Log(text);
-        m_prompter.Ask(Prompter::Kind::Error, QStringLiteral("Update Error"), text,
-                       Prompter::Buttons::Ok);
-        return -1;
+    // An unverified list must not even be looked at: it decides what gets fetched.
+    if (!FetchAndVerify(m_updateURL, manifest))
+        return Refuse(Refusal::Signature,
+                      QStringLiteral("The updates ini file could not be verified: its signature "
+                                     "is missing or wrong. No updates were looked for.\r") +
+                          m_updateURL);
+    QString why;
+    const std::optional<ManifestSeal::Contents> seal = ManifestSeal::Read(manifest, &why);
+    if (!seal)
+        return Refuse(Refusal::Format,
+                      QStringLiteral("The updates ini file could not be verified: ") + why +
+                          QStringLiteral(". No updates were looked for.\r") + m_updateURL);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (seal->expires < now)
+        return Refuse(Refusal::Expired,
+                      QStringLiteral("The updates ini file expired on %1 (it was issued on %2); "
+                                     "an old list may have been sent instead of the current "
+                                     "one. No updates were looked for.\r")
+                              .arg(ManifestSeal::ShownTime(seal->expires),
+                                   ManifestSeal::ShownTime(seal->issued)) +
+                          m_updateURL);
+    const QDateTime accepted = ManifestSeal::ParseTime(m_ini->ReadString(Section, LastIssuedKey));
+    if (accepted.isValid() && seal->issued < accepted)
+        return Refuse(
+            Refusal::Replay,
+            QStringLiteral("The updates ini file was issued on %1, before the one "
+                           "this computer already used (issued on %2); an old list "
+                           "may have been sent instead of the current one. No "
+                           "updates were looked for.\r")
+                    .arg(ManifestSeal::ShownTime(seal->issued), ManifestSeal::ShownTime(accepted)) +
+                m_updateURL);
+    m_issued = seal->issued;
+    m_expires = seal->expires;
+    if (!accepted.isValid() || seal->issued > accepted) {
+        try {
+            m_ini->WriteString(Section, LastIssuedKey, ManifestSeal::TimeText(seal->issued));
+        } catch (const std::exception& e) {
+            // Only the guard against a later replay is lost; this list itself is good.
+            Log(QStringLiteral("Could not keep the issue time of the update list: ") +
+                QString::fromUtf8(e.what()));
+        }
     }
+    Log(QStringLiteral("Update list issued %1, valid until %2")
+            .arg(ManifestSeal::ShownTime(seal->issued), ManifestSeal::ShownTime(seal->expires)));
     // The verified list is kept in the download folder, where the check has always left it.
     {
         QFile file(localCopy);
@@ -291,25 +386,68 @@ int WebUpdater::CheckForUpdates() {
             file.write(manifest);
     }
 
-    m_filesLines = Manifest::FilesValues(manifest);
-    for (const QString& value : std::as_const(m_filesLines)) {
-        const std::optional<Manifest::Line> line = Manifest::ParseLine(value);
+    for (const Manifest::Entry& item : Manifest::SectionEntries(manifest, Manifest::FilesSection)) {
+        m_filesLines << item.value;
+        const std::optional<Manifest::Line> line = Manifest::ParseLine(item.value);
         if (!line)
             continue;
-        Log(QStringLiteral("Checking mod version ") + line->versionText +
-            QStringLiteral(" against update date ") + m_lastVersion.Text());
-        if (!(line->version > m_lastVersion))
-            continue;
-        QString folder;
-        if (!AcceptEntry(line->fileName, line->installFolder, folder))
-            continue;
+        WebMod entry{line->fileName,
+                     line->version,
+                     line->dateTime,
+                     line->folderUrl,
+                     QString(),
+                     line->run,
+                     {},
+                     false,
+                     false};
+        entry.calendar = line->installFolder.compare(CalendarFolder + QLatin1Char('/'),
+                                                     Qt::CaseInsensitive) == 0;
+        if (entry.calendar) {
+            if (!IsBareName(line->fileName))
+                continue;
+            entry.installFolder = CalendarFolder + QLatin1Char('/');
+            entry.run = false;
+        } else {
+            Log(QStringLiteral("Checking mod version ") + line->versionText +
+                QStringLiteral(" against update date ") + m_lastVersion.Text());
+            if (!(line->version > m_lastVersion))
+                continue;
+            if (!AcceptEntry(line->fileName, line->installFolder, entry.installFolder))
+                continue;
+        }
         if (!IsWebAddress(line->folderUrl)) {
             Log(QStringLiteral("Skipping ") + line->fileName +
                 QStringLiteral(": its download address is not a web address ") + line->folderUrl);
             continue;
         }
-        m_entries.push_back(WebMod{line->fileName, line->version, line->dateTime, line->folderUrl,
-                                   folder, line->run, QByteArray()});
+        const auto digest = seal->files.constFind(item.key);
+        if (digest == seal->files.constEnd()) {
+            Log(QStringLiteral("Skipping ") + line->fileName +
+                QStringLiteral(": the update list gives no digest for it"));
+            continue;
+        }
+        entry.digest = *digest;
+        if (entry.digest.size > MaxFileBytes) {
+            Log(QStringLiteral("Skipping ") + line->fileName + QStringLiteral(": its size of ") +
+                QString::number(entry.digest.size) +
+                QStringLiteral(" bytes is more than an update file may have"));
+            continue;
+        }
+        // Whatever the list says, nothing goes back to an older version, or the same one again.
+        const FileVersion installed = InstalledVersion(InstalledKey(entry));
+        if (!(entry.version > installed)) {
+            Log(QStringLiteral("Not offering ") + entry.fileName + QStringLiteral(" ") +
+                entry.version.Text() + QStringLiteral(": version ") + installed.Text() +
+                QStringLiteral(" is installed"));
+            continue;
+        }
+        if (entry.calendar) {
+            Log(QStringLiteral("Filing calendar available: ") + entry.fileName +
+                QStringLiteral(" ") + entry.version.Text());
+            m_calendars.push_back(entry);
+        } else {
+            m_entries.push_back(entry);
+        }
     }
     if (!m_entries.empty()) {
         Log(QStringLiteral("Update available..."));
@@ -324,11 +462,13 @@ int WebUpdater::CheckForUpdates() {
 
 bool WebUpdater::Download() {
     bool allFetched = true;
+    for (WebMod& entry : m_entries)
+        entry.verified = false;
     for (WebMod& entry : m_entries) {
-        entry.signature.clear();
         const QString url = entry.DownloadUrl();
         const QString localPath = m_downloadFolder + entry.fileName;
-        if (QFileInfo::exists(localPath) && !QFile::remove(localPath)) {
+        if ((QFileInfo::exists(localPath) || QFileInfo(localPath).isSymLink()) &&
+            !QFile::remove(localPath)) {
             const QString text = QStringLiteral("Failed : ") +
                                  QStringLiteral("Error deleting download file ") + localPath;
             Log(text);
@@ -339,33 +479,42 @@ bool WebUpdater::Download() {
         const QUrl address(url);
         UseProxyFor(address);
         HttpClient::Result fetched;
+        ManifestSeal::Digest found;
         {
             QFile file(localPath);
-            if (!PrivateFiles::Open(file, QIODevice::WriteOnly | QIODevice::Truncate))
+            if (!PrivateFiles::Open(file, QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 fetched.responseText = file.errorString();
-            else
-                fetched = m_http.Get(address, file, m_observer);
+            } else {
+                // Hashed as it arrives and never let past the size the manifest gives it.
+                HashingSink sink(file);
+                fetched = m_http.Get(address, sink, m_observer,
+                                     std::min(entry.digest.size, MaxFileBytes));
+                found = sink.Digest();
+            }
         }
-        QString failure;
-        if (!fetched.ok) {
-            failure = QString::number(fetched.status) + QStringLiteral("\r ") +
-                      fetched.responseText + QStringLiteral(" ") + url;
-        } else {
-            bool readable = false;
-            const QByteArray data = ReadAll(localPath, &readable);
-            QByteArray signature;
-            if (readable && FetchAndVerify(url, data, signature))
-                entry.signature = signature;
-            else
-                failure = QStringLiteral("The file's signature is missing or wrong; it was not "
-                                         "used.\r ") +
-                          url;
+        if (fetched.tooLarge || (fetched.ok && !(found == entry.digest))) {
+            QFile::remove(localPath);
+            const QString what = fetched.tooLarge
+                                     ? QStringLiteral("more than %1 bytes").arg(entry.digest.size)
+                                     : found.Text();
+            RefuseFile(entry, QStringLiteral("expected ") + entry.digest.Text() +
+                                  QStringLiteral("; found ") + what);
+            for (WebMod& other : m_entries)
+                other.verified = false;
+            m_currentFile.clear();
+            // One file of a release that is not what was published makes the whole release
+            // suspect: nothing of it is put in place.
+            return false;
         }
-        if (failure.isEmpty())
+        if (fetched.ok) {
+            entry.verified = true;
             continue;
+        }
         QFile::remove(localPath);
         allFetched = false;
-        const QString question = QStringLiteral("Failed : ") + failure + QStringLiteral("\r") +
+        const QString question = QStringLiteral("Failed : ") + QString::number(fetched.status) +
+                                 QStringLiteral("\r ") + fetched.responseText +
+                                 QStringLiteral(" ") + url + QStringLiteral("\r") +
                                  QStringLiteral(" ") + kTryRestore;
         Log(question);
         if (m_prompter.Ask(Prompter::Kind::Confirmation, QStringLiteral("HTTP Download Error"),
@@ -376,21 +525,86 @@ bool WebUpdater::Download() {
     return allFetched;
 }
 
+std::optional<QByteArray> WebUpdater::FetchCalendar(const WebMod& calendar) {
+    QByteArray bytes;
+    HttpClient::Result fetched;
+    ManifestSeal::Digest found;
+    const QUrl address(calendar.DownloadUrl());
+    UseProxyFor(address);
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        HashingSink sink(buffer);
+        fetched =
+            m_http.Get(address, sink, nullptr, std::min(calendar.digest.size, MaxCalendarBytes));
+        found = sink.Digest();
+    }
+    if (fetched.tooLarge || (fetched.ok && !(found == calendar.digest))) {
+        RefuseFile(
+            calendar,
+            QStringLiteral("expected ") + calendar.digest.Text() + QStringLiteral("; found ") +
+                (fetched.tooLarge ? QStringLiteral("more than %1 bytes").arg(calendar.digest.size)
+                                  : found.Text()));
+        return std::nullopt;
+    }
+    if (!fetched.ok) {
+        Log(QStringLiteral("Could not download ") + calendar.DownloadUrl() +
+            QStringLiteral(": RC(") + QString::number(fetched.status) + QStringLiteral(") ") +
+            fetched.responseText);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void WebUpdater::CalendarApplied(const WebMod& calendar) {
+    try {
+        m_ini->WriteString(InstalledSection, InstalledKey(calendar), calendar.version.Text());
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Could not note the version of ") + calendar.fileName +
+            QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QList<int> WebUpdater::CalendarCycles(const QByteArray& csv) {
+    QList<int> cycles;
+    const QList<QByteArray> lines = csv.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        bool ok = false;
+        const int cycle = lines[i].split(',').value(0).trimmed().replace('"', "").toInt(&ok);
+        if (ok && !cycles.contains(cycle))
+            cycles << cycle;
+    }
+    std::sort(cycles.begin(), cycles.end());
+    return cycles;
+}
+
+QString WebUpdater::CalendarQuestion(const QList<int>& cycles) {
+    QStringList names;
+    for (int cycle : cycles)
+        names << QString::number(cycle);
+    return QStringLiteral("New filing periods and limits are available (") +
+           (cycles.size() == 1 ? QStringLiteral("cycle ") : QStringLiteral("cycles ")) +
+           names.join(QStringLiteral(", ")) + QStringLiteral("). Add them?");
+}
+
 bool WebUpdater::MoveFile(const QString& from, const QString& to) {
     return QFile::rename(from, to);
 }
 
-bool WebUpdater::ApplyEntry(const WebMod& entry, QString& failure) {
-    const QString installed = entry.InstalledPath();
-    const QString backup = installed + QStringLiteral(".bak");
-    const QString downloaded = m_downloadFolder + entry.fileName;
+QString WebUpdater::StagedPath(const WebMod& entry) const {
+    return entry.installFolder + QLatin1Char('.') + entry.fileName + QStringLiteral(".civora-new");
+}
 
-    // Checked again right before it replaces anything, whatever happened since the download.
-    bool readable = false;
-    const QByteArray data = ReadAll(downloaded, &readable);
-    if (entry.signature.isEmpty() || !readable ||
-        !Signature::Verify(data, entry.signature, m_publicKey)) {
-        failure = QStringLiteral("Error verifying ") + downloaded;
+bool WebUpdater::StageEntry(const WebMod& entry, const QString& staged, QString& failure) {
+    const QString installed = entry.InstalledPath();
+    const QString downloaded = m_downloadFolder + entry.fileName;
+    // Whatever the manifest says: never back to an older version (another check or update
+    // may have run since this one).
+    const FileVersion current = InstalledVersion(InstalledKey(entry));
+    if (!(entry.version > current)) {
+        RefuseFile(entry, QStringLiteral("version ") + entry.version.Text() +
+                              QStringLiteral(" is not newer than the installed ") + current.Text());
+        failure.clear();
         return false;
     }
     // Checked again: a folder may have been swapped for a link since the check.
@@ -404,16 +618,76 @@ bool WebUpdater::ApplyEntry(const WebMod& entry, QString& failure) {
         failure = QStringLiteral("Error creating ") + entry.installFolder;
         return false;
     }
+    // The bytes are checked once more as they are copied next to the installed file, so what
+    // is renamed into place is exactly what was checked, whatever happened to the download.
+    QFile source(downloaded);
+    QFile target(staged);
+    QFile::remove(staged);
+    if (!source.open(QIODevice::ReadOnly)) {
+        RefuseFile(entry, QStringLiteral("the download ") + downloaded +
+                              QStringLiteral(" cannot be read: ") + source.errorString());
+        failure.clear();
+        return false;
+    }
+    if (!PrivateFiles::Open(target, QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        failure = QStringLiteral("Error creating ") + staged + QStringLiteral(": ") +
+                  target.errorString();
+        return false;
+    }
+    HashingSink sink(target);
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    bool copied = true;
+    for (;;) {
+        const qint64 n = source.read(piece.data(), piece.size());
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        if (sink.write(piece.constData(), n) != n || sink.Digest().size > entry.digest.size) {
+            copied = sink.Digest().size > entry.digest.size;
+            break;
+        }
+    }
+    const bool flushed = target.flush();
+    target.close();
+    if (!copied || !flushed) {
+        failure =
+            QStringLiteral("Error writing ") + staged + QStringLiteral(": ") + target.errorString();
+        QFile::remove(staged);
+        return false;
+    }
+    if (!(sink.Digest() == entry.digest)) {
+        QFile::remove(staged);
+        RefuseFile(entry, QStringLiteral("expected ") + entry.digest.Text() +
+                              QStringLiteral("; found ") + sink.Digest().Text() +
+                              QStringLiteral(" in ") + downloaded);
+        failure.clear();
+        return false;
+    }
+    // A replaced file keeps its mode; a new one is readable by all, and executable when it
+    // is a program: flagged to run, or placed in the program folder itself.
+    const QFileInfo existing(installed);
+    QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (entry.run || QDir::cleanPath(entry.installFolder) == QDir::cleanPath(m_installDir))
+        mode |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (existing.exists())
+        mode = QFile::permissions(installed);
+    if (!QFile::setPermissions(staged, mode))
+        Log(QStringLiteral("Could not set the permissions of ") + installed);
+    return true;
+}
+
+bool WebUpdater::ApplyEntry(const WebMod& entry, const QString& staged, QString& failure) {
+    const QString installed = entry.InstalledPath();
+    const QString backup = installed + QStringLiteral(".bak");
+    const QString downloaded = m_downloadFolder + entry.fileName;
 
     const QFileInfo current(installed);
     const bool replacing = current.exists() || current.isSymLink();
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (entry.run)
-        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     if (replacing) {
-        permissions = QFile::permissions(installed);
-        if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
+        if ((QFileInfo::exists(backup) || QFileInfo(backup).isSymLink()) &&
+            !QFile::remove(backup)) {
             failure = QStringLiteral("Error deleting ") + backup;
             return false;
         }
@@ -423,7 +697,7 @@ bool WebUpdater::ApplyEntry(const WebMod& entry, QString& failure) {
             return false;
         }
     }
-    if (!MoveFile(downloaded, installed)) {
+    if (!MoveFile(staged, installed)) {
         failure =
             QStringLiteral("Error replacing ") + installed + QStringLiteral(" with ") + downloaded;
         // The program must keep working: the previous version goes back where it was.
@@ -435,17 +709,29 @@ bool WebUpdater::ApplyEntry(const WebMod& entry, QString& failure) {
         }
         return false;
     }
-    if (!QFile::setPermissions(installed, permissions))
-        Log(QStringLiteral("Could not set the permissions of ") + installed);
+    QFile::remove(downloaded);
     Log(QStringLiteral("Updated ") + installed + QStringLiteral(" to version ") +
         entry.version.Text());
+    try {
+        m_ini->WriteString(InstalledSection, InstalledKey(entry), entry.version.Text());
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("Could not note the version of ") + installed + QStringLiteral(": ") +
+            QString::fromUtf8(e.what()));
+    }
     return true;
 }
 
 bool WebUpdater::Apply() {
     bool all = true;
+    // First every file is copied next to the one it replaces and checked there; only when all
+    // of them are good is anything replaced, so a refusal leaves the installation as it was.
+    std::vector<std::pair<const WebMod*, QString>> staged;
+    auto discard = [&staged] {
+        for (const auto& [entry, path] : staged)
+            QFile::remove(path);
+    };
     for (const WebMod& entry : m_entries) {
-        if (entry.signature.isEmpty()) {
+        if (!entry.verified) {
             // Its download failed and the user went on: the installed file stays as it is.
             Log(QStringLiteral("Not applying ") + entry.fileName +
                 QStringLiteral(": it was not downloaded"));
@@ -453,7 +739,23 @@ bool WebUpdater::Apply() {
             continue;
         }
         QString failure;
-        if (!ApplyEntry(entry, failure)) {
+        const QString path = StagedPath(entry);
+        if (!StageEntry(entry, path, failure)) {
+            discard();
+            if (!failure.isEmpty()) {
+                const QString text = QStringLiteral("Failed : ") + failure;
+                Log(text);
+                m_prompter.Ask(Prompter::Kind::Error, kFilesaveError, text, Prompter::Buttons::Ok);
+            }
+            return false;
+        }
+        staged.emplace_back(&entry, path);
+    }
+    for (size_t i = 0; i < staged.size(); ++i) {
+        QString failure;
+        if (!ApplyEntry(*staged[i].first, staged[i].second, failure)) {
+            for (size_t j = i; j < staged.size(); ++j)
+                QFile::remove(staged[j].second);
             const QString text = QStringLiteral("Failed : ") + failure;
             Log(text);
             m_prompter.Ask(Prompter::Kind::Error, kFilesaveError, text, Prompter::Buttons::Ok);
@@ -465,23 +767,22 @@ bool WebUpdater::Apply() {
 
 namespace {
 
-// The reasons the user has always been shown; the process error says which one applies only
-// in part, so the file itself is looked at first.
+// The reasons the updater has always given.
 QString RunFailureReason(const QString& path, const QProcess& process) {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return QFileInfo(file.absolutePath()).isDir() ? QStringLiteral("file not found")
-                                                      : QStringLiteral("path not found");
-    if (!file.isFile())
+    switch (Platform::ClassifyRunFailure(path, process)) {
+    case Platform::RunFailure::FileNotFound:
+        return QStringLiteral("file not found");
+    case Platform::RunFailure::PathNotFound:
+        return QStringLiteral("path not found");
+    case Platform::RunFailure::BadFormat:
         return QStringLiteral("bad format");
-    if (!file.isExecutable() || !file.isReadable())
+    case Platform::RunFailure::AccessDenied:
         return QStringLiteral("Access to the specified file is denied.");
-    const QString error = process.errorString();
-    if (error.contains(QLatin1String("format"), Qt::CaseInsensitive))
-        return QStringLiteral("bad format");
-    if (error.contains(QLatin1String("memory"), Qt::CaseInsensitive) ||
-        error.contains(QLatin1String("resource"), Qt::CaseInsensitive))
+    case Platform::RunFailure::OutOfResources:
         return QStringLiteral("out of resources");
+    case Platform::RunFailure::Other:
+        break;
+    }
     return QStringLiteral("general error");
 }
 

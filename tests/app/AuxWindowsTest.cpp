@@ -2,7 +2,6 @@
 
 #include "app/AppExceptionHandler.h"
 #include "app/DbErrorBrowserForm.h"
-#include "app/GuiPrompter.h"
 #include "app/HelpViewer.h"
 #include "app/ReadMeForm.h"
 #include "app/RtfReader.h"
@@ -14,6 +13,7 @@
 #include "shell/Errors.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
+#include "widgets/GuiPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>

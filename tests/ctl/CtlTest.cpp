@@ -60,11 +60,11 @@ TEST_F(CtlTest, InfoOnANewFolderCreatesTheDatabaseAtTheCurrentRevision) {
     CtlRun r = Ctl({"info", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    EXPECT_EQ(o["databaseRevision"].toInt(), 46);
-    EXPECT_EQ(o["dataFolder"].toString(), data.Path());
-    EXPECT_EQ(o["settingsFile"].toString(), data.File("civdesk.ini"));
-    EXPECT_EQ(o["databaseFile"].toString(), TestOnPostgres() ? "" : data.File("teskdb.gdb"));
-    EXPECT_FALSE(o["version"].toString().isEmpty());
+    EXPECT_EQ(o["DATABASE_REVISION"].toInt(), 46);
+    EXPECT_EQ(o["DATA_FOLDER"].toString(), data.Path());
+    EXPECT_EQ(o["SETTINGS_FILE"].toString(), data.File("civdesk.ini"));
+    EXPECT_EQ(o["DATABASE_FILE"].toString(), TestOnPostgres() ? "" : data.File("teskdb.gdb"));
+    EXPECT_FALSE(o["VERSION"].toString().isEmpty());
 }
 
 // The desktop session's runtime folder, here one of the test's own.
@@ -122,7 +122,7 @@ TEST_F(CtlTest, PeriodsFindListAndSet) {
         cycles.insert(v.toObject()["CYCLE"].toInt());
     EXPECT_EQ(cycles, (QSet<int>{2018, 2020, 2022, 2024}));
     EXPECT_EQ(rows.first().toObject()["PERIODNAME"].toString(), "2016 4th Quarter Report");
-    EXPECT_EQ(rows.first().toObject()["BEGINDATE"].toString(), "11/09/2016");
+    EXPECT_EQ(rows.first().toObject()["BEGINDATE"].toString(), "2016-11-09");
 
     EXPECT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
     IniFile ini(data.File("civdesk.ini"));
@@ -170,7 +170,7 @@ TEST_F(CtlTest, ABillPaidInPartStaysOutstanding) {
     EXPECT_EQ(Ctl(c + QStringList{"bill", "outstanding", "1"}).out, "$500.00\n");
 }
 
-TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
+TEST_F(CtlTest, RefusalsExitWithOneAndBadInputWithTwo) {
     AddCommittee("123-4567");
     ASSERT_EQ(Ctl({"periods", "set", "2018", "8"}).code, 0);
     const QStringList c{"--committee", "123-4567", "txn",      "add",
@@ -181,8 +181,8 @@ TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
     r = Ctl(c + QStringList{"--date", "02/01/2019", "--amount", "5"});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("DateNotInPeriod"));
-    EXPECT_EQ(Ctl(c + QStringList{"--date", "31/31/2018", "--amount", "5"}).code, 1);
-    EXPECT_EQ(Ctl(c + QStringList{"--date", "02/01/2018", "--amount", "five"}).code, 1);
+    EXPECT_EQ(Ctl(c + QStringList{"--date", "31/31/2018", "--amount", "5"}).code, 2);
+    EXPECT_EQ(Ctl(c + QStringList{"--date", "02/01/2018", "--amount", "five"}).code, 2);
     // The store refuses a pair that moves nothing or names no account of the chart.
     const struct {
         const char* debit;
@@ -201,7 +201,7 @@ TEST_F(CtlTest, RefusalsAndBadInputExitWithOne) {
         EXPECT_TRUE(r.err.contains("InvalidAccounts")) << r.err.toStdString();
     }
     EXPECT_EQ(Ctl({"--committee", "999-9999", "txn", "list"}).code, 1);
-    EXPECT_EQ(Ctl({"no-such-command"}).code, 1);
+    EXPECT_EQ(Ctl({"no-such-command"}).code, 2);
     EXPECT_EQ(Ctl({"txn", "list"}).code, 1); // no committee
     // Nothing was written by any of the refusals.
     r = Ctl({"--committee", "123-4567", "--json", "txn", "list"});

@@ -66,15 +66,15 @@ protected:
 TEST_F(DbCommandsTest, StatusNamesTheEngineTheLocationAndTheRevision) {
     ConfigureTestSettings(data.File("civdesk.ini"));
     const QJsonObject o = Status();
-    EXPECT_EQ(o["revision"].toInt(), 46);
+    EXPECT_EQ(o["REVISION"].toInt(), 46);
     if (TestOnPostgres()) {
-        EXPECT_EQ(o["engine"].toString(), "postgres");
-        EXPECT_TRUE(o["server"].toString().startsWith("postgres://"))
-            << o["server"].toString().toStdString();
-        EXPECT_FALSE(o.contains("file"));
+        EXPECT_EQ(o["ENGINE"].toString(), "postgres");
+        EXPECT_TRUE(o["SERVER"].toString().startsWith("postgres://"))
+            << o["SERVER"].toString().toStdString();
+        EXPECT_FALSE(o.contains("FILE"));
     } else {
-        EXPECT_EQ(o["engine"].toString(), "sqlite");
-        EXPECT_EQ(o["file"].toString(), data.File("teskdb.gdb"));
+        EXPECT_EQ(o["ENGINE"].toString(), "sqlite");
+        EXPECT_EQ(o["FILE"].toString(), data.File("teskdb.gdb"));
     }
 }
 
@@ -99,8 +99,8 @@ TEST_F(DbCommandsTest, MigrateCopiesToTheServerAndOnlyThenPointsTheSettingsThere
     EXPECT_FALSE(ini.ValueExists("db", "password"));
 
     const QJsonObject o = Status();
-    EXPECT_EQ(o["engine"].toString(), "postgres");
-    EXPECT_EQ(o["revision"].toInt(), 46);
+    EXPECT_EQ(o["ENGINE"].toString(), "postgres");
+    EXPECT_EQ(o["REVISION"].toInt(), 46);
     Database db("ctl-db-target");
     db.Open(server);
     EXPECT_EQ(OldRevisionDb::CountRows(db, "TRANSACT", "111-1111"), 25);
@@ -136,6 +136,6 @@ TEST_F(DbCommandsTest, MigrateRefusesAnUnusableTargetAndLeavesTheSettingsAlone) 
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("wrong-Pa55word"));
         EXPECT_FALSE(IniFile(data.File("civdesk.ini")).ValueExists("db", "driver"));
-        EXPECT_EQ(Status()["engine"].toString(), "sqlite");
+        EXPECT_EQ(Status()["ENGINE"].toString(), "sqlite");
     }
 }

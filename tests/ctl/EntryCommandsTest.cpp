@@ -16,39 +16,39 @@ TEST_F(EntryCommandsTest, KindsListsTheCatalogue) {
     ASSERT_EQ(kinds.size(), 40);
     QHash<int, QJsonObject> byCode;
     for (const QJsonValue& v : kinds)
-        byCode.insert(v.toObject()["code"].toInt(), v.toObject());
+        byCode.insert(v.toObject()["CODE"].toInt(), v.toObject());
 
     const QJsonObject individual = byCode.value(0);
-    EXPECT_EQ(individual["kind"].toString(), "ReceiveIndividual");
-    EXPECT_EQ(individual["debit"].toInt(), 210);
-    EXPECT_EQ(individual["credit"].toInt(), 100);
-    EXPECT_EQ(individual["caption"].toString(), "Receive Individual/Personal/Family Contribution");
-    EXPECT_EQ(individual["nameLabel"].toString(), "&From");
-    EXPECT_EQ(individual["addNameType"].toInt(), 1);
-    EXPECT_EQ(individual["groups"].toArray(), (QJsonArray{"Check", "Receipt", "Event"}));
-    EXPECT_EQ(individual["limitCheck"].toString(), "Individual");
-    EXPECT_EQ(individual["menu"].toArray(),
+    EXPECT_EQ(individual["KIND"].toString(), "ReceiveIndividual");
+    EXPECT_EQ(individual["DEBITACCOUNTID"].toInt(), 210);
+    EXPECT_EQ(individual["CREDITACCOUNTID"].toInt(), 100);
+    EXPECT_EQ(individual["CAPTION"].toString(), "Receive Individual/Personal/Family Contribution");
+    EXPECT_EQ(individual["NAME_LABEL"].toString(), "&From");
+    EXPECT_EQ(individual["ADD_NAME_TYPE"].toInt(), 1);
+    EXPECT_EQ(individual["GROUPS"].toArray(), (QJsonArray{"Check", "Receipt", "Event"}));
+    EXPECT_EQ(individual["LIMIT_CHECK"].toString(), "Individual");
+    EXPECT_EQ(individual["MENU"].toArray(),
               (QJsonArray{"&Contributions From", "Individual", "Receive"}));
-    EXPECT_EQ(individual["handler"].toString(), "ReceiveIndividualContributionClick");
-    EXPECT_EQ(individual["editedIn"].toString(), "entry");
+    EXPECT_EQ(individual["HANDLER"].toString(), "ReceiveIndividualContributionClick");
+    EXPECT_EQ(individual["EDITED_IN"].toString(), "entry");
 
     const QJsonObject transfer = byCode.value(24);
-    EXPECT_EQ(transfer["nameTypes"].toArray(), (QJsonArray{2, 8, 7}));
-    EXPECT_EQ(transfer["addNameType"].toInt(), -1);
+    EXPECT_EQ(transfer["NAME_TYPES"].toArray(), (QJsonArray{2, 8, 7}));
+    EXPECT_EQ(transfer["ADD_NAME_TYPE"].toInt(), -1);
 
     const QJsonObject small = byCode.value(2);
-    EXPECT_TRUE(small["nameLabel"].isNull());
-    EXPECT_TRUE(small["addNameType"].isNull());
-    EXPECT_EQ(small["names"].toString(), "none");
-    EXPECT_EQ(small["instruction"].toString(), "Enter the total of small contributions");
-    EXPECT_EQ(small["extraChecks"].toArray(), QJsonArray{"NameNotRequired"});
+    EXPECT_TRUE(small["NAME_LABEL"].isNull());
+    EXPECT_TRUE(small["ADD_NAME_TYPE"].isNull());
+    EXPECT_EQ(small["NAMES"].toString(), "none");
+    EXPECT_EQ(small["INSTRUCTION"].toString(), "Enter the total of small contributions");
+    EXPECT_EQ(small["EXTRA_CHECKS"].toArray(), QJsonArray{"NameNotRequired"});
 
     const QJsonObject labor = byCode.value(38);
-    EXPECT_EQ(labor["caption"].toString(), "Receive Labor Organization Contribution");
-    EXPECT_EQ(labor["editedIn"].toString(), "general");
+    EXPECT_EQ(labor["CAPTION"].toString(), "Receive Labor Organization Contribution");
+    EXPECT_EQ(labor["EDITED_IN"].toString(), "general");
 
-    EXPECT_TRUE(byCode.value(1)["menu"].isNull());
-    EXPECT_FALSE(byCode.value(19)["memoEnabled"].toBool());
+    EXPECT_TRUE(byCode.value(1)["MENU"].isNull());
+    EXPECT_FALSE(byCode.value(19)["MEMO_ENABLED"].toBool());
 
     // Text: a heading and a line a kind, the menu path as the menu shows it.
     r = Ctl({"kinds"});
@@ -86,18 +86,18 @@ TEST_F(EntryCommandsTest, KindForMapsAStoredPairBackToItsKind) {
     CtlResult r = Ctl({"--json", "kind-for", "500", "100"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    EXPECT_EQ(o["code"].toInt(), 5);
-    EXPECT_EQ(o["kind"].toString(), "ReceiveInKind");
-    EXPECT_EQ(o["editedIn"].toString(), "entry");
+    EXPECT_EQ(o["CODE"].toInt(), 5);
+    EXPECT_EQ(o["KIND"].toString(), "ReceiveInKind");
+    EXPECT_EQ(o["EDITED_IN"].toString(), "entry");
     r = Ctl({"--json", "kind-for", "225", "100"});
     o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    EXPECT_TRUE(o["code"].isNull());
-    EXPECT_EQ(o["editedIn"].toString(), "general");
+    EXPECT_TRUE(o["CODE"].isNull());
+    EXPECT_EQ(o["EDITED_IN"].toString(), "general");
 
     for (const QStringList& bad :
          {QStringList{"100"}, QStringList{"x", "100"}, QStringList{"100", "210", "5"}}) {
         r = Ctl(QStringList{"kind-for"} + bad);
-        EXPECT_EQ(r.code, 1) << bad.join(' ').toStdString();
+        EXPECT_EQ(r.code, 2) << bad.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains("usage: civctl kind-for DEBIT CREDIT")) << r.err.toStdString();
     }
@@ -231,27 +231,34 @@ TEST_F(EntrySaveTest, InKindNewNamesAndTheCommandLinesLimits) {
     EXPECT_EQ(conn.Scalar("SELECT NAMETYPEID FROM NAMELIST WHERE NAME = 'STATE PARTY'").toInt(), 8);
 
     const int before = Rows();
+    // Command lines the options refuse are usage errors (2); what the data refuses, 1.
     struct Case {
         QStringList args;
         const char* err;
+        int code;
     } bad[] = {
         {{"new", "7", "--name-id", "2", "--date", "02/01/2018", "--amount", "5", "--receipt", "9"},
-         "--receipt is not a field of kind 7"},
+         "--receipt is not a field of kind 7",
+         2},
         {{"new", "0", "--name-id", "1", "--date", "02/01/2018", "--amount", "5", "--ref",
           "12345678901"},
-         "--ref takes at most 10 characters"},
+         "--ref takes at most 10 characters",
+         2},
         {{"new", "2", "--name-id", "1", "--date", "02/01/2018", "--amount", "5"},
-         "--name-id is not a field of kind 2"},
-        {{"new", "29", "--date", "02/01/2018", "--amount", "5"}, "no such kind: 29"},
+         "--name-id is not a field of kind 2",
+         2},
+        {{"new", "29", "--date", "02/01/2018", "--amount", "5"}, "no such kind: 29", 2},
         {{"new", "0", "--name-id", "2", "--date", "02/01/2018", "--amount", "5"},
-         "Name 2 is not among the names of kind 0"},
+         "Name 2 is not among the names of kind 0",
+         1},
         {{"new", "7", "--name-id", "2", "--date", "02/01/2018", "--amount", "5", "--benefit", "X"},
-         "--benefit is B (benefitted) or O (opposed)"},
-        {{"edit", "99", "--amount", "5"}, "No such transaction: 99"},
+         "--benefit is B (benefitted) or O (opposed)",
+         2},
+        {{"edit", "99", "--amount", "5"}, "No such transaction: 99", 1},
     };
     for (const Case& c : bad) {
         r = Entry(c.args);
-        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.toStdString();
     }
     ASSERT_EQ(Ctl({"--committee", "300-0001", "txn", "add", "--debit", "221", "--credit", "100",

@@ -64,36 +64,56 @@ protected:
 };
 
 TEST_F(FileCommandTest, CommandLineChecksComeFirst) {
+    // Command lines that cannot run are usage errors (2); what the data refuses, 1.
     struct Case {
         QStringList args;
         QByteArray input;
         QString error;
+        int code;
     };
     const QList<Case> cases = {
         {{"--period", "2020:5", "--user", "treasurer", "--password", "s3cret"},
          {},
-         "the password is never given as an argument"},
-        {{"--period", "2020:5", "--password-stdin"}, "s3cret\n", "--user is required"},
+         "the password is never given as an argument",
+         2},
+        {{"--period", "2020:5", "--password-stdin"}, "s3cret\n", "--user is required", 2},
         {{"--user", "treasurer", "--password-stdin"},
          "s3cret\n",
-         "--period CYCLE:PERIODID or --custom is required"},
+         "--period CYCLE:PERIODID or --custom is required",
+         2},
         {{"--period", "2020:99", "--user", "treasurer", "--password-stdin"},
          "s3cret\n",
-         "There is no period 99 in cycle 2020."},
+         "There is no period 99 in cycle 2020.",
+         1},
         {{"--custom", "--from", "01/01/2020", "--user", "treasurer", "--password-stdin"},
          "s3cret\n",
-         "--cycle-start is required"},
+         "--cycle-start is required",
+         2},
+        // The custom range is checked as the window checks it: a range that ends before it
+        // begins is not filed.
+        {{"--custom", "--cycle-start", "11/09/2018", "--from", "03/31/2020", "--to", "01/01/2020",
+          "--filing-period", "Q1", "--name", "Q1", "--user", "treasurer", "--password-stdin"},
+         "s3cret\n",
+         "Period Start Date must be less than Period End Date.",
+         1},
+        {{"--custom", "--cycle-start", "11/09/2018", "--from", "01/01/2020", "--to", "03/31/2020",
+          "--user", "treasurer", "--password-stdin"},
+         "s3cret\n",
+         "Filing Period Description is required.",
+         1},
         {{"--period", "2020:5", "--user", "treasurer"},
          "s3cret\n",
-         "the password is read from standard input with --password-stdin, or typed at a terminal"},
+         "the password is read from standard input with --password-stdin, or typed at a terminal",
+         2},
         {{"--period", "2020:5", "--user", "treasurer", "--password-stdin"},
          "\n",
-         "Filing needs a user name and a password."},
+         "Filing needs a user name and a password.",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CtlResult r = File(c.args, c.input);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.code);
         EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }

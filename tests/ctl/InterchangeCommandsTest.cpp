@@ -162,6 +162,22 @@ TEST_F(InterchangeCommandsTest, ExportAndImportNamesFromTheCommandLine) {
                   .toString(),
               "9 NEW ST");
     EXPECT_EQ(Ctl(c + QStringList{"import", "names", data.File("none.txt")}).code, 1);
+
+    // A line with a value beyond the header's last field stops the import before any name is
+    // written, and the message line ends in error.
+    const int namesBefore =
+        db.Scalar("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?", {"100-0001"}).toInt();
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    in.write("type\tname\taddress1\tcity\tstate\tzip\r\n"
+             "I\tNEW, ONE\t1 RD\tMESA\tAZ\t85201\r\n"
+             "I\tNEW, TWO\t2 RD\tMESA\tAZ\t85201\tEXTRA\r\n");
+    in.close();
+    r = Ctl(c + QStringList{"import", "names", file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.endsWith("Import in Error.\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("beyond the last column of the header")) << r.err.toStdString();
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM NAMELIST WHERE FILERID = ?", {"100-0001"}).toInt(),
+              namesBefore);
 }
 
 } // namespace

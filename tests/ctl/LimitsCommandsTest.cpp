@@ -54,10 +54,11 @@ protected:
         }
     }
 
-    QJsonObject Check(QStringList args) {
+    // The check's object; over the limit the command exits with 1.
+    QJsonObject Check(QStringList args, bool ok) {
         const CtlResult r =
             Ctl(QStringList{"--committee", "300-0001", "--json", "limits", "check"} + args);
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.code, ok ? 0 : 1) << r.err.toStdString();
         return QJsonDocument::fromJson(r.out.toUtf8()).object();
     }
 };
@@ -79,7 +80,7 @@ TEST_F(LimitsCommandsTest, CheckReportsTheLimitThatHoldsTheName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const QJsonObject o = Check(c.args);
+        const QJsonObject o = Check(c.args, c.ok);
         EXPECT_EQ(o["NAMEID"].toInt(), c.args[0].toInt());
         EXPECT_EQ(o["OK"].toBool(), c.ok);
         EXPECT_TRUE(o["WARNING_APPLIES"].toBool());
@@ -95,7 +96,7 @@ TEST_F(LimitsCommandsTest, CheckReportsTheLimitThatHoldsTheName) {
     }
 
     const CtlResult text = Ctl({"--committee", "300-0001", "limits", "check", "1"});
-    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    EXPECT_EQ(text.code, 1) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(QRegularExpression("\nEXCESS +\\$500\\.00\n")))
         << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(QRegularExpression("\nTOTAL +\\$5,500\\.00\n")))
@@ -107,7 +108,7 @@ TEST_F(LimitsCommandsTest, CheckRefusesWhatItCannotCheck) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "No such name: 99\n");
     r = Ctl({"--committee", "300-0001", "limits", "check", "1", "--amount", "lots"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("not an amount: lots")) << r.err.toStdString();
     r = Ctl({"limits", "check", "1"});
     EXPECT_EQ(r.code, 1);

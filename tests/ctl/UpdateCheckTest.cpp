@@ -4,7 +4,11 @@
 
 #include "datastore/Helpers.h"
 #include "shell/IniFile.h"
+#include "update/ManifestSeal.h"
 #include "update/Signature.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -28,12 +32,27 @@ protected:
         ini.WriteString("UPDATER", "UpdatePublicKey", key.publicKey);
     }
 
-    void PublishManifest(const QString& version) {
-        const QByteArray manifest = "[FILES]\r\nFile1=civdesk," + version.toUtf8() +
-                                    ",12/01/2026,10:00 AM," + server.Url("/files/").toUtf8() +
-                                    ",<INSTALLDIR>,1\r\n";
-        server.Put("/civupdate.ini", manifest);
-        server.Put("/civupdate.ini.sig", Signature::Sign(manifest, key.secretKey));
+    // The manifest offering civdesk at version, sealed with the digest of program and signed
+    // (with the stranger's key when given).
+    void PublishManifest(const QString& version, QDateTime issued = QDateTime(),
+                         QDateTime expires = QDateTime(), const QString& signer = QString()) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QByteArray text = "[FILES]\r\nFile1=civdesk," + version.toUtf8() +
+                                ",12/01/2026,10:00 AM," + server.Url("/files/").toUtf8() +
+                                ",<INSTALLDIR>,1\r\n";
+        const auto manifest = ManifestSeal::Write(
+            text, issued.isValid() ? issued : now.addSecs(-60),
+            expires.isValid() ? expires : now.addDays(30),
+            [this](const QString&, QString*) {
+                QBuffer buffer(&program);
+                buffer.open(QIODevice::ReadOnly);
+                return ManifestSeal::DigestOf(buffer);
+            },
+            nullptr);
+        ASSERT_TRUE(manifest);
+        server.Put("/civupdate.ini", *manifest);
+        server.Put("/civupdate.ini.sig",
+                   Signature::Sign(*manifest, signer.isEmpty() ? key.secretKey : signer));
     }
 
     int Ctl(const QStringList& args, QString& out, QString& err) {
@@ -57,6 +76,7 @@ protected:
     TempDataDir data;
     TestHttpServer server;
     Signature::KeyPair key;
+    QByteArray program{"the new civdesk"};
 };
 
 TEST_F(UpdateCheckTest, ListsTheNewerFilesForScripts) {
@@ -74,10 +94,43 @@ TEST_F(UpdateCheckTest, ListsTheNewerFilesForScripts) {
     EXPECT_EQ(entries[0].toObject()["FILE"].toString(), "civdesk");
     EXPECT_EQ(entries[0].toObject()["VERSION"].toString(), FileVersionText(next));
     EXPECT_TRUE(entries[0].toObject()["RUN"].toBool());
+    EXPECT_EQ(entries[0].toObject()["SHA256"].toString(),
+              QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(entries[0].toObject()["SIZE"].toInteger(), program.size());
+    EXPECT_FALSE(o.contains("REFUSED"));
 
     PublishManifest(FileVersionText());
     ASSERT_EQ(Ctl({"update", "check"}, out, err), 0) << err.toStdString();
     EXPECT_EQ(out.trimmed(), "Your software is up to date...");
+}
+
+TEST_F(UpdateCheckTest, ARefusedSiteSaysWhyForScripts) {
+    VersionNumbers next = CompiledVersion();
+    ++next.build;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    PublishManifest(FileVersionText(next), now.addDays(-1));
+    QString out, err;
+    ASSERT_EQ(Ctl({"--json", "update", "check"}, out, err), 0) << err.toStdString();
+
+    struct Case {
+        const char* refused;
+        QDateTime issued;
+        QDateTime expires;
+        QString signer;
+    };
+    const Case cases[] = {
+        {"REPLAY", now.addDays(-3), now.addDays(3), QString()},
+        {"EXPIRED", now.addSecs(-3600), now.addSecs(-60), QString()},
+        {"SIGNATURE", now, now.addDays(3), Signature::GenerateKeyPair().secretKey},
+    };
+    for (const Case& c : cases) {
+        PublishManifest(FileVersionText(next), c.issued, c.expires, c.signer);
+        EXPECT_EQ(Ctl({"--json", "update", "check"}, out, err), 1) << c.refused;
+        const QJsonObject o = QJsonDocument::fromJson(out.toUtf8()).object();
+        EXPECT_EQ(o["REFUSED"].toString(), QLatin1String(c.refused)) << out.toStdString();
+        EXPECT_EQ(o["RESULT"].toInt(), -1);
+        EXPECT_TRUE(o["ENTRIES"].toArray().isEmpty());
+    }
 }
 
 TEST_F(UpdateCheckTest, AFailedCheckExitsWithTheReason) {

@@ -68,7 +68,7 @@ TEST_F(WizardCommandsTest, PayBillListsPaysAndRefusesAsTheWindowDoes) {
               (QStringList{"AMOUNT", "BALANCE", "CREDITS", "DATE", "NAME", "PAYMENTS", "TRANSID"}));
     EXPECT_EQ(bill["TRANSID"].toInt(), 1);
     EXPECT_EQ(bill["NAME"].toString(), "ACME SUPPLY");
-    EXPECT_EQ(bill["DATE"].toString(), "02/01/2018");
+    EXPECT_EQ(bill["DATE"].toString(), "2018-02-01");
     EXPECT_EQ(bill["BALANCE"].toDouble(), 100.0);
 
     CtlResult r = Run({"wizard", "pay-bill", "list"});
@@ -81,11 +81,13 @@ TEST_F(WizardCommandsTest, PayBillListsPaysAndRefusesAsTheWindowDoes) {
     r = Run({"wizard", "pay-bill", "post", "1", "--date", "01/31/2018"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "Payment cannot come before original bill date\n");
+    // An item the list does not hold: the window's message for a post without its item.
     r = Run({"wizard", "pay-bill", "post", "9", "--date", "02/10/2018"});
     EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "error: Internal Error 1601\n");
     EXPECT_EQ(RowCount(), rows);
     r = Run({"wizard", "pay-bill", "post", "1", "--date", "02/10/2018", "--memo", "x"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("--ref, not --memo")) << r.err.toStdString();
 
     // Without --amount the balance is paid, as the window proposes.
@@ -122,10 +124,10 @@ TEST_F(WizardCommandsTest, RefundLoanAndSurplusCommands) {
     EXPECT_EQ(loan["INTEREST"].toDouble(), 5.0);
     EXPECT_EQ(loan["BALANCE"].toDouble(), 505.0);
     r = Run({"wizard", "repay-loan", "list"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("--loans takes 300 or 310")) << r.err.toStdString();
     r = Run({"wizard", "refund", "--pair", "100:210", "list"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains("--pair names no refund command")) << r.err.toStdString();
 
     r = Run({"wizard", "surplus", "--amount", "0", "--date", "11/09/2016"});

@@ -9,13 +9,6 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-TEST(SqlDate, WritesMonthDayYearInQuotes) {
-    EXPECT_EQ(SqlDate(QDate(2017, 1, 5)), "'01/05/2017'");
-    EXPECT_EQ(SqlDate(QDate(2016, 12, 31)), "'12/31/2016'");
-    EXPECT_EQ(SqlDateTime(QDateTime(QDate(2017, 1, 5), QTime(14, 3, 9))), "'01/05/2017 14:03:09'");
-    EXPECT_EQ(SqlDateTime(QDateTime(QDate(2017, 1, 5), QTime(0, 0))), "'01/05/2017 00:00:00'");
-}
-
 TEST(ProperCaseName, FollowsTheNamePrefixAndSuffixRules) {
     struct Case {
         const char* in;

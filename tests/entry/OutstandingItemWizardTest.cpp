@@ -46,8 +46,14 @@ protected:
         const bool check = ctx.disablePeriodCheck;
         ctx.disablePeriodCheck = true;
         int id = 0;
-        EXPECT_EQ(store.AddTransaction(nameId, debit, credit, date, Money(amount), master,
-                                       QStringLiteral("item memo"), QString(), &id),
+        EXPECT_EQ(store.AddTransaction({.masterTransId = master,
+                                        .transDate = date,
+                                        .amount = Money(amount),
+                                        .nameId = nameId,
+                                        .creditAccountId = credit,
+                                        .debitAccountId = debit,
+                                        .transMemo = QStringLiteral("item memo")},
+                                       &id),
                   AddResult::Added);
         ctx.disablePeriodCheck = check;
         return id;

@@ -77,8 +77,12 @@ protected:
     // A stored row, written the way the register later finds it.
     int Stored(int nameId, int debit, int credit, double amount, QDate date = QDate(2018, 2, 1)) {
         int id = 0;
-        EXPECT_EQ(store.AddTransaction(nameId, debit, credit, date, Money(amount), 0, QString(),
-                                       QString(), &id),
+        EXPECT_EQ(store.AddTransaction({.transDate = date,
+                                        .amount = Money(amount),
+                                        .nameId = nameId,
+                                        .creditAccountId = credit,
+                                        .debitAccountId = debit},
+                                       &id),
                   AddResult::Added);
         return id;
     }
@@ -348,7 +352,7 @@ TEST_F(TransactionEntryTest, NextKeepsTheDateAndAnUntouchedEntryCloses) {
     EXPECT_TRUE(e->Row().IsInserting());
     EXPECT_EQ(e->Row().TransDate(), QDate(2018, 3, 3));
     EXPECT_EQ(e->Row().Amount(), Currency());
-    EXPECT_EQ(e->Value(QStringLiteral("BENEFIT")).toString(), "B");
+    EXPECT_EQ(e->Text(TransField::Benefit), "B");
     EXPECT_TRUE(e->NameText().isEmpty());
     EXPECT_EQ(e->FocusField(), EntryField::Name);
     EXPECT_TRUE(e->CanClose());

@@ -30,8 +30,12 @@ protected:
 
     int AddRow(int nameId, int debit, int credit, double amount, const QDate& date) {
         int id = 0;
-        EXPECT_EQ(store.AddTransaction(nameId, debit, credit, date, Money(amount), 0, QString(),
-                                       QString(), &id),
+        EXPECT_EQ(store.AddTransaction({.transDate = date,
+                                        .amount = Money(amount),
+                                        .nameId = nameId,
+                                        .creditAccountId = credit,
+                                        .debitAccountId = debit},
+                                       &id),
                   AddResult::Added);
         return id;
     }

@@ -107,7 +107,7 @@ TEST_F(AccountsTest, MoneySumsAreExactOverManyRows) {
     const Currency large = Currency::Parse(QStringLiteral("999999999.99"));
     {
         BulkPoster poster(db, ctx.filerId, ctx.now);
-        LedgerRow row;
+        TransactionRow row;
         row.debitAccountId = Acct::Individual;
         row.creditAccountId = Acct::Bank;
         row.transDate = QDate(2018, 2, 1);

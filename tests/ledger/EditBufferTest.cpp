@@ -11,30 +11,74 @@ using EditBufferTest = LedgerTest;
 TEST_F(EditBufferTest, ColumnListMatchesTheTable) {
     const QSqlRecord record =
         db.Exec(QStringLiteral("SELECT * FROM TRANSACT WHERE 1 = 0")).record();
-    QStringList actual;
+    QStringList actual, fields;
     for (int i = 0; i < record.count(); ++i)
         actual << record.fieldName(i).toUpper();
-    EXPECT_EQ(actual, TransactCol::All());
+    for (int i = 0; i < kTransFieldCount; ++i)
+        fields << LedgerSql::Column(TransField(i));
+    EXPECT_EQ(actual, fields);
 
     TransactBuffer b = TransactBuffer::NewRow();
-    EXPECT_THROW(b.SetValue(QStringLiteral("AMOUNT = 0 --"), 1), CivError);
-    EXPECT_THROW(b.SetValue(QStringLiteral("TRANSDATE"), QStringLiteral("tomorrow")), CivError);
+    EXPECT_THROW(b.SetText(TransField::Amount, QStringLiteral("0")), CivError);
+    EXPECT_THROW(b.SetDate(TransField::RefNo, QDate(2018, 1, 1)), CivError);
+}
+
+// Every field goes in and comes back as it was: the row's fields and the table's columns
+// are paired in one place, and a field bound to the wrong column shows here.
+TEST_F(EditBufferTest, EveryFieldRoundTrips) {
+    const int candidate = Add(Acct::Individual, Acct::Bank, 10);
+    TransactBuffer b = TransactBuffer::NewRow();
+    b.SetTransDate(QDate(2018, 2, 3));
+    b.SetAmount(Money(1234.56));
+    b.SetNameId(7);
+    b.SetMasterTransId(candidate);
+    b.SetCandidateId(11);
+    b.SetCecSolicitorNameId(12);
+    const std::pair<TransField, const char*> texts[] = {
+        {TransField::Benefit, "O"},       {TransField::RefNo, "R1"},
+        {TransField::ReceiptNo, "RC2"},   {TransField::Paid, "F"},
+        {TransField::EventCode, "EV3"},   {TransField::TransMemo, "memo 4"},
+        {TransField::DepositBatch, "B5"}, {TransField::Cleared, "T"},
+        {TransField::MediaType, "radio"}, {TransField::EntityId, "E6"}};
+    for (const auto& [field, text] : texts)
+        b.SetText(field, QString::fromLatin1(text));
+    const std::pair<TransField, QDate> dates[] = {{TransField::EventDate, QDate(2018, 1, 4)},
+                                                  {TransField::StartDate, QDate(2018, 1, 5)},
+                                                  {TransField::EndDate, QDate(2018, 1, 6)}};
+    for (const auto& [field, date] : dates)
+        b.SetDate(field, date);
+    int id = 0;
+    ASSERT_TRUE(store.SaveEntry(b, Acct::IndependentExpenditures, Acct::Bank, &id));
+
+    const auto loaded = store.Load(id);
+    ASSERT_TRUE(loaded.has_value());
+    TransactionRow expected = b.Row();
+    expected.transId = id;
+    EXPECT_TRUE(loaded->Row() == expected);
+    for (const auto& [field, text] : texts)
+        EXPECT_EQ(loaded->Text(field), QString::fromLatin1(text)) << int(field);
+    for (const auto& [field, date] : dates)
+        EXPECT_EQ(loaded->Date(field), date) << int(field);
+    EXPECT_EQ(loaded->Row().candidateId, 11);
+    EXPECT_EQ(loaded->Row().cecSolicitorNameId, 12);
+    EXPECT_EQ(loaded->DebitAccountId(), Acct::IndependentExpenditures);
+    EXPECT_EQ(Column(id, QStringLiteral("MEDIATYPE")).toString(), QStringLiteral("radio"));
+    EXPECT_EQ(Column(id, QStringLiteral("CANDIDATEID")).toInt(), 11);
 }
 
 TEST_F(EditBufferTest, OnlyRealChangesArePending) {
     TransactBuffer b = TransactBuffer::Existing(
-        {{QStringLiteral("TRANSID"), 3},
-         {QStringLiteral("AMOUNT"), 12.5},
-         {QStringLiteral("TRANSDATE"), QDateTime(QDate(2018, 2, 1), QTime(0, 0))},
-         {QStringLiteral("REFNO"), QVariant()}});
+        {.transId = 3, .transDate = QDate(2018, 2, 1), .amount = Money(12.5)});
     EXPECT_FALSE(b.IsModified());
     b.SetAmount(Money(12.5));
     b.SetTransDate(QDate(2018, 2, 1));
     b.SetRefNo(QString());
-    b.SetValue(QStringLiteral("transid"), QStringLiteral("3"));
+    b.SetText(TransField::TransMemo, QString());
+    b.SetTransId(3);
+    b.SetCandidateId(std::nullopt);
     EXPECT_FALSE(b.IsModified());
     b.SetAmount(Money(12.51));
-    EXPECT_EQ(b.ChangedColumns(), QSet<QString>{QStringLiteral("AMOUNT")});
+    EXPECT_EQ(b.Changed(), TransFields{TransField::Amount});
 }
 
 TEST_F(EditBufferTest, SaveEntryInsertsANewRow) {
@@ -43,8 +87,8 @@ TEST_F(EditBufferTest, SaveEntryInsertsANewRow) {
     b.SetAmount(Money(-50)); // the previous-surplus window accepts any non-zero amount
     b.SetNameId(0);
     b.SetMemo(QStringLiteral("Previous surplus"));
-    b.SetValue(QStringLiteral("TRANSID"), 99); // ignored: the store numbers new rows
-    b.SetValue(QStringLiteral("FILERID"), QStringLiteral("200-0002")); // ignored as well
+    b.SetTransId(99);                         // ignored: the store numbers new rows
+    b.SetFilerId(QStringLiteral("200-0002")); // ignored as well
     Add(Acct::Individual, Acct::Bank, 10);
 
     int id = 0;
@@ -64,9 +108,9 @@ TEST_F(EditBufferTest, SaveEntryInsertsANewRow) {
     EXPECT_EQ(row->MasterTransId(), id);
     EXPECT_EQ(row->Amount(), Money(-50));
     EXPECT_EQ(row->TransDate(), QDate(2016, 11, 9));
-    EXPECT_EQ(row->Value(QStringLiteral("TRANSTS")).toDateTime(), ctx.now);
-    EXPECT_EQ(row->Value(QStringLiteral("MODIFIED_USER")).toString(), QStringLiteral("USER"));
-    EXPECT_EQ(row->Value(QStringLiteral("DELETED")).toString(), QStringLiteral("F"));
+    EXPECT_EQ(row->Row().transTs, ctx.now);
+    EXPECT_EQ(row->Row().modifiedUser, QStringLiteral("USER"));
+    EXPECT_EQ(row->Row().deleted, QStringLiteral("F"));
     EXPECT_EQ(RowCount(), 2);
 
     // Nothing left to save.
@@ -80,15 +124,15 @@ TEST_F(EditBufferTest, SaveEntryEditsWithoutMovingThePairOrNumber) {
     auto b = store.Load(id);
     ASSERT_TRUE(b.has_value());
     b->SetAmount(Money(175.25));
-    b->SetValue(QStringLiteral("DEBITACCOUNTID"), Acct::Party);
-    b->SetValue(QStringLiteral("TRANSTS"), ctx.now);
+    b->SetDebitAccountId(Acct::Party);
+    b->SetTransTs(ctx.now);
     ASSERT_TRUE(store.SaveEntry(*b, Acct::Party, Acct::Bank));
 
     auto row = store.Load(id);
     EXPECT_EQ(row->Amount(), Money(175.25));
     EXPECT_EQ(row->DebitAccountId(), Acct::CandidateCommittee);
-    EXPECT_EQ(row->Value(QStringLiteral("TRANSTS")).toDateTime(), ctx.now.addDays(-1));
-    EXPECT_EQ(row->Value(QStringLiteral("MODIFIED_DATE")).toDateTime(), ctx.now);
+    EXPECT_EQ(row->Row().transTs, ctx.now.addDays(-1));
+    EXPECT_EQ(row->Row().modifiedDate, ctx.now);
 }
 
 TEST_F(EditBufferTest, PostTransactionWritesChangesOrReportsFailure) {
@@ -104,7 +148,7 @@ TEST_F(EditBufferTest, PostTransactionWritesChangesOrReportsFailure) {
     // A row saved with master 0 becomes its own master again.
     b->SetMasterTransId(0);
     b->SetMemo(QStringLiteral("corrected"));
-    b->SetValue(QStringLiteral("BENEFIT"), QStringLiteral("B"));
+    b->SetText(TransField::Benefit, QStringLiteral("B"));
     ASSERT_TRUE(store.PostTransaction(*b));
     EXPECT_EQ(Column(id, QStringLiteral("MASTERTRANSID")).toInt(), id);
     EXPECT_EQ(Column(id, QStringLiteral("TRANSMEMO")).toString(), QStringLiteral("corrected"));
@@ -133,17 +177,17 @@ TEST_F(EditBufferTest, BulkPosterNumbersInOrderAndIsAllOrNothing) {
     {
         BulkPoster bulk(db, QStringLiteral("100-0001"), now);
         EXPECT_EQ(bulk.NextTransId(), 2);
-        LedgerRow loan;
+        TransactionRow loan;
         loan.debitAccountId = Acct::CampaignLoans;
         loan.creditAccountId = Acct::Bank;
         loan.transDate = QDate(2019, 5, 1);
         loan.amount = Money(1000);
         const int loanId = bulk.Post(loan);
-        LedgerRow repay = loan;
+        TransactionRow repay = loan;
         repay.debitAccountId = Acct::Bank;
         repay.creditAccountId = Acct::CampaignLoans;
         repay.masterTransId = loanId;
-        repay.stamp = QDateTime(QDate(2019, 6, 2), QTime(10, 0));
+        repay.transTs = QDateTime(QDate(2019, 6, 2), QTime(10, 0));
         const int repayId = bulk.Post(repay);
         EXPECT_EQ(loanId, 2);
         EXPECT_EQ(repayId, 3);
@@ -157,7 +201,7 @@ TEST_F(EditBufferTest, BulkPosterNumbersInOrderAndIsAllOrNothing) {
               QDateTime(QDate(2019, 6, 2), QTime(10, 0)));
     {
         BulkPoster bulk(db, QStringLiteral("100-0001"), now);
-        LedgerRow row;
+        TransactionRow row;
         row.debitAccountId = Acct::Individual;
         row.creditAccountId = Acct::Bank;
         row.transDate = QDate(2019, 5, 1);

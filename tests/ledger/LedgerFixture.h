@@ -22,8 +22,7 @@ public:
     Prompter& prompter() override { return m_prompter; }
     QString CurrentFilerId() override { return filerId; }
     bool IsDateInCurrentPeriod(const QDate& date) override {
-        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, disablePeriodCheck,
-                                                   date);
+        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, disablePeriodCheck, date);
     }
     QDateTime Now() override { return now; }
     void SetRunStart(const QDateTime& value) override { runStart = value; }
@@ -71,8 +70,15 @@ protected:
     // Adds a row through the store and insists it was added.
     int Add(int debit, int credit, double amount, int master = 0, QDate date = QDate(2018, 2, 1)) {
         int id = 0;
-        EXPECT_EQ(store.AddTransaction(7, debit, credit, date, Currency::FromDouble(amount), master,
-                                       QStringLiteral("memo"), QStringLiteral("101"), &id),
+        EXPECT_EQ(store.AddTransaction({.masterTransId = master,
+                                        .transDate = date,
+                                        .amount = Currency::FromDouble(amount),
+                                        .nameId = 7,
+                                        .creditAccountId = credit,
+                                        .debitAccountId = debit,
+                                        .refNo = QStringLiteral("101"),
+                                        .transMemo = QStringLiteral("memo")},
+                                       &id),
                   AddResult::Added);
         return id;
     }

@@ -22,9 +22,14 @@ TEST_F(LedgerStoreTest, NumbersStartAtOnePerCommittee) {
 
 TEST_F(LedgerStoreTest, AddWritesAStampedOwnMasterRow) {
     int id = 0;
-    ASSERT_EQ(store.AddTransaction(7, Acct::Individual, Acct::Bank, QDate(2018, 3, 31),
-                                   Money(125.5), 0, QStringLiteral("dinner"),
-                                   QStringLiteral("1001"), &id),
+    ASSERT_EQ(store.AddTransaction({.transDate = QDate(2018, 3, 31),
+                                    .amount = Money(125.5),
+                                    .nameId = 7,
+                                    .creditAccountId = Acct::Bank,
+                                    .debitAccountId = Acct::Individual,
+                                    .refNo = QStringLiteral("1001"),
+                                    .transMemo = QStringLiteral("dinner")},
+                                   &id),
               AddResult::Added);
     EXPECT_EQ(id, 1);
     auto row = store.Load(id);
@@ -37,10 +42,10 @@ TEST_F(LedgerStoreTest, AddWritesAStampedOwnMasterRow) {
     EXPECT_EQ(row->NameId(), 7);
     EXPECT_EQ(row->Memo(), QStringLiteral("dinner"));
     EXPECT_EQ(row->RefNo(), QStringLiteral("1001"));
-    EXPECT_EQ(row->Value(QStringLiteral("TRANSTS")).toDateTime(), ctx.now);
-    EXPECT_EQ(row->Value(QStringLiteral("MODIFIED_DATE")).toDateTime(), ctx.now);
-    EXPECT_EQ(row->Value(QStringLiteral("MODIFIED_USER")).toString(), QStringLiteral("USER"));
-    EXPECT_EQ(row->Value(QStringLiteral("DELETED")).toString(), QStringLiteral("F"));
+    EXPECT_EQ(row->Row().transTs, ctx.now);
+    EXPECT_EQ(row->Row().modifiedDate, ctx.now);
+    EXPECT_EQ(row->Row().modifiedUser, QStringLiteral("USER"));
+    EXPECT_EQ(row->Row().deleted, QStringLiteral("F"));
     EXPECT_TRUE(row->Paid().isEmpty());
     EXPECT_EQ(ctx.refreshes, 1);
 
@@ -64,8 +69,11 @@ TEST_F(LedgerStoreTest, RefusedAddsWriteNothing) {
     };
     for (const Case& c : cases) {
         int id = -1;
-        EXPECT_EQ(store.AddTransaction(0, Acct::Individual, Acct::Bank, c.date, Money(c.amount), 0,
-                                       {}, {}, &id),
+        EXPECT_EQ(store.AddTransaction({.transDate = c.date,
+                                        .amount = Money(c.amount),
+                                        .creditAccountId = Acct::Bank,
+                                        .debitAccountId = Acct::Individual},
+                                       &id),
                   c.expected)
             << c.what;
         EXPECT_EQ(id, 0) << c.what;
@@ -75,16 +83,21 @@ TEST_F(LedgerStoreTest, RefusedAddsWriteNothing) {
     EXPECT_TRUE(prompter.entries.empty());
 
     ctx.disablePeriodCheck = true;
-    EXPECT_EQ(store.AddTransaction(0, Acct::Individual, Acct::Bank, QDate(2024, 7, 4), Money(10), 0,
-                                   {}, {}),
+    EXPECT_EQ(store.AddTransaction({.transDate = QDate(2024, 7, 4),
+                                    .amount = Money(10),
+                                    .creditAccountId = Acct::Bank,
+                                    .debitAccountId = Acct::Individual}),
               AddResult::Added);
 }
 
 TEST_F(LedgerStoreTest, DatabaseFailureIsReportedAndWritesNothing) {
     ctx.filerId = QStringLiteral("999-9999"); // no such committee
     int id = -1;
-    EXPECT_EQ(store.AddTransaction(0, Acct::Individual, Acct::Bank, QDate(2018, 2, 1), Money(10), 0,
-                                   {}, {}, &id),
+    EXPECT_EQ(store.AddTransaction({.transDate = QDate(2018, 2, 1),
+                                    .amount = Money(10),
+                                    .creditAccountId = Acct::Bank,
+                                    .debitAccountId = Acct::Individual},
+                                   &id),
               AddResult::Failed);
     EXPECT_EQ(id, 0);
     ASSERT_EQ(prompter.entries.size(), 1u);
@@ -172,9 +185,12 @@ TEST_F(LedgerStoreTest, EveryWriterRefusesAPairOfEqualOrUnknownAccounts) {
         const int before = RowCount();
 
         prompter.entries.clear();
-        EXPECT_EQ(
-            store.AddTransaction(7, c.debit, c.credit, QDate(2018, 2, 10), Money(5), 0, {}, {}),
-            refused ? AddResult::InvalidAccounts : AddResult::Added);
+        EXPECT_EQ(store.AddTransaction({.transDate = QDate(2018, 2, 10),
+                                        .amount = Money(5),
+                                        .nameId = 7,
+                                        .creditAccountId = c.credit,
+                                        .debitAccountId = c.debit}),
+                  refused ? AddResult::InvalidAccounts : AddResult::Added);
         EXPECT_EQ(prompter.Texts(), expected);
 
         prompter.entries.clear();
@@ -187,8 +203,8 @@ TEST_F(LedgerStoreTest, EveryWriterRefusesAPairOfEqualOrUnknownAccounts) {
 
         prompter.entries.clear();
         TransactBuffer edit = *store.Load(existing);
-        edit.SetValue(QStringLiteral("DEBITACCOUNTID"), c.debit);
-        edit.SetValue(QStringLiteral("CREDITACCOUNTID"), c.credit);
+        edit.SetDebitAccountId(c.debit);
+        edit.SetCreditAccountId(c.credit);
         EXPECT_EQ(store.PostTransaction(edit), !refused);
         EXPECT_EQ(prompter.Texts(), expected);
         EXPECT_EQ(Column(existing, QStringLiteral("DEBITACCOUNTID")).toInt(),
@@ -196,7 +212,7 @@ TEST_F(LedgerStoreTest, EveryWriterRefusesAPairOfEqualOrUnknownAccounts) {
 
         {
             BulkPoster poster(db, ctx.filerId, ctx.now);
-            LedgerRow row;
+            TransactionRow row;
             row.debitAccountId = c.debit;
             row.creditAccountId = c.credit;
             row.transDate = QDate(2018, 2, 10);
@@ -212,8 +228,8 @@ TEST_F(LedgerStoreTest, EveryWriterRefusesAPairOfEqualOrUnknownAccounts) {
         if (!refused) {
             // Back to the pair the next case starts from.
             TransactBuffer back = *store.Load(existing);
-            back.SetValue(QStringLiteral("DEBITACCOUNTID"), Acct::Individual);
-            back.SetValue(QStringLiteral("CREDITACCOUNTID"), Acct::Bank);
+            back.SetDebitAccountId(Acct::Individual);
+            back.SetCreditAccountId(Acct::Bank);
             ASSERT_TRUE(store.PostTransaction(back));
         }
     }

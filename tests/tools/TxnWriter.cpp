@@ -59,9 +59,13 @@ int main(int argc, char** argv) {
             for (int i = 1; i <= count; ++i) {
                 int id = 0;
                 const AddResult r = store.AddTransaction(
-                    0, 210, 100, QDate(2017, 3, 1 + i % 28), Currency::FromUnits(10000 * i), 0,
-                    QStringLiteral("row %1 of process %2").arg(i).arg(app.applicationPid()),
-                    QString(), &id);
+                    {.transDate = QDate(2017, 3, 1 + i % 28),
+                     .amount = Currency::FromUnits(10000 * i),
+                     .creditAccountId = 100,
+                     .debitAccountId = 210,
+                     .transMemo =
+                         QStringLiteral("row %1 of process %2").arg(i).arg(app.applicationPid())},
+                    &id);
                 if (r == AddResult::Added)
                     out << id << "\n";
                 else

@@ -1,9 +1,12 @@
 #include "update/Manifest.h"
 #include "shell/IniFile.h"
 #include "update/FileVersion.h"
+#include "update/ManifestSeal.h"
 #include "update/Proxy.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 TEST(FileVersion, ParsesPartsAndComparesFromTheLeft) {
@@ -128,4 +131,101 @@ TEST(Proxy, SettingsSectionOverridesTheEnvironment) {
 
     qunsetenv("http_proxy");
     qunsetenv("no_proxy");
+}
+
+namespace {
+
+std::optional<QByteArray> SealWith(const QByteArray& manifest,
+                                   const QMap<QString, QByteArray>& files, QString* why = nullptr) {
+    return ManifestSeal::Write(
+        manifest, ManifestSeal::ParseTime(QStringLiteral("2026-12-01T10:00:00Z")),
+        ManifestSeal::ParseTime(QStringLiteral("2026-12-31T10:00:00Z")),
+        [&](const QString& name, QString* reason) -> std::optional<ManifestSeal::Digest> {
+            if (!files.contains(name)) {
+                *reason = QStringLiteral("missing");
+                return std::nullopt;
+            }
+            QByteArray data = files[name];
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            return ManifestSeal::DigestOf(buffer);
+        },
+        why);
+}
+
+} // namespace
+
+TEST(ManifestSeal, NamesEachReadableLinesBytesAndIsWrittenAgainOnResigning) {
+    const QByteArray manifest =
+        "; release 10.2\r\n[FILES]\r\n"
+        "File1=civdesk,10.2.0.0,12/01/2026,10:00 AM,http://u.example/,<INSTALLDIR>,1\r\n"
+        "File2=six,10.2.0.0,12/01/2026,10:00 AM,http://u.example/,<INSTALLDIR>\r\n"
+        "File3=\"lib, one.so\",10.2.0.0,12/01/2026,10:00 "
+        "AM,http://u.example/,<INSTALLDIR>lib,0\r\n";
+    const QMap<QString, QByteArray> files{{"civdesk", "abc"}, {"lib, one.so", QByteArray()}};
+    const auto sealed = SealWith(manifest, files);
+    ASSERT_TRUE(sealed);
+    // The file lines stay as they were, line ends included, for every reader of the FILES rules.
+    EXPECT_TRUE(sealed->startsWith(manifest));
+    EXPECT_EQ(Manifest::FilesValues(*sealed), Manifest::FilesValues(manifest));
+    const auto contents = ManifestSeal::Read(*sealed);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->issued, QDateTime(QDate(2026, 12, 1), QTime(10, 0), QTimeZone::utc()));
+    EXPECT_EQ(contents->expires, QDateTime(QDate(2026, 12, 31), QTime(10, 0), QTimeZone::utc()));
+    EXPECT_EQ(contents->files.keys(), (QStringList{"File1", "File3"}));
+    EXPECT_EQ(contents->files["File1"],
+              (ManifestSeal::Digest{
+                  "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", 3}));
+    EXPECT_EQ(contents->files["File3"].size, 0);
+
+    // Signing again replaces the section rather than adding a second one.
+    const auto again = SealWith(*sealed, {{"civdesk", "abcd"}, {"lib, one.so", "x"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->count("[DIGESTS]"), 1);
+    EXPECT_EQ(ManifestSeal::Read(*again)->files["File1"].size, 4);
+
+    QString why;
+    EXPECT_FALSE(SealWith(manifest, {{"civdesk", "abc"}}, &why));
+    EXPECT_EQ(why, QStringLiteral("lib, one.so: missing"));
+    const QByteArray twice = manifest +
+                             "File1=civdesk,10.2.0.1,12/01/2026,10:00 AM,http://u.example/,"
+                             "<INSTALLDIR>,1\r\n";
+    EXPECT_FALSE(SealWith(twice, files, &why));
+    EXPECT_TRUE(why.contains(QLatin1String("File1")));
+}
+
+TEST(ManifestSeal, ADamagedSectionIsNoSectionAtAll) {
+    const QByteArray files =
+        "[FILES]\nFile1=a,1.0,12/01/2026,10:00 AM,http://u.example/,<INSTALLDIR>,0\n";
+    const QByteArray digest = "File1=" + QByteArray(64, 'a') + ",3\n";
+    struct Case {
+        const char* what;
+        QByteArray section;
+        bool good;
+    };
+    const Case cases[] = {
+        {"complete", "Issued=2026-12-01T10:00:00Z\nExpires=2026-12-02T10:00:00Z\n" + digest, true},
+        {"no expiry", "Issued=2026-12-01T10:00:00Z\n" + digest, false},
+        {"local time", "Issued=2026-12-01T10:00:00\nExpires=2026-12-02T10:00:00Z\n" + digest,
+         false},
+        {"expires first", "Issued=2026-12-02T10:00:00Z\nExpires=2026-12-01T10:00:00Z\n", false},
+        {"issued twice",
+         "Issued=2026-12-01T10:00:00Z\nIssued=2026-12-01T11:00:00Z\nExpires=2026-12-02T10:00:00Z\n",
+         false},
+        {"short digest", "Issued=2026-12-01T10:00:00Z\nExpires=2026-12-02T10:00:00Z\nFile1=abc,3\n",
+         false},
+        {"negative size",
+         "Issued=2026-12-01T10:00:00Z\nExpires=2026-12-02T10:00:00Z\nFile1=" + QByteArray(64, 'a') +
+             ",-3\n",
+         false},
+        {"digest twice",
+         "Issued=2026-12-01T10:00:00Z\nExpires=2026-12-02T10:00:00Z\n" + digest + digest, false},
+    };
+    for (const Case& c : cases) {
+        QString why;
+        const auto contents = ManifestSeal::Read(files + "[DIGESTS]\n" + c.section, &why);
+        EXPECT_EQ(contents.has_value(), c.good) << c.what;
+        EXPECT_EQ(why.isEmpty(), c.good) << c.what;
+    }
+    EXPECT_FALSE(ManifestSeal::Read(files));
 }

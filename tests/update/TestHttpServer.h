@@ -41,12 +41,17 @@ public:
     }
 
     void Put(const QString& path, const QByteArray& body) { routes[path] = {200, "OK", body}; }
+    // Serves a body that never ends and announces no length, as a hostile site would;
+    // endlessSent counts what went out before the client hung up.
+    void PutEndless(const QString& path) { endless << path; }
     void Fail(const QString& path, int status, const QByteArray& reason) {
         routes[path] = {status, reason, reason};
     }
 
     QMap<QString, Response> routes;
     QList<Request> requests;
+    QStringList endless;
+    qint64 endlessSent = 0;
 
 private:
     void Serve(QTcpSocket* socket) {
@@ -72,6 +77,10 @@ private:
             buffer->clear();
             requests << request;
             const QString path = request.proxied() ? QUrl(request.target).path() : request.target;
+            if (endless.contains(path)) {
+                ServeEndless(socket);
+                return;
+            }
             const Response response = routes.value(path, Response{404, "Not Found", "Not Found"});
             socket->write("HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                           response.reason +
@@ -81,6 +90,21 @@ private:
                           response.body);
             socket->disconnectFromHost();
         });
+    }
+
+    void ServeEndless(QTcpSocket* socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Connection: close\r\n\r\n");
+        const QByteArray piece(64 * 1024, 'z');
+        // The next piece goes out when the last has left: the client's pace sets ours.
+        auto more = [this, socket, piece] {
+            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+                return;
+            if (socket->write(piece) > 0)
+                endlessSent += piece.size();
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
 
     QTcpServer m_server;

@@ -1,32 +1,8 @@
-#include "TestHttpServer.h"
-#include "support/FakePrompter.h"
+#include "UpdateSiteFixture.h"
 
-#include "shell/IniFile.h"
-#include "update/Signature.h"
-#include "update/UpdateObserver.h"
-#include "update/WebUpdater.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
-
-class RecordingObserver : public UpdateObserver {
-public:
-    void Log(const QString& text) override { lines << text; }
-    void DownloadStarted(qint64 size) override { started << size; }
-    void DownloadProgress(qint64 bytes) override { lastProgress = bytes; }
-    void DownloadFinished() override { ++finished; }
-
-    QStringList lines;
-    QList<qint64> started;
-    qint64 lastProgress = -1;
-    int finished = 0;
-};
 
 // Fails to move the downloaded file into place, as a full disk or a busy file would.
 class FailingMoveUpdater : public WebUpdater {
@@ -37,72 +13,7 @@ protected:
     bool MoveFile(const QString&, const QString&) override { return false; }
 };
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
-
-// An update site with a signing key, a settings file and a scratch installation folder.
-class WebUpdaterTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* name :
-             {"http_proxy", "https_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "NO_PROXY"})
-            qunsetenv(name);
-        key = Signature::GenerateKeyPair();
-        settings.WriteString(WebUpdater::Section, QStringLiteral("UpdateURL"),
-                             server.Url(QStringLiteral("/software/civupdate.ini")));
-        settings.WriteString(WebUpdater::Section, QStringLiteral("LastVersion"),
-                             QStringLiteral("10.0.0.1"));
-        settings.WriteString(WebUpdater::Section, QStringLiteral("UpdatePublicKey"), key.publicKey);
-    }
-
-    QString InstallDir() const { return dir.path() + QStringLiteral("/install/"); }
-    QString DownloadDir() const { return dir.path() + QStringLiteral("/download/"); }
-
-    // Serves a signed file and its signature.
-    void Publish(const QString& path, const QByteArray& data) {
-        server.Put(path, data);
-        server.Put(path + QStringLiteral(".sig"), Signature::Sign(data, key.secretKey));
-    }
-    // A manifest line for a file served from /files/.
-    QString Line(const QString& name, const QString& version,
-                 const QString& folder = QStringLiteral("<INSTALLDIR>"),
-                 const QString& run = QStringLiteral("0")) const {
-        return name + QLatin1Char(',') + version + QStringLiteral(",12/01/2026,10:00:00 AM,") +
-               server.Url(QStringLiteral("/files")) + QLatin1Char(',') + folder + QLatin1Char(',') +
-               run;
-    }
-    QByteArray Manifest(const QStringList& lines) const {
-        QByteArray text = "[FILES]\r\n";
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            text += "File" + QByteArray::number(i + 1) + '=' + lines[i].toUtf8() + "\r\n";
-        return text;
-    }
-    void PublishManifest(const QStringList& lines) {
-        Publish(QStringLiteral("/software/civupdate.ini"), Manifest(lines));
-    }
-
-    template <class Updater = WebUpdater> std::unique_ptr<Updater> Make() {
-        auto updater = std::make_unique<Updater>(prompter, &observer, DownloadDir());
-        updater->Initialise(InstallDir() + QStringLiteral("civdesk"), settings.FileName());
-        return updater;
-    }
-
-    QTemporaryDir dir;
-    IniFile settings{dir.filePath(QStringLiteral("civdesk.ini"))};
-    TestHttpServer server;
-    Signature::KeyPair key;
-    FakePrompter prompter;
-    RecordingObserver observer;
-};
+using WebUpdaterTest = UpdateSiteFixture;
 
 TEST_F(WebUpdaterTest, OffersOnlyNewerFilesFromLinesItCanRead) {
     PublishManifest({
@@ -230,7 +141,9 @@ TEST_F(WebUpdaterTest, A404IsToldApartFromOtherHttpFailures) {
 }
 
 TEST_F(WebUpdaterTest, AManifestWithoutItsVendorsSignatureIsRefused) {
-    const QByteArray manifest = Manifest({Line(QStringLiteral("civdesk"), QStringLiteral("11.0"))});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray manifest =
+        Sealed({Line(QStringLiteral("civdesk"), QStringLiteral("11.0"))}, now, now.addDays(1));
     const Signature::KeyPair stranger = Signature::GenerateKeyPair();
     struct Case {
         const char* what;
@@ -261,6 +174,7 @@ TEST_F(WebUpdaterTest, AManifestWithoutItsVendorsSignatureIsRefused) {
             prompter.entries[0].text.contains(QLatin1String("signature is missing or wrong")))
             << c.what;
         EXPECT_TRUE(observer.lines.last().contains(QLatin1String("could not be verified")));
+        EXPECT_EQ(updater->LastRefusal(), WebUpdater::Refusal::Signature);
     }
 }
 
@@ -329,38 +243,6 @@ TEST_F(WebUpdaterTest, RunFlaggedStartsOnlyTheFirstFlaggedFile) {
                                             QStringLiteral("first.sh : \r\rfile not found"));
 }
 
-TEST_F(WebUpdaterTest, ATamperedFileIsNeverPutInPlace) {
-    WriteFile(InstallDir() + QStringLiteral("civdesk"), "old program");
-    server.Put(QStringLiteral("/files/civdesk"), "evil program");
-    server.Put(QStringLiteral("/files/civdesk.sig"),
-               Signature::Sign("good program", key.secretKey));
-    Publish(QStringLiteral("/files/libciv.so"), "library");
-    PublishManifest({Line(QStringLiteral("civdesk"), QStringLiteral("10.0.0.2")),
-                     Line(QStringLiteral("libciv.so"), QStringLiteral("10.0.0.2"))});
-
-    auto updater = Make();
-    ASSERT_EQ(updater->CheckForUpdates(), 1);
-    prompter.answers = {Prompter::Answer::Yes}; // go on with the other file
-    EXPECT_FALSE(updater->Download());
-    ASSERT_EQ(prompter.entries.size(), 1u);
-    EXPECT_EQ(prompter.entries[0].caption, QLatin1String("HTTP Download Error"));
-    EXPECT_TRUE(prompter.entries[0].text.startsWith(QLatin1String("Failed : ")));
-    EXPECT_TRUE(prompter.entries[0].text.contains(QLatin1String("signature is missing or wrong")));
-    EXPECT_TRUE(prompter.entries[0].text.endsWith(
-        QLatin1String("\r Try to restore and run orginal file?")));
-    EXPECT_FALSE(QFileInfo::exists(DownloadDir() + QStringLiteral("civdesk")));
-
-    EXPECT_FALSE(updater->Apply());
-    EXPECT_EQ(ReadFile(InstallDir() + QStringLiteral("civdesk")), "old program");
-    EXPECT_FALSE(QFileInfo::exists(InstallDir() + QStringLiteral("civdesk.bak")));
-    EXPECT_EQ(ReadFile(InstallDir() + QStringLiteral("libciv.so")), "library");
-
-    // Answering No ends the download at the first bad file.
-    prompter.entries.clear();
-    EXPECT_FALSE(updater->Download());
-    EXPECT_EQ(prompter.entries.size(), 1u);
-}
-
 TEST_F(WebUpdaterTest, AFileChangedAfterItsDownloadIsRefusedAtApply) {
     WriteFile(InstallDir() + QStringLiteral("civdesk"), "old program");
     Publish(QStringLiteral("/files/civdesk"), "new program");
@@ -371,11 +253,13 @@ TEST_F(WebUpdaterTest, AFileChangedAfterItsDownloadIsRefusedAtApply) {
     WriteFile(DownloadDir() + QStringLiteral("civdesk"), "swapped program");
 
     EXPECT_FALSE(updater->Apply());
-    ASSERT_EQ(prompter.entries.size(), 1u);
-    EXPECT_EQ(prompter.entries[0].caption, QLatin1String("Filesave Error"));
-    EXPECT_EQ(prompter.entries[0].text, QStringLiteral("Failed : Error verifying ") +
-                                            DownloadDir() + QStringLiteral("civdesk"));
+    EXPECT_EQ(prompter.Texts(), QStringList{WebUpdater::NotVerifiedText("civdesk")});
     EXPECT_EQ(ReadFile(InstallDir() + QStringLiteral("civdesk")), "old program");
+    EXPECT_EQ(Installation().keys(), QStringList{"civdesk"});
+    const QStringList refused = observer.lines.filter(QStringLiteral("Refused civdesk"));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(DigestOfBytes("new program").Text()));
+    EXPECT_TRUE(refused[0].contains(DigestOfBytes("swapped program").Text()));
 }
 
 TEST_F(WebUpdaterTest, AFailedMovePutsThePreviousVersionBack) {

@@ -86,9 +86,9 @@ int RunCivsign(const QStringList& args, QByteArray* output = nullptr) {
     return civsign.exitCode();
 }
 
-// The update site as a release puts it up: files and their signatures made by civsign with a
-// test key, served by a local server; a data folder with the settings naming it, and a scratch
-// installation with the current program in it.
+// The update site as a release puts it up: files and the manifest sealed and signed by civsign
+// with a test key, served by a local server; a data folder with the settings naming it, and a
+// scratch installation with the current program in it.
 class UpdaterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,19 +119,22 @@ protected:
     QString KeyFile() const { return dir.path() + QStringLiteral("/release.key"); }
     QString Marker() const { return dir.path() + QStringLiteral("/started"); }
 
-    // Signs the file with civsign and puts it and its signature on the site under urlPath.
+    // Puts the file in the release folder and on the site under urlPath.
     void Publish(const QString& urlPath, const QByteArray& data) {
-        const QString local = SiteFolder() + QFileInfo(urlPath).fileName();
-        WriteFile(local, data);
-        ASSERT_EQ(RunCivsign({QStringLiteral("sign"), KeyFile(), local}), 0);
+        WriteFile(SiteFolder() + QFileInfo(urlPath).fileName(), data);
         server.Put(urlPath, data);
-        server.Put(urlPath + QStringLiteral(".sig"), ReadFile(local + QStringLiteral(".sig")));
     }
+    // Writes the manifest, seals and signs it with civsign as a release does, and serves it.
     void PublishManifest(const QStringList& lines) {
         QByteArray text = "[FILES]\r\n";
         for (qsizetype i = 0; i < lines.size(); ++i)
             text += "File" + QByteArray::number(i + 1) + '=' + lines[i].toUtf8() + "\r\n";
-        Publish(QStringLiteral("/software/civupdatepima.ini"), text);
+        const QString local = SiteFolder() + QStringLiteral("civupdatepima.ini");
+        WriteFile(local, text);
+        ASSERT_EQ(RunCivsign({QStringLiteral("sign-manifest"), KeyFile(), local}), 0);
+        server.Put(QStringLiteral("/software/civupdatepima.ini"), ReadFile(local));
+        server.Put(QStringLiteral("/software/civupdatepima.ini.sig"),
+                   ReadFile(local + QStringLiteral(".sig")));
     }
     QString Line(const QString& name, const QString& version, bool run) const {
         return name + QLatin1Char(',') + version + QStringLiteral(",12/01/2026,10:00:00 AM,") +
@@ -208,6 +211,7 @@ TEST_F(UpdaterTest, ChecksDownloadsAppliesAndStartsTheNewProgram) {
 }
 
 TEST_F(UpdaterTest, WaitsWhileTheMainProgramRuns) {
+    Publish(QStringLiteral("/files/civdesk"), Program(Marker(), "old"));
     PublishManifest({Line(QStringLiteral("civdesk"), QStringLiteral("1.0.0.1"), true)});
     auto logic = Make(QString());
     {
@@ -246,17 +250,16 @@ TEST_F(UpdaterTest, AnUpdateWithoutARunFlagStartsNothing) {
 }
 
 TEST_F(UpdaterTest, AFailedDownloadShowsNoSuccessAndStartsTheInstalledProgram) {
-    // Published without its signature: a forged file is a failed download.
-    server.Put(QStringLiteral("/files/civdesk"), Program(Marker(), "forged"));
+    // The release names one program; the site serves another: a failed download.
+    Publish(QStringLiteral("/files/civdesk"), Program(Marker(), "new"));
     PublishManifest({Line(QStringLiteral("civdesk"), QStringLiteral("2.0"), true)});
-    prompter.answers = {Prompter::Answer::No};
+    server.Put(QStringLiteral("/files/civdesk"), Program(Marker(), "forged"));
     auto logic = Make(InstallDir() + QStringLiteral("civdesk"));
     logic->Next();
     logic->Next();
     EXPECT_EQ(logic->CurrentStep(), DownloadUpdateLogic::Finished);
     EXPECT_TRUE(view.status.filter(QStringLiteral("successfully")).isEmpty());
-    ASSERT_EQ(prompter.entries.size(), 1u);
-    EXPECT_EQ(prompter.entries[0].caption, QStringLiteral("HTTP Download Error"));
+    EXPECT_EQ(prompter.Texts(), QStringList{WebUpdater::NotVerifiedText("civdesk")});
     EXPECT_EQ(ReadFile(InstallDir() + QStringLiteral("civdesk")), Program(Marker(), "old"));
     logic->Next();
     ASSERT_TRUE(WaitFor(Marker()));
@@ -278,6 +281,23 @@ TEST_F(UpdaterTest, AnInstallationItCannotWriteIsNotOffered) {
     ASSERT_EQ(prompter.entries.size(), 1u);
     EXPECT_EQ(prompter.entries[0].text, WebUpdater::CannotApplyText(InstallDir()));
     EXPECT_EQ(view.status, QStringList{WebUpdater::CannotApplyText(InstallDir())});
+}
+
+TEST_F(UpdaterTest, CivsignChecksASiteFolderAsTheProgramsWill) {
+    Publish(QStringLiteral("/files/civdesk"), Program(Marker(), "new"));
+    PublishManifest({Line(QStringLiteral("civdesk"), QStringLiteral("2.0"), true)});
+    const QStringList verify{QStringLiteral("verify-manifest"), SiteFolder(),
+                             QStringLiteral("--key"), KeyFile() + QStringLiteral(".pub")};
+    QByteArray output;
+    EXPECT_EQ(RunCivsign(verify, &output), 0) << output.constData();
+    EXPECT_TRUE(output.contains("civdesk 2.0.0.0: OK")) << output.constData();
+    // The release key is not the test key: the built-in key refuses the signature.
+    EXPECT_EQ(RunCivsign({QStringLiteral("verify-manifest"), SiteFolder()}, &output), 1);
+    EXPECT_TRUE(output.contains("BAD signature")) << output.constData();
+
+    WriteFile(SiteFolder() + QStringLiteral("civdesk"), Program(Marker(), "changed after"));
+    EXPECT_EQ(RunCivsign(verify, &output), 1);
+    EXPECT_TRUE(output.contains("civdesk 2.0.0.0: BAD: expected sha256")) << output.constData();
 }
 
 // The window as the treasurer sees it: the welcome page, then the status page.

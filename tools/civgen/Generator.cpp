@@ -143,7 +143,7 @@ std::vector<double> EventWeights(int committeeType) {
 }
 
 struct PlannedRow {
-    LedgerRow row;
+    TransactionRow row;
     int master = -1; // index of the master row in the plan; -1: its own master
 };
 
@@ -228,9 +228,9 @@ private:
         p.row.transDate = date;
         p.row.amount = amount;
         p.row.nameId = nameId;
-        p.row.memo = memo;
+        p.row.transMemo = memo;
         p.row.refNo = refNo;
-        p.row.stamp =
+        p.row.transTs =
             QDateTime(date.addDays(m_rng.Range(0, 3)), QTime(static_cast<int>(m_rng.Range(8, 19)),
                                                              static_cast<int>(m_rng.Range(0, 59)),
                                                              static_cast<int>(m_rng.Range(0, 59))));
@@ -273,11 +273,11 @@ private:
     // that leaves something open, empty while nothing was paid.
     void Settle(int item, int account, bool withCredits) {
         // Copies: adding rows moves the plan's storage.
-        const LedgerRow master = m_rows[static_cast<size_t>(item)].row;
+        const TransactionRow master = m_rows[static_cast<size_t>(item)].row;
         const qint64 total = master.amount.Units() / 100;
         const QDate start = master.transDate;
         const int name = master.nameId;
-        const QString memo = master.memo;
+        const QString memo = master.transMemo;
         qint64 open = total;
         QDate date = start;
         const int scenario = static_cast<int>(m_rng.Weighted({35, 25, 15, 10, 10, 5}));

@@ -42,8 +42,7 @@ QDate DateOf(const QLineEdit* edit) {
     return QDate::fromString(edit->text(), kDateFormat);
 }
 
-void ShowDate(QLineEdit* edit, const QVariant& value) {
-    const QDate d = value.toDateTime().date();
+void ShowDate(QLineEdit* edit, const QDate& d) {
     edit->setText(d.isValid() ? d.toString(kDateFormat) : QString());
 }
 
@@ -68,10 +67,11 @@ QGroupBox* Group(const QString& title, const char* objectName, QWidget* parent) 
     return box;
 }
 
-QString AmountText(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
+// A new row shows no amount until one is set.
+QString AmountText(const TransactBuffer& row) {
+    if (row.IsInserting() && !row.Changed().Has(TransField::Amount))
         return QString();
-    return Currency::FromVariant(value).Plain();
+    return row.Amount().Plain();
 }
 
 } // namespace
@@ -260,24 +260,13 @@ void MTypeTransactionForm::BuildControls() {
         // asks for a positive one.
         m_logic.SetAmount(CalcAmountEdit::Evaluate(text).value_or(Currency()));
     });
-    const std::pair<QLineEdit*, const char*> texts[] = {
-        {m_refNo, "REFNO"},         {m_memo, "TRANSMEMO"},
-        {m_receiptNo, "RECEIPTNO"}, {m_depositBatch, "DEPOSITBATCH"},
-        {m_eventCode, "EVENTCODE"}, {m_entityId, "ENTITYID"},
-        {m_mediaType, "MEDIATYPE"}};
-    for (const auto& [edit, column] : texts) {
-        const QString name = QString::fromLatin1(column);
+    for (const auto& [edit, field] : TextFields()) {
         connect(edit, &QLineEdit::textEdited, this,
-                [this, name](const QString& text) { m_logic.SetValue(name, text); });
+                [this, field](const QString& text) { m_logic.SetText(field, text); });
     }
-    const std::pair<QLineEdit*, const char*> dates[] = {
-        {m_eventDate, "EVENTDATE"}, {m_startDate, "STARTDATE"}, {m_endDate, "ENDDATE"}};
-    for (const auto& [edit, column] : dates) {
-        const QString name = QString::fromLatin1(column);
-        connect(edit, &QLineEdit::textEdited, this, [this, edit, name] {
-            const QDate d = DateOf(edit);
-            m_logic.SetValue(name, d.isValid() ? QVariant(d) : QVariant());
-        });
+    for (const auto& [edit, field] : DateFields()) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit, field] { m_logic.SetDate(field, DateOf(edit)); });
     }
     connect(m_expended, &QCheckBox::toggled, this,
             [this](bool on) { m_logic.SetExpendedImmediately(on); });
@@ -361,23 +350,30 @@ void MTypeTransactionForm::FillNames() {
     m_filling = false;
 }
 
+std::vector<std::pair<QLineEdit*, TransField>> MTypeTransactionForm::TextFields() const {
+    return {{m_refNo, TransField::RefNo},         {m_memo, TransField::TransMemo},
+            {m_receiptNo, TransField::ReceiptNo}, {m_depositBatch, TransField::DepositBatch},
+            {m_eventCode, TransField::EventCode}, {m_entityId, TransField::EntityId},
+            {m_mediaType, TransField::MediaType}};
+}
+
+std::vector<std::pair<QLineEdit*, TransField>> MTypeTransactionForm::DateFields() const {
+    return {{m_eventDate, TransField::EventDate},
+            {m_startDate, TransField::StartDate},
+            {m_endDate, TransField::EndDate}};
+}
+
 void MTypeTransactionForm::FillControls() {
     m_filling = true;
     ShowNameText(m_name, m_logic.NameText());
     ShowNameText(m_candidate, m_logic.CandidateText());
-    ShowDate(m_date, m_logic.Value(QStringLiteral("TRANSDATE")));
-    m_amount->setText(AmountText(m_logic.Value(QStringLiteral("AMOUNT"))));
-    m_refNo->setText(m_logic.Value(QStringLiteral("REFNO")).toString());
-    m_memo->setText(m_logic.Value(QStringLiteral("TRANSMEMO")).toString());
-    m_receiptNo->setText(m_logic.Value(QStringLiteral("RECEIPTNO")).toString());
-    m_depositBatch->setText(m_logic.Value(QStringLiteral("DEPOSITBATCH")).toString());
-    m_eventCode->setText(m_logic.Value(QStringLiteral("EVENTCODE")).toString());
-    ShowDate(m_eventDate, m_logic.Value(QStringLiteral("EVENTDATE")));
-    m_entityId->setText(m_logic.Value(QStringLiteral("ENTITYID")).toString());
-    ShowDate(m_startDate, m_logic.Value(QStringLiteral("STARTDATE")));
-    ShowDate(m_endDate, m_logic.Value(QStringLiteral("ENDDATE")));
-    m_mediaType->setText(m_logic.Value(QStringLiteral("MEDIATYPE")).toString());
-    const QString benefit = m_logic.Value(QStringLiteral("BENEFIT")).toString();
+    ShowDate(m_date, m_logic.Row().TransDate());
+    m_amount->setText(AmountText(m_logic.Row()));
+    for (const auto& [edit, field] : TextFields())
+        edit->setText(m_logic.Text(field));
+    for (const auto& [edit, field] : DateFields())
+        ShowDate(edit, m_logic.Date(field));
+    const QString benefit = m_logic.Text(TransField::Benefit);
     for (auto [benefitted, opposed] :
          {std::pair{m_ieBenefitted, m_ieOpposed}, std::pair{m_ballotBenefitted, m_ballotOpposed}}) {
         QButtonGroup* group = benefitted->group();
@@ -445,7 +441,10 @@ bool MTypeTransactionForm::eventFilter(QObject* watched, QEvent* event) {
         // before it saves, so the save sees the name the step may add.
         const bool toList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
                             next == m_name->view() || next == m_candidate->view();
-        if (next == m_ok || next == m_next)
+        // Only a click on the button defers the step to it; Tab or Shift+Tab onto a button
+        // leaves the box like any other key.
+        const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        if ((next == m_ok || next == m_next) && clicked)
             m_pendingLeave = box;
         else if (next != m_cancel && !toList)
             QTimer::singleShot(0, this, [this, box] { RunLeaveStep(box); });

@@ -3,6 +3,8 @@
 #include "entry/TransactionEntry.h"
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 class LedgerContext;
 class Limits;
@@ -50,6 +52,9 @@ private:
     void RunPendingLeaveStep();
     void FocusField(EntryField field);
     void AfterSave();
+    // The plain text and date boxes with the fields they edit.
+    std::vector<std::pair<QLineEdit*, TransField>> TextFields() const;
+    std::vector<std::pair<QLineEdit*, TransField>> DateFields() const;
 
     TransactionEntry m_logic;
     bool m_filling = false;

@@ -106,25 +106,24 @@ void GeneralTransaction::SetMemo(const QString& memo) {
 }
 
 void GeneralTransaction::SetSolicitorNameId(int nameId) {
-    m_row.SetValue(QStringLiteral("CECSOLICITORNAMEID"),
-                   nameId > 0 ? QVariant(nameId) : QVariant());
+    m_row.SetCecSolicitorNameId(nameId > 0 ? std::optional<int>(nameId) : std::nullopt);
 }
 
 int GeneralTransaction::SolicitorNameId() const {
-    return m_row.Value(QStringLiteral("CECSOLICITORNAMEID")).toInt();
+    return m_row.Row().cecSolicitorNameId.value_or(0);
 }
 
 void GeneralTransaction::SetBenefit(const QString& benefit) {
     if (benefit == QLatin1String("B") || benefit == QLatin1String("O"))
-        m_row.SetValue(QStringLiteral("BENEFIT"), benefit);
+        m_row.SetText(TransField::Benefit, benefit);
 }
 
 void GeneralTransaction::SetReceiptNo(const QString& receiptNo) {
-    m_row.SetValue(QStringLiteral("RECEIPTNO"), Limited(receiptNo, ReceiptNoMaxLength));
+    m_row.SetText(TransField::ReceiptNo, Limited(receiptNo, ReceiptNoMaxLength));
 }
 
 void GeneralTransaction::SetEventCode(const QString& eventCode) {
-    m_row.SetValue(QStringLiteral("EVENTCODE"), Limited(eventCode, EventCodeMaxLength));
+    m_row.SetText(TransField::EventCode, Limited(eventCode, EventCodeMaxLength));
 }
 
 bool GeneralTransaction::IsModified() const {

@@ -182,8 +182,8 @@ void GeneralTransactionForm::FillControls() {
     m_amount->setText(m_logic.AmountText());
     m_refNo->setText(row.RefNo());
     m_memo->setText(row.Memo());
-    m_receiptNo->setText(row.Value(QStringLiteral("RECEIPTNO")).toString());
-    m_eventCode->setText(row.Value(QStringLiteral("EVENTCODE")).toString());
+    m_receiptNo->setText(row.Text(TransField::ReceiptNo));
+    m_eventCode->setText(row.Text(TransField::EventCode));
 
     for (QComboBox* combo : {m_fromAccount, m_toAccount}) {
         combo->clear();
@@ -195,7 +195,7 @@ void GeneralTransactionForm::FillControls() {
     m_fromAccount->setCurrentIndex(m_logic.AccountIndex(row.DebitAccountId()));
     m_toAccount->setCurrentIndex(m_logic.AccountIndex(row.CreditAccountId()));
 
-    const QString benefit = row.Value(QStringLiteral("BENEFIT")).toString();
+    const QString benefit = row.Text(TransField::Benefit);
     m_advocacy->setExclusive(false);
     m_benefitted->setChecked(benefit == QLatin1String("B"));
     m_opposed->setChecked(benefit == QLatin1String("O"));

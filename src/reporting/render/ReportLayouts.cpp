@@ -119,7 +119,7 @@ const Layout& PeriodCoverLayout() {
         for (int i = 0; i < 7; ++i) {
             const double y = top + 0.25 * (i + 1);
             l.push_back(LText(0.48, y + 0.05, 4.55, F10, Align::Left, CoverLines()[i].label));
-            columns.Line(l, y, QStringLiteral("Cover%1").arg(i + 1));
+            columns.Line(l, y, QStringLiteral("SummaryData%1").arg(i + 1));
         }
         // The certification.
         l.push_back(LRule(0.41, 8.58, 8.09));
@@ -174,8 +174,9 @@ const Layout& DetailedSummaryLayout() {
             LRule(0.39, 1.28, 8.09),
         };
         Append(l, FilerIdBox(6.1, 0.67));
-        SummaryBlock(l, QStringLiteral("RECEIPTS"), 1.48, 1.73, 11, QStringLiteral("R"));
-        SummaryBlock(l, QStringLiteral("DISBURSEMENTS"), 5.58, 5.83, 14, QStringLiteral("D"));
+        SummaryBlock(l, QStringLiteral("RECEIPTS"), 1.48, 1.73, 11, QStringLiteral("SummaryP2_R"));
+        SummaryBlock(l, QStringLiteral("DISBURSEMENTS"), 5.58, 5.83, 14,
+                     QStringLiteral("SummaryP2_D"));
         return l;
     }();
     return layout;
@@ -309,10 +310,10 @@ void AddPeriodReport(ReportDocument& doc, const ReportRun& run) {
     for (int i = 0; i < 7; ++i) {
         const CoverLine& line = CoverLines()[static_cast<size_t>(i)];
         if (line.a)
-            cover.fields.insert(QStringLiteral("Cover%1A").arg(i + 1),
+            cover.fields.insert(QStringLiteral("SummaryData%1A").arg(i + 1),
                                 Money(s.Cover[static_cast<size_t>(i)].A));
         if (line.b)
-            cover.fields.insert(QStringLiteral("Cover%1B").arg(i + 1),
+            cover.fields.insert(QStringLiteral("SummaryData%1B").arg(i + 1),
                                 Money(s.Cover[static_cast<size_t>(i)].B));
     }
     doc.Add(std::move(cover));
@@ -329,8 +330,9 @@ void AddPeriodReport(ReportDocument& doc, const ReportRun& run) {
             detail.fields.insert(prefix + QStringLiteral("%1B").arg(i + 1), Money(line.B));
         }
     };
-    lines(QStringLiteral("R"), s.Receipts, 11);
-    lines(QStringLiteral("D"), s.Disbursements, 14);
+    // The summary's field names, as the summary record names them.
+    lines(QStringLiteral("SummaryP2_R"), s.Receipts, 11);
+    lines(QStringLiteral("SummaryP2_D"), s.Disbursements, 14);
     doc.Add(std::move(detail));
 }
 
@@ -713,8 +715,8 @@ ReportDocument BuildStatementDocument(const ReportOrg& org, const ReportTexts& t
     return doc;
 }
 
-ReportDocument BuildRegisterDocument(std::vector<RegisterPrintRow> rows,
-                                     const ReportTexts& texts, const QDateTime& printedAt) {
+ReportDocument BuildRegisterDocument(std::vector<RegisterPrintRow> rows, const ReportTexts& texts,
+                                     const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
     section.items = {
@@ -726,8 +728,8 @@ ReportDocument BuildRegisterDocument(std::vector<RegisterPrintRow> rows,
     return doc;
 }
 
-ReportDocument BuildAccountsDocument(std::vector<AccountPrintRow> rows,
-                                     const ReportTexts& texts, const QDateTime& printedAt) {
+ReportDocument BuildAccountsDocument(std::vector<AccountPrintRow> rows, const ReportTexts& texts,
+                                     const QDateTime& printedAt) {
     ReportDocument doc(texts.TeskVer, texts.FilingNotice, printedAt);
     Section section;
     section.items = {

@@ -152,8 +152,13 @@ TEST_F(MTypeTransactionFormTest, TypedEntriesSaveAndNextKeepsTheDate) {
 
 TEST_F(MTypeTransactionFormTest, EditShowsTheStoredRowWithoutNext) {
     int id = 0;
-    ASSERT_EQ(store.AddTransaction(smith, Acct::Individual, Acct::Bank, QDate(2018, 3, 1),
-                                   Money(40), 0, QStringLiteral("dinner"), QStringLiteral("77"),
+    ASSERT_EQ(store.AddTransaction({.transDate = QDate(2018, 3, 1),
+                                    .amount = Money(40),
+                                    .nameId = smith,
+                                    .creditAccountId = Acct::Bank,
+                                    .debitAccountId = Acct::Individual,
+                                    .refNo = QStringLiteral("77"),
+                                    .transMemo = QStringLiteral("dinner")},
                                    &id),
               AddResult::Added);
     auto form = Show(K::ReceiveIndividual, EntryMode::Edit, id);

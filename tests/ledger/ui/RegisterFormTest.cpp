@@ -252,7 +252,7 @@ TEST_F(RegisterFormTest, EditGoesToTheEntryWindowByKindAndElseToTheGeneralForm) 
     OnModal([&](QWidget* w) {
         opened = QString::fromLatin1(w->metaObject()->className());
         if (auto* general = qobject_cast<GeneralTransactionForm*>(w))
-            shownTransId = general->Logic().Row().Value(QStringLiteral("TRANSID")).toInt();
+            shownTransId = general->Logic().Row().TransId();
         w->close();
     });
     form->findChild<QMenu*>("EditMenu")->findChild<QAction*>("EditTransaction1")->trigger();
