@@ -181,6 +181,14 @@ void Report(bench::Table& table);
 void TearDown();
 } // namespace interchange_bench
 
+namespace contributions_bench {
+void Setup(Database& db);
+void Register();
+void After(Database& db, bench::MedianReporter& reporter);
+void Report(bench::Table& table);
+void TearDown();
+} // namespace contributions_bench
+
 namespace report_bench {
 void Setup(Database& db);
 void Register();

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         report_bench::Setup(db);
         entry_bench::Setup(db);
         interchange_bench::Setup(db);
+        contributions_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     report_bench::Register();
     entry_bench::Register();
     interchange_bench::Register();
+    contributions_bench::Register();
 
     // Interleave the repetitions so that the operation and its bare SQL see the same machine.
     std::vector<char*> args(argv, argv + argc);
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         ledger_bench::After(db, reporter);
         names_bench::After(db, reporter);
         interchange_bench::After(db, reporter);
+        contributions_bench::After(db, reporter);
         benchmark::Shutdown();
 
         std::printf("\nengine: %s; CPU time of this program%s, median of 15 runs\n",
@@ -66,10 +69,12 @@ int main(int argc, char** argv) {
         report_bench::Report(table);
         entry_bench::Report(table);
         interchange_bench::Report(table);
+        contributions_bench::Report(table);
         ok = table.Passed();
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
     }
+    contributions_bench::TearDown();
     interchange_bench::TearDown();
     wizard_bench::TearDown();
     register_bench::TearDown();

@@ -3,6 +3,7 @@
 
 #include "interchange/BackupReader.h"
 #include "interchange/BackupWriter.h"
+#include "interchange/ContributionsImport.h"
 #include "interchange/Exports.h"
 #include "interchange/InteractiveImport.h"
 #include "interchange/InteractiveRestore.h"
@@ -124,6 +125,130 @@ int ExportCommand(CtlContext& ctx, const QString& what) {
     return 0;
 }
 
+// A kind by its name in the catalogue ("ReceiveIndividual") or its number.
+TransactionKind ImportKindOption(CtlContext& ctx, const QString& text) {
+    bool number = false;
+    const int code = text.toInt(&number);
+    for (TransactionKind k : ContributionsImport::ImportKinds()) {
+        const KindInfo& info = KindCatalogue::Of(k);
+        if ((number && info.Code() == code) ||
+            text.compare(QString::fromLatin1(info.name), Qt::CaseInsensitive) == 0)
+            return k;
+    }
+    QStringList names;
+    for (TransactionKind k : ContributionsImport::ImportKinds())
+        names << QString::fromLatin1(KindCatalogue::Of(k).name);
+    Q_UNUSED(ctx);
+    throw UsageError{QStringLiteral("--kind takes one of ") + names.join(QStringLiteral(", "))};
+}
+
+int ImportContributions(CtlContext& ctx) {
+    ContributionsImportOptions options;
+    const std::optional<QString> layout = ctx.Option(QStringLiteral("--layout"));
+    const std::optional<QString> map = ctx.Option(QStringLiteral("--map"));
+    if (layout && map)
+        throw UsageError{QStringLiteral("--layout and --map exclude each other")};
+    if (const auto kind = ctx.Option(QStringLiteral("--kind")))
+        options.kind = options.orgKind = ImportKindOption(ctx, *kind);
+    if (const auto kind = ctx.Option(QStringLiteral("--org-kind")))
+        options.orgKind = ImportKindOption(ctx, *kind);
+    if (const auto type = ctx.Option(QStringLiteral("--org-type"))) {
+        options.orgNameType = ctx.ParseInt(*type, QStringLiteral("--org-type"));
+        if (options.orgNameType < 2 || options.orgNameType > 11)
+            throw UsageError{QStringLiteral("--org-type takes a name type from 2 to 11")};
+    }
+    if (const auto batch = ctx.Option(QStringLiteral("--batch")))
+        options.batch = *batch;
+    if (const auto date = ctx.Option(QStringLiteral("--batch-date")))
+        options.batchDate = CtlContext::ParseDate(*date);
+    if (const auto vendor = ctx.Option(QStringLiteral("--fee-vendor"))) {
+        bool number = false;
+        options.feeVendorId = vendor->toInt(&number);
+        if (!number)
+            options.feeVendorName = *vendor;
+    }
+    const std::optional<QString> period = ctx.Option(QStringLiteral("--period"));
+    const bool cycle = ctx.Flag(QStringLiteral("--cycle"));
+    if (period && cycle)
+        throw UsageError{QStringLiteral("--period and --cycle exclude each other")};
+    if (period) {
+        const QStringList parts = period->split(QLatin1Char(':'));
+        if (parts.size() != 2)
+            throw UsageError{QStringLiteral("--period takes CYCLE:PERIODID")};
+        options.dates = ContributionsImportOptions::Dates::Period;
+        options.cycle = ctx.ParseInt(parts[0], QStringLiteral("--period"));
+        options.period = ctx.ParseInt(parts[1], QStringLiteral("--period"));
+    } else if (cycle) {
+        options.dates = ContributionsImportOptions::Dates::Cycle;
+    }
+    const bool dryRun = ctx.Flag(QStringLiteral("--dry-run"));
+    const QString path = ctx.Positional(0, QStringLiteral("FILE"));
+    ctx.NoMoreArguments(1);
+    ctx.Committee();
+
+    ImportSummary s;
+    try {
+        if (map)
+            options.layout = ContributionLayout::Load(*map);
+        else if (layout)
+            options.layout = ContributionLayout::Named(ctx.dm.DataFolder(), *layout);
+        ConsoleProgress progress(ctx.err);
+        progress.SetMessage(dryRun ? QStringLiteral("Checking") : QStringLiteral("Importing"));
+        ContributionsImport::Hooks hooks;
+        hooks.progress = [&](int percent) { progress.SetProgress(percent); };
+        ContributionsImport import(ctx.dm, options, hooks);
+        s = dryRun ? import.Preview(path) : import.Import(path);
+    } catch (const CivError& e) {
+        ctx.dm.Log(QStringLiteral("Import of contributions from ") + path +
+                   QStringLiteral(" failed: ") + e.message());
+        ctx.dm.prompter().Error(e.message());
+        return 1;
+    }
+    const bool nothingForAnError = s.contributions + s.refunds == 0 && s.refused > 0;
+    if (ctx.json) {
+        QJsonObject o{{QStringLiteral("ROWS_READ"), s.rowsRead},
+                      {QStringLiteral("NAMES_MATCHED"), s.namesMatched},
+                      {QStringLiteral("NAMES_NEW"), s.namesNew},
+                      {QStringLiteral("CONTRIBUTIONS"), s.contributions},
+                      {QStringLiteral("REFUNDS"), s.refunds},
+                      {QStringLiteral("SKIPPED"), s.skipped},
+                      {QStringLiteral("REFUSED"), s.refused},
+                      {QStringLiteral("GROSS"), CtlContext::Money(s.gross)},
+                      {QStringLiteral("FEES"), CtlContext::Money(s.fees)},
+                      {QStringLiteral("NET"), CtlContext::Money(s.Net())},
+                      {QStringLiteral("BATCH"), s.batch},
+                      {QStringLiteral("WRITTEN"), s.written},
+                      {QStringLiteral("LOG"), s.logPath}};
+        if (!s.feeProblem.isEmpty())
+            o.insert(QStringLiteral("FEE_PROBLEM"), s.feeProblem);
+        if (!s.notices.isEmpty())
+            o.insert(QStringLiteral("NOTICES"), QJsonArray::fromStringList(s.notices));
+        QJsonArray notes;
+        for (const ImportRowNote& n : s.notes)
+            notes.append(QJsonObject{{QStringLiteral("LINE"), double(n.line)},
+                                     {QStringLiteral("RECEIPTID"), n.receiptId},
+                                     {QStringLiteral("NAME"), n.name},
+                                     {QStringLiteral("MESSAGE"), n.message},
+                                     {QStringLiteral("SKIPPED"), n.skipped}});
+        o.insert(QStringLiteral("ROWS"), notes);
+        ctx.PrintObject(o);
+    } else {
+        for (const QString& line : ContributionsImport::SummaryLines(s))
+            ctx.out << line << "\n";
+        if (!s.feeProblem.isEmpty())
+            ctx.out << s.feeProblem << "\n";
+        for (const ImportRowNote& n : s.notes)
+            ctx.out << ContributionsImport::NoteLine(n) << "\n";
+        if (s.written)
+            ctx.out << QStringLiteral("Log saved to file: ") << s.logPath << "\n";
+        else if (dryRun)
+            ctx.out << QStringLiteral("Nothing was written (--dry-run).") << "\n";
+    }
+    if (s.cancelled)
+        return 1;
+    return nothingForAnError ? 1 : 0;
+}
+
 int ImportNames(CtlContext& ctx) {
     NamesImport::Answer existing = NamesImport::Answer::No;
     if (const auto choice = ctx.Option(QStringLiteral("--existing"))) {
@@ -174,11 +299,19 @@ const CtlNounTable exportTable(
          QStringLiteral("the names and contributions a filter picks, sorted"), Reads, Core,
          [](CtlContext& ctx) { return ExportCommand(ctx, QStringLiteral("filtered")); }},
     });
-const CtlNounTable
-    importTable(QStringLiteral("import"),
-                QStringLiteral("tab-delimited files into the current committee"),
-                {{QStringLiteral("names"), QStringLiteral("FILE [--existing yes-all|no-all]"),
-                  QStringLiteral("names from a tab-delimited file"), Writes, Core, ImportNames}});
+const CtlNounTable importTable(
+    QStringLiteral("import"),
+    QStringLiteral("tab-delimited and comma-separated files into the current committee"),
+    {{QStringLiteral("names"), QStringLiteral("FILE [--existing yes-all|no-all]"),
+      QStringLiteral("names from a tab-delimited file"), Writes, Core, ImportNames},
+     {QStringLiteral("contributions"),
+      QStringLiteral("FILE [--layout NAME | --map FILE] [--kind K] [--org-kind K] "
+                     "[--org-type T] [--batch B] [--batch-date D] "
+                     "[--fee-vendor NAMEID|NAME] [--period CYCLE:PERIODID | --cycle] "
+                     "[--dry-run]"),
+      QStringLiteral("a donation platform's CSV or tab-delimited file as one "
+                     "deposit batch"),
+      Writes, Core, ImportContributions}});
 // The backup only reads the database.
 const CtlNounTable backupTable(QStringLiteral("backup"), QStringLiteral("backups"),
                                {{QString(), QStringLiteral("FILE"),

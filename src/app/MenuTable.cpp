@@ -25,6 +25,7 @@ const std::vector<MenuItemDef> kItems = {
     {"Export2", "N5Contributions1", "$5 Contributions", AlwaysAvailable, Hidden},
     {"CommitteeActivitiesMenuItem", "Import2", "I&mport", AlwaysAvailable, true, "", 1052},
     {"Import2", "Import1", "&Import Names", CommitteeItem, true, "", 1052, "Import Data Into Database"},
+    {"Import2", "ImportContributions1", "Import &Contributions", CommitteeItem, true, "", 1053, "Import contributions from a donation platform's file"},
     {"Import2", "Import5Contributions1", "Import $5 &Contributions", AlwaysAvailable, Hidden},
     {"CommitteeActivitiesMenuItem", "ChangeFilerid1", "Correct &Filer ID", AlwaysAvailable, true, "", 1050},
     {"CommitteeActivitiesMenuItem", "ClearAllTransactions1", "Clear All &Transactions", AlwaysAvailable, true, "", 1050},

@@ -1,5 +1,7 @@
 #include "entry/TransactionEntry.h"
 
+#include "entry/EntryChecks.h"
+
 #include "committees/AddName.h"
 #include "committees/NameTypes.h"
 #include "datastore/Database.h"
@@ -251,77 +253,17 @@ bool TransactionEntry::Refuse(const QString& message, EntryField field) {
 }
 
 bool TransactionEntry::CheckEntry() {
-    if (m_kind.HasNameRow() && m_row.NameId() == 0)
-        return Refuse(QStringLiteral("Name must be specified"), EntryField::Name);
-    if (!m_unreadableAmount.isEmpty())
+    std::optional<EntryRefusal> refusal = EntryChecks::CheckRow(m_ctx, m_kind, m_row);
+    // Text in the amount box that is no amount is named before any later check speaks.
+    if (!m_unreadableAmount.isEmpty() && (!refusal || refusal->field != EntryField::Name))
         return Refuse(Currency::NotAnAmount(m_unreadableAmount), EntryField::Amount);
-    if (m_row.Amount() <= Currency())
-        return Refuse(QStringLiteral("Amount must be entered and must be positive"),
-                      EntryField::Amount);
-    const QDate date = m_row.TransDate();
-    if (!date.isValid())
-        return Refuse(QStringLiteral("Date must be entered"), EntryField::Date);
-    // The statute check holds even while the period check is switched off.
-    if (date < StatuteChangeDate())
-        return Refuse(StatuteChangeViolation(), EntryField::Date);
-    if (!m_ctx.IsDateInCurrentPeriod(date))
-        return Refuse(m_ctx.DateNotInPeriodText(), EntryField::Date);
-    if (m_kind.Checks(ExtraCheck::CandidateRequired) && IsEmptyId(m_row.Row().candidateId))
-        return Refuse(QStringLiteral("Candidate must be specified"), EntryField::Candidate);
-    if (m_kind.Checks(ExtraCheck::MemoRequired) && m_row.Memo().isEmpty())
-        return Refuse(QStringLiteral("Memo is required"), EntryField::Memo);
+    if (refusal)
+        return Refuse(refusal->message, refusal->field);
     return true;
 }
 
-TransactionEntry::LimitVerdict TransactionEntry::CheckLimit(Currency amount) {
-    if (m_kind.limitCheck == LimitCheck::None || !m_limits.OverLimitWarningApplies())
-        return {};
-    const int nameId = m_row.NameId();
-    std::optional<LimitCheckResult> result;
-    QString who;
-    try {
-        switch (m_kind.limitCheck) {
-        case LimitCheck::Individual:
-            result = m_limits.CheckIndividualLimit(nameId, amount);
-            who = QStringLiteral("Invididual");
-            break;
-        case LimitCheck::Committee:
-            result = m_limits.CheckCommitteeLimit(nameId, amount);
-            who = QStringLiteral("Committee");
-            break;
-        case LimitCheck::ByNameType: {
-            const int type =
-                m_ctx.Db()
-                    .Scalar(QStringLiteral(
-                                "SELECT NAMETYPEID FROM NAMELIST WHERE FILERID = ? AND NAMEID = ?"),
-                            {m_ctx.CurrentFilerId(), nameId})
-                    .toInt();
-            if (type == NameType::Individual) {
-                result = m_limits.CheckIndividualLimit(nameId, amount);
-                who = QStringLiteral("Invididual");
-            } else if (type == NameType::Pac) {
-                result = m_limits.CheckPacLimit(nameId, amount);
-                who = QStringLiteral("PAC");
-            }
-            break;
-        }
-        case LimitCheck::None:
-            break;
-        }
-    } catch (const NoFilingPeriods& e) {
-        // The campaign has no first day to total from: the entry is saved unchecked, and the
-        // treasurer is told what is missing.
-        return {QString(), e.message()};
-    }
-    if (!result)
-        return {};
-    if (!result->recorded)
-        return {QString(), NoLimitsRecordedMessage(m_limits.Cycle())};
-    if (result->ok)
-        return {};
-    return {QStringLiteral("Over limit contribution for ") + who + QStringLiteral(" Contributor ") +
-                m_nameText + QStringLiteral(" by ") + result->excess.Message(),
-            QString()};
+LimitVerdict TransactionEntry::CheckLimit(Currency amount) {
+    return EntryChecks::CheckLimit(m_ctx, m_limits, m_kind, m_row.NameId(), m_nameText, amount);
 }
 
 bool TransactionEntry::Save() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datastore/Currency.h"
+#include "entry/EntryChecks.h"
 #include "entry/TransactionKinds.h"
 #include "ledger/TransactBuffer.h"
 
@@ -25,9 +26,6 @@ struct EntryRequest {
     int transId = 0; // the row to edit; ignored for New
     TransactionKind kind = TransactionKind::ReceiveIndividual;
 };
-
-// The controls a refused save sends the focus back to.
-enum class EntryField { None, Name, Date, Amount, Candidate, Memo };
 
 // What the entry window does, without the window: one row of one kind of the catalogue,
 // new or stored, with the checks of a save in their fixed order (name, amount, date, then
@@ -152,12 +150,6 @@ private:
     void StartNewRow(const QDate& date, bool next);
     bool Refuse(const QString& message, EntryField field);
     bool CheckEntry();
-    // What the limit check found: the over-limit message that refuses the entry, or a notice
-    // that it goes on unchecked; both empty when it passed.
-    struct LimitVerdict {
-        QString refusal;
-        QString notice;
-    };
     LimitVerdict CheckLimit(Currency amount);
     void ReadNames();
     std::vector<NameItem> ReadNameList(const std::vector<int>& types) const;

@@ -50,7 +50,7 @@ TEST_F(MenuTableTest, EveryItemSitsUnderItsSubmenu) {
           "ClearAllNamesTransactions1", "TerminateCommittee1", "ClearTriggers1",
           "ConvertExploratoryMenuItem", "TriggerandLimitCheck1"}},
         {"Export2", {"Export1", "ContributorswithTotals1", "ExportFiltered1", "N5Contributions1"}},
-        {"Import2", {"Import1", "Import5Contributions1"}},
+        {"Import2", {"Import1", "ImportContributions1", "Import5Contributions1"}},
         {"DatabaseMenuItem", {"Backup1", "RestoreData1"}},
         {"ListsMenu", {"Accounts1", "Names1", "DisplayLimits1", "FilingPeriods1"}},
         {"ActivitiesMenu",

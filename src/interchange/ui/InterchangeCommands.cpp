@@ -5,6 +5,7 @@
 #include "interchange/InteractiveExport.h"
 #include "interchange/InteractiveRestore.h"
 #include "interchange/ui/FilterSortForm.h"
+#include "interchange/ui/ImportContributionsForm.h"
 #include "interchange/ui/ImportDelimitedForm.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
@@ -26,6 +27,7 @@ void InterchangeCommands::Install() {
         {"ContributorswithTotals1", &InterchangeCommands::ContributorswithTotals1Click},
         {"ExportFiltered1", &InterchangeCommands::ExportFiltered1Click},
         {"Import1", &InterchangeCommands::Import1Click},
+        {"ImportContributions1", &InterchangeCommands::ImportContributions1Click},
     };
     for (const auto& [name, handler] : items)
         m_workspace.SetCommand(QString::fromLatin1(name), [this, h = handler] { (this->*h)(); });
@@ -136,6 +138,22 @@ void InterchangeCommands::Import1Click() {
         request.fileName = suggested.isEmpty() ? QStringLiteral("C:\\") : suggested;
         return Choose(request);
     });
+    m_runDialog(form);
+    m_workspace.RefreshViews();
+}
+
+void InterchangeCommands::ImportContributions1Click() {
+    ImportContributionsForm form(m_dm, m_workspace.MainWindow());
+    form.SetChooseFile([this](const QString& suggested) {
+        FileDialogs::Request request;
+        request.title = QStringLiteral("Contributions file");
+        request.filter = QStringLiteral(
+            "Delimited text (*.csv *.tsv *.txt)|*.csv;*.tsv;*.txt|All Files (*.*)|*.*");
+        request.save = false;
+        request.fileName = suggested;
+        return Choose(request);
+    });
+    form.SetDialogRunner(m_runDialog);
     m_runDialog(form);
     m_workspace.RefreshViews();
 }

@@ -11,8 +11,8 @@ class QDialog;
 class Workspace;
 
 // The main window's data interchange commands with their windows: Backup, Restore, the
-// three exports and Import Names, plus the interactive backup every destructive command
-// and the close-time reminder offer.
+// three exports, Import Names and Import Contributions, plus the interactive backup every
+// destructive command and the close-time reminder offer.
 class InterchangeCommands {
 public:
     InterchangeCommands(Dm& dm, Workspace& workspace);
@@ -34,6 +34,7 @@ public:
     void ContributorswithTotals1Click();
     void ExportFiltered1Click();
     void Import1Click();
+    void ImportContributions1Click();
 
     // Tests answer the file dialogs and the windows here.
     using ChooseFile = std::function<std::optional<QString>(const FileDialogs::Request&)>;
