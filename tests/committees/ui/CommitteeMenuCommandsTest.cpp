@@ -242,8 +242,9 @@ TEST_F(CommitteeMenuCommandsTest, DeleteAsksTwiceClosesTheCurrentCommitteeAndRep
         if (c.deleted)
             texts << "Deleted organization\r\nZEBRA PAC ('100-0001').";
         EXPECT_EQ(prompter.Texts(), texts);
-        if (c.select)
+        if (c.select) {
             EXPECT_EQ(prompter.entries[1].buttons, Prompter::Buttons::YesNoDefaultNo);
+        }
         // No deletion: the windows that were open come back.
         EXPECT_EQ(workspace->calls.contains("RestoreOpenWindows"), c.select && !c.deleted);
         EXPECT_EQ(Count("ORGS", "100-0001"), c.deleted ? 0 : 1);
