@@ -154,7 +154,8 @@ TEST_F(EntrySaveTest, ARefusedSavePrintsTheWindowsMessageAndWritesNothing) {
         {{"new", "ReceiveIndividual", "--name-id", "1", "--date", "11/08/2016", "--amount", "5"},
          "Statute Change Date Violation (date must be 11/9/2016 or later)\n"},
         {{"new", "27", "--name-id", "2", "--date", "2018-04-01", "--amount", "5"},
-         "Date not in period\n"},
+         "Date not in period 2018 1st Quarter Report (01/01/2018 - 03/31/2018). Choose another "
+         "period under File \u203A Set current period.\n"},
         {{"new", "7", "--name-id", "2", "--date", "02/01/2018", "--amount", "5"},
          "Candidate must be specified\n"},
         {{"new", "21", "--name-id", "2", "--date", "02/01/2018", "--amount", "5"},

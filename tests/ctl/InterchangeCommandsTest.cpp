@@ -78,8 +78,12 @@ TEST_F(InterchangeCommandsTest, RestoreWithoutYesOrWithABadFileChangesNothing) {
 
     CtlRun r = Ctl({"restore", file});
     EXPECT_EQ(r.code, 1);
+    // The question keeps its words and names what the file would bring back.
     EXPECT_TRUE(r.err.contains("Restoring data will delete all data from your current database. "
-                               "Are you sure you want to continue? [no]"))
+                               "Are you sure you want to continue?"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("FRIENDS OF 100-0001 (Filer ID 100-0001), FRIENDS OF 200-0002 "
+                               "(Filer ID 200-0002). [no]"))
         << r.err.toStdString();
     EXPECT_EQ(Dump(), before);
 

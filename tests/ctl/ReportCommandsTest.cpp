@@ -146,8 +146,8 @@ TEST_F(ReportRunCommandsTest, PeriodsShowTheFilingThroughDay) {
     const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
     ASSERT_FALSE(rows.isEmpty());
     const QJsonObject first = rows[0].toObject();
-    EXPECT_EQ(first["PERIODNAME"].toString(), "2016 4th Quarter Report");
-    EXPECT_EQ(first["FILINGTHROUGH"].toString(), "2017-01-15");
+    EXPECT_EQ(first["PERIODNAME"].toString(), "2015 1st Quarter Report");
+    EXPECT_EQ(first["FILINGTHROUGH"].toString(), "2015-04-15");
     int initial = 0;
     for (const QJsonValue& v : rows)
         initial += v.toObject()["INITIAL"].toBool() ? 1 : 0;

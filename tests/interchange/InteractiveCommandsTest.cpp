@@ -233,6 +233,9 @@ namespace {
 
 TEST_F(InteractiveCommandsTest, ExportsAskForTheFileAndRememberItExceptTheFilteredOne) {
     dm->Opt().SetCurrentFilerId("100-0001");
+    // The contributors export counts from the first day of the current period's cycle.
+    dm->Opt().SetCurrentCycle(2018);
+    dm->Opt().SetCurrentPeriod(8);
     QList<InteractiveExport::SaveDialog> shown;
     QStringList statuses;
     InteractiveExport exporter(

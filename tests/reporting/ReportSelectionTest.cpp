@@ -84,8 +84,8 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
 // the period's first day and the day before its last.
 TEST_F(ReportSelectionTest, FilingThroughAndCustomPreFill) {
     const ReportPeriod& first = selection.Periods().front();
-    EXPECT_EQ(first.EndFilingDate, QDate(2017, 1, 16));
-    EXPECT_EQ(FilingThrough(first), QDate(2017, 1, 15));
+    EXPECT_EQ(first.EndFilingDate, QDate(2015, 4, 16));
+    EXPECT_EQ(FilingThrough(first), QDate(2015, 4, 15));
 
     ReportPeriod q1 = selection.Periods()[static_cast<size_t>(RowOf(2018, 8))];
     ASSERT_EQ(q1.EndDate, QDate(2018, 3, 31));

@@ -117,7 +117,7 @@ TEST_F(WizardFormTest, EnterPressesNextFromTheListAndTheInputs) {
     amount->setText("99999");
     QTest::keyClick(amount, Qt::Key_Return);
     EXPECT_EQ(prompter.Texts(), QStringList{"Repayment cannot exceed balance"});
-    EXPECT_EQ(amount->text(), "99999");
+    EXPECT_EQ(amount->text(), "99999.00"); // the calculator box shows what it read
     EXPECT_EQ(RowCount(), rows + 4);
 }
 
