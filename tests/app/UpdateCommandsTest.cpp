@@ -9,10 +9,13 @@
 #include "datastore/Helpers.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
+#include "update/ManifestSeal.h"
 #include "update/Signature.h"
 #include "update/WebUpdater.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -82,16 +86,28 @@ protected:
         return text;
     }
 
-    // The manifest offers one file, newer than this program or the same version.
+    // The manifest offers one file, newer than this program or the same version, sealed with
+    // the digest of the file published beside it and signed, as a release is.
     void PublishManifest(bool newer) {
         const QByteArray line =
             "File1=civdesk," + (newer ? QByteArray("99.0.0.0") : FileVersionText().toUtf8()) +
             ",12/01/2026,10:00 AM," + server.Url(QStringLiteral("/files")).toUtf8() +
             ",<INSTALLDIR>,1\r\n";
-        const QByteArray text = "[FILES]\r\n" + line;
-        server.Put(QStringLiteral("/software/civupdatepima.ini"), text);
+        server.Put(QStringLiteral("/files/civdesk"), programBytes);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QString why;
+        const std::optional<QByteArray> text = ManifestSeal::Write(
+            "[FILES]\r\n" + line, now.addSecs(-60), now.addDays(ManifestSeal::DefaultValidDays),
+            [this](const QString&, QString*) {
+                QBuffer buffer(&programBytes);
+                buffer.open(QIODevice::ReadOnly);
+                return ManifestSeal::DigestOf(buffer);
+            },
+            &why);
+        ASSERT_TRUE(text) << why.toStdString();
+        server.Put(QStringLiteral("/software/civupdatepima.ini"), *text);
         server.Put(QStringLiteral("/software/civupdatepima.ini.sig"),
-                   Signature::Sign(text, key.secretKey));
+                   Signature::Sign(*text, key.secretKey));
     }
 
     // A civupdate that writes down how it was started.
@@ -117,6 +133,7 @@ protected:
     QTemporaryDir program;
     TestHttpServer server;
     Signature::KeyPair key;
+    QByteArray programBytes{"the new civdesk"};
     FakePrompter prompter;
     std::unique_ptr<Dm> dm;
     std::unique_ptr<UpdateCommands> commands;
@@ -140,7 +157,7 @@ TEST_F(UpdateCommandsTest, TheStartupCheckLeavesTheWindowFreeAndOffersWhenTheAns
     while (commands->StartupCheckRunning() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(commands->StartupCheckRunning());
-    EXPECT_EQ(prompter.Texts(), QStringList{UpdateCommands::OfferQuestion});
+    ASSERT_EQ(prompter.Texts(), QStringList{UpdateCommands::OfferQuestion});
     EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Information);
     EXPECT_EQ(closes, 0); // answered No
     // Its log lines reached the program's log.
@@ -285,6 +302,7 @@ TEST_F(UpdateCommandsTest, TheFilingReportAsksFirstAndEndsWhenTheUserUpdates) {
     InstallUpdater();
     prompter.answers = {Prompter::Answer::No};
     EXPECT_FALSE(commands->OfferUpdateBeforeFiling());
+    ASSERT_EQ(prompter.entries.size(), 1u) << prompter.Texts().join('|').toStdString();
     EXPECT_EQ(prompter.entries[0].kind, Prompter::Kind::Confirmation);
 
     prompter.entries.clear();
