@@ -53,6 +53,9 @@ struct CtlContext {
     static QJsonValue Date(const QDate& date);
     // Whether the handler has printed its refusal already (see Refuse).
     bool refused = false;
+    // Set once the verb has written its JSON result: a second object would leave a script
+    // two answers to choose from.
+    bool printedJson = false;
     // As JSON (indented; numbers as above) or as "key  value" lines.
     void PrintObject(const QJsonObject& object);
     // Prints rows as an aligned table, or as a JSON array of objects keyed by column name.

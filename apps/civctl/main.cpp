@@ -249,6 +249,7 @@ int Refuse(CtlContext& ctx, const QString& kind, const QString& message) {
 
 void CtlContext::PrintObject(const QJsonObject& object) {
     if (json) {
+        printedJson = true;
         WriteJson(out, object, 0);
         out << "\n";
         return;
@@ -262,6 +263,7 @@ void CtlContext::PrintObject(const QJsonObject& object) {
 
 void CtlContext::PrintRows(const QStringList& columns, const QList<QJsonObject>& rows) {
     if (json) {
+        printedJson = true;
         QJsonArray a;
         for (const auto& r : rows)
             a.append(r);
@@ -440,7 +442,8 @@ int main(int argc, char** argv) {
         const int rc = verb->handler(ctx);
         // A command the core refused through its message box gives that message as its
         // reason.
-        if (rc == 1 && !ctx.refused && json && !prompter.LastRefusal().isEmpty()) {
+        if (rc == 1 && !ctx.refused && !ctx.printedJson && json &&
+            !prompter.LastRefusal().isEmpty()) {
             QJsonObject o;
             o[QStringLiteral("REFUSED")] = QStringLiteral("Refused");
             o[QStringLiteral("MESSAGE")] = prompter.LastRefusal();

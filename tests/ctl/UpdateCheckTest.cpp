@@ -136,9 +136,10 @@ TEST_F(UpdateCheckTest, ARefusedSiteSaysWhyForScripts) {
     for (const Case& c : cases) {
         PublishManifest(FileVersionText(next), c.issued, c.expires, c.signer);
         EXPECT_EQ(Ctl({"--json", "update", "check"}, out, err), 1) << c.refused;
-        // The check's object comes first; civctl's failure object follows it.
-        const QJsonObject o =
-            QJsonDocument::fromJson(out.left(out.indexOf("\n}\n") + 3).toUtf8()).object();
+        // One answer: the check's object, its REFUSED key naming the reason.
+        QJsonParseError parsed;
+        const QJsonObject o = QJsonDocument::fromJson(out.toUtf8(), &parsed).object();
+        EXPECT_EQ(parsed.error, QJsonParseError::NoError) << out.toStdString();
         EXPECT_EQ(o["REFUSED"].toString(), QLatin1String(c.refused)) << out.toStdString();
         EXPECT_EQ(o["RESULT"].toInt(), -1);
         EXPECT_TRUE(o["ENTRIES"].toArray().isEmpty());
