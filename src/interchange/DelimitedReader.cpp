@@ -116,7 +116,7 @@ bool DelimitedReader::ReadRecord(QStringList* fields, char delimiter) {
                 continue;
             }
             if (c == delimiter) {
-                fields->append(TextDecoding::Decode(field, m_encoding));
+                fields->append(TextDecoding::DecodePiece(field, m_encoding));
                 field.clear();
                 wasQuoted = false;
                 any = true;
@@ -147,7 +147,7 @@ bool DelimitedReader::ReadRecord(QStringList* fields, char delimiter) {
         }
         if (!any && field.isEmpty())
             continue; // an empty line
-        fields->append(TextDecoding::Decode(field, m_encoding));
+        fields->append(TextDecoding::DecodePiece(field, m_encoding));
         return true;
     }
 }

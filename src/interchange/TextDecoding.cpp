@@ -1,5 +1,7 @@
 #include "interchange/TextDecoding.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstring>
 
@@ -109,6 +111,14 @@ QString Decode(const QByteArray& bytes, Encoding encoding) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     return QString::fromUtf8(bytes);
+}
+
+QString DecodePiece(const QByteArray& bytes, Encoding encoding) {
+    if (encoding == Encoding::Windows1252)
+        return FromWindows1252(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                  QStringConverter::Flag::Stateless);
+    return utf8.decode(bytes);
 }
 
 } // namespace TextDecoding

@@ -19,6 +19,9 @@ Encoding DetectEncoding(QIODevice& device);
 // One line (or any piece that does not split a character) in the given encoding. A UTF-8
 // byte-order mark at the start is dropped.
 QString Decode(const QByteArray& bytes, Encoding encoding);
+// A piece of a file that is not its beginning: a U+FEFF there is a character of the text and
+// stays, where Decode would take it for a byte-order mark and drop it.
+QString DecodePiece(const QByteArray& bytes, Encoding encoding);
 
 QString FromWindows1252(const QByteArray& bytes);
 

@@ -81,6 +81,13 @@ TEST(DelimitedReaderTest, ReadsEveryShapeOfRecord) {
          "\"A\",\"B\tC\"\n1,2\n",
          {{"A", "B\tC"}, {"1", "2"}},
          ','},
+        // Found by fuzzing: each field was decoded as if it began a file, so a U+FEFF at a
+        // field's start (one, or two of several) vanished and the text changed on the way.
+        {"a U+FEFF after the file's first bytes is text",
+         "\xEF\xBB\xBF"
+         "A,B\n\xEF\xBB\xBFx,\"\xEF\xBB\xBF\xEF\xBB\xBF\"\n",
+         {{"A", "B"}, {QString(QChar(0xFEFF)) + "x", QString(2, QChar(0xFEFF))}},
+         ','},
     };
     for (const Case& c : cases) {
         char delimiter = 0;
