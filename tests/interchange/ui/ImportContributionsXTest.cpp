@@ -48,8 +48,10 @@ TEST_F(ImportContributionsXTest, PreviewThenImportWithARefusedRowShown) {
     commands->SetDialogRunner([&](QDialog& dialog) -> int {
         auto& form = static_cast<ImportContributionsForm&>(dialog);
         form.show();
-        QApplication::setActiveWindow(&form);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        // Asked of the window manager, as a click on the window would; a busy machine may take
+        // a while to answer.
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
         auto* file = form.findChild<QLineEdit*>("FileEdit");
         auto* import = form.findChild<QPushButton*>("ImportButton");
         auto* grid = form.findChild<QTableWidget*>("RefusedGrid");
