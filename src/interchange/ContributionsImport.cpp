@@ -210,9 +210,10 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
                             QStringLiteral("\")."));
 
     const QDateTime now = m_dm.Now();
-    const QDate batchDate = m_options.batchDate.isValid() ? m_options.batchDate : now.date();
-    s.batch = m_options.batch.trimmed().isEmpty() ? DefaultBatch(db, filerId, batchDate)
-                                                  : m_options.batch.trimmed();
+    s.batch = m_options.batch.trimmed().isEmpty()
+                  ? DefaultBatch(db, filerId,
+                                 m_options.batchDate.isValid() ? m_options.batchDate : now.date())
+                  : m_options.batch.trimmed();
     if (s.batch.size() > kBatchWidth)
         throw CivError(
             QStringLiteral("The batch name holds at most %1 characters.").arg(kBatchWidth));
@@ -251,6 +252,10 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
     }
     QSet<int> matched;
     QSet<int> added;
+    // A platform pays out after the last gift of the file; the latest posted day is the
+    // nearest to that payout which the rows' own period check has already accepted, where
+    // today would fail for every file of an earlier period.
+    QDate latestPosted;
 
     const qint64 size = qMax<qint64>(1, file.size());
     auto get = [&](ImportField f) {
@@ -426,6 +431,8 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             }
             if (!note.receiptId.isEmpty())
                 receipts.insert(note.receiptId);
+            if (!latestPosted.isValid() || *date > latestPosted)
+                latestPosted = *date;
             if (refund) {
                 ++s.refunds;
                 s.gross -= value;
@@ -449,6 +456,10 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
     }
     s.namesMatched = int(matched.size());
     s.namesNew = int(added.size());
+    const QDate batchDate = m_options.batchDate.isValid() ? m_options.batchDate
+                            : latestPosted.isValid()      ? latestPosted
+                                                          : now.date();
+    s.batchDate = batchDate;
 
     // The processor's fees: one expense of the batch, dated the batch date.
     if (s.fees > Currency()) {
@@ -526,6 +537,9 @@ QStringList ContributionsImport::SummaryLines(const ImportSummary& s) {
                       QStringLiteral("Fees: ") + s.fees.Display(),
                       QStringLiteral("Net: ") + s.Net().Display(),
                       QStringLiteral("Batch: ") + s.batch};
+    if (s.fees > Currency() && s.batchDate.isValid())
+        lines << QStringLiteral("Fees dated: ") +
+                     s.batchDate.toString(QStringLiteral("MM/dd/yyyy"));
     return lines + s.notices;
 }
 

@@ -22,7 +22,9 @@ struct ContributionsImportOptions {
     TransactionKind orgKind = TransactionKind::ReceiveIndividual;
     int orgNameType = 6; // "Other"
     QString batch;       // empty: the next free default name of the batch date
-    QDate batchDate;     // invalid: today
+    // The fee row's date, and the day the default batch name carries. Invalid: the fee row
+    // takes the latest date of the rows posted (today when none is), the name today's date.
+    QDate batchDate;
     // The processor's vendor for the fees: a name of the committee, or else a vendor name
     // found or added by its text.
     int feeVendorId = 0;
@@ -56,6 +58,7 @@ struct ImportSummary {
     Currency fees;
     Currency Net() const { return gross - fees; }
     QString batch;
+    QDate batchDate; // the fee row's date
     int feeVendorId = 0;
     bool cancelled = false;
     bool written = false;

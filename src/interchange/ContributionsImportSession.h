@@ -46,7 +46,11 @@ public:
     // Every change of a choice asks for a new preview before Import is allowed.
     void Changed();
     State CurrentState() const { return m_state; }
-    bool CanImport() const { return m_state == State::Previewed; }
+    // After a preview of the current choices that found the fee row postable: an import the
+    // preview already knows would write nothing is not offered.
+    bool CanImport() const {
+        return m_state == State::Previewed && m_summary && m_summary->feeProblem.isEmpty();
+    }
 
     // Runs the preview; false with Error() set when the file could not be read at all.
     bool Preview(ContributionsImport::Hooks hooks);

@@ -130,7 +130,7 @@ TEST_F(ContributionsImportTest, PostsContributionsRefundsAndTheFeesAsOneBatch) {
                           "SMITH, ANN|2|210>100|03/01/2018|1000.00|R1|I180330-1|",
                           "JONES, BOB|3|210>100|03/02/2018|50.00|R2|I180330-1|",
                           "SMITH, ANN|2|100>210|03/03/2018|20.00|R3|I180330-1|",
-                          "CARD PROCESSOR|1|100>700|03/30/2018|31.75||I180330-1|Processing fees "
+                          "CARD PROCESSOR|1|100>700|03/03/2018|31.75||I180330-1|Processing fees "
                           "I180330-1",
                       }));
     // The log lands in the log folder with the summary.
@@ -173,6 +173,44 @@ TEST_F(ContributionsImportTest, ThePreviewWritesNothingAndTellsWhatTheImportWoul
     EXPECT_THROW(Import(file), CivError);
     EXPECT_EQ(Count("TRANSACT"), 0);
     EXPECT_EQ(Count("NAMELIST"), 1);
+}
+
+// The fee row's date: the batch date when one is given (and the default batch name carries
+// it), else the latest date of the rows posted — a refused row's date does not count — and
+// today when no row is posted.
+TEST_F(ContributionsImportTest, TheFeeRowIsDatedTheBatchDateOrTheLatestRowPosted) {
+    options.feeVendorId = vendor;
+    const QByteArray rows = kGeneric +
+                            "D1,03/05/2018,10,1.00,Ann,Smith,2 Elm St,Tucson,AZ,85701\r\n"
+                            "D2,02/10/2018,10,1.00,Bob,Jones,3 Oak St,Tucson,AZ,85702\r\n"
+                            "D3,04/20/2018,10,1.00,Cy,Young,4 Ash St,Tucson,AZ,85703\r\n";
+    const struct {
+        QDate batchDate;
+        QString feeDate, batch, problem;
+    } cases[] = {
+        {QDate(), "03/05/2018", "I180330-1", ""},
+        {QDate(2018, 3, 20), "03/20/2018", "I180320-1", ""},
+        {QDate(2018, 4, 20), "04/20/2018", "I180420-1",
+         "The fee row of 04/20/2018: Date not in period 2018 1st Quarter Report (01/01/2018 - "
+         "03/31/2018). Choose another period under File \u203A Set current period."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.feeDate.toStdString());
+        options.batchDate = c.batchDate;
+        const ImportSummary s = Import(rows, false);
+        EXPECT_EQ(s.contributions, 2);
+        EXPECT_EQ(s.batchDate.toString("MM/dd/yyyy"), c.feeDate);
+        EXPECT_EQ(s.batch, c.batch);
+        EXPECT_EQ(s.feeProblem, c.problem);
+        EXPECT_TRUE(ContributionsImport::SummaryLines(s).contains("Fees dated: " + c.feeDate));
+    }
+    options.batchDate = QDate();
+    ASSERT_TRUE(Import(rows).written);
+    EXPECT_EQ(Rows().last().section('|', 3, 4), "03/05/2018|2.00");
+    // Nothing posted: no fees and the day of the import.
+    const ImportSummary again = Import(rows, false);
+    EXPECT_EQ(again.skipped, 2);
+    EXPECT_EQ(again.batchDate, QDate(2018, 3, 30));
 }
 
 TEST_F(ContributionsImportTest, RowsAreRefusedWithTheEntryWindowsMessagesInItsOrder) {
@@ -309,7 +347,7 @@ TEST_F(ContributionsImportTest, TheOnlinePlatformLayoutReadsAPlatformsFile) {
     EXPECT_EQ(q.value(3).toString(), "TEACHER");
     EXPECT_EQ(q.value(4).toString(), "DESERT \"SUN\" SCHOOL");
     EXPECT_EQ(Rows().last(),
-              "CARD PROCESSOR|1|100>700|03/30/2018|1.03||MAR-01|Processing fees MAR-01");
+              "CARD PROCESSOR|1|100>700|03/01/2018|1.03||MAR-01|Processing fees MAR-01");
 
     // A file the layout cannot cover says which field it lacks, and nothing is written.
     try {

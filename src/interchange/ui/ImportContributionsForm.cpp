@@ -3,6 +3,7 @@
 #include "datastore/Dm.h"
 #include "interchange/ui/FileDialogs.h"
 #include "shell/Errors.h"
+#include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
 
 #include <QApplication>
@@ -95,6 +96,9 @@ ImportContributionsForm::ImportContributionsForm(Dm& dm, QWidget* parent)
     m_batch = new QLineEdit(this);
     m_batch->setObjectName(QStringLiteral("BatchEdit"));
     m_batch->setMaxLength(ContributionsImport::kBatchWidth);
+    m_batchDate = new DateField("BatchDateEdit", this);
+    m_batchDate->setToolTip(QStringLiteral("The date of the fee row (mm/dd/yyyy). Left blank, "
+                                           "the latest date of the rows imported."));
     m_vendor = new QComboBox(this);
     m_vendor->setObjectName(QStringLiteral("VendorCombo"));
     m_cycle = new QCheckBox(QStringLiteral("Allow any date of the current c&ycle"), this);
@@ -127,7 +131,9 @@ ImportContributionsForm::ImportContributionsForm(Dm& dm, QWidget* parent)
     grid->addWidget(m_batch, 3, 1);
     grid->addWidget(Buddy(QStringLiteral("Fee &vendor"), m_vendor, this), 3, 2);
     grid->addWidget(m_vendor, 3, 3, 1, 2);
-    grid->addWidget(m_cycle, 4, 1, 1, 4);
+    grid->addWidget(Buddy(QStringLiteral("Batch &date"), m_batchDate, this), 4, 0);
+    grid->addWidget(m_batchDate, 4, 1, Qt::AlignLeft);
+    grid->addWidget(m_cycle, 4, 2, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -184,6 +190,10 @@ ImportContributionsForm::ImportContributionsForm(Dm& dm, QWidget* parent)
     connect(m_file, &QLineEdit::textChanged, this, changed);
     connect(m_batch, &QLineEdit::textChanged, this, changed);
     connect(m_cycle, &QCheckBox::toggled, this, changed);
+    connect(m_batchDate, &DateField::DateEdited, this, [this, changed] {
+        m_autoDate = false;
+        changed();
+    });
     for (QComboBox* box : {m_layout, m_kind, m_orgType, m_vendor})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     UpdateButtons();
@@ -242,6 +252,14 @@ void ImportContributionsForm::ReadChoices() {
     o.kind = o.orgKind = kind;
     o.orgNameType = m_orgType->currentData().toInt();
     o.batch = m_batch->text().trimmed();
+    if (m_autoDate || m_batchDate->IsBlank()) {
+        o.batchDate = QDate();
+    } else {
+        o.batchDate = m_batchDate->Date();
+        if (!o.batchDate.isValid())
+            throw CivError(QStringLiteral("Batch date must be a date (mm/dd/yyyy), or blank for "
+                                          "the latest date of the rows imported."));
+    }
     o.feeVendorId = m_vendor->currentData().toInt();
     o.dates = m_cycle->isChecked() ? ContributionsImportOptions::Dates::Cycle
                                    : ContributionsImportOptions::Dates::CurrentPeriod;
@@ -278,6 +296,14 @@ void ImportContributionsForm::PreviewClick() {
             m_session.Summary()->feeProblem.isEmpty()
                 ? QStringLiteral("Preview complete: nothing is written until you press Import.")
                 : m_session.Summary()->feeProblem);
+    // The date the preview gave the fee row, shown where the user can change it.
+    if (done && (m_autoDate || m_batchDate->IsBlank())) {
+        m_filling = true;
+        m_batchDate->SetDate(m_session.Summary()->batchDate);
+        m_filling = false;
+        m_autoDate = true;
+    }
+    m_batch->setPlaceholderText(m_session.SuggestedBatch());
     ShowSummary();
     UpdateButtons();
 }
@@ -338,9 +364,9 @@ void ImportContributionsForm::SetRunning(bool running) {
 }
 
 void ImportContributionsForm::UpdateButtons() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_file, m_browse, m_layout, m_map, m_kind, m_orgType,
-                                         m_batch, m_vendor, m_cycle, m_preview, m_close})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_file, m_browse, m_layout, m_map, m_kind,
+                                                      m_orgType, m_batch, m_batchDate, m_vendor,
+                                                      m_cycle, m_preview, m_close})
         w->setEnabled(!m_running);
     m_import->setEnabled(!m_running && m_session.CanImport());
     m_cancel->setEnabled(m_running);

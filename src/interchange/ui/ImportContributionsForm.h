@@ -7,6 +7,7 @@
 #include <optional>
 
 class Dm;
+class DateField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,9 +17,9 @@ class QPushButton;
 class QTableWidget;
 
 // The Import Contributions window: the file, the layout (or the columns mapped by hand), the
-// kind, the organisations' name type, the batch, the processor's vendor and how far dates may
-// reach; Preview fills the summary and the grid of refused rows, Import writes what the
-// preview showed. Both run on the window's thread and let it repaint between rows, so that
+// kind, the organisations' name type, the batch and its date, the processor's vendor and how
+// far dates may reach; Preview fills the summary and the grid of refused rows, Import writes
+// what the preview showed. Both run on the window's thread and let it repaint between rows, so that
 // Cancel can be pressed.
 class ImportContributionsForm : public QDialog {
     Q_OBJECT
@@ -65,6 +66,10 @@ private:
     QComboBox* m_kind = nullptr;
     QComboBox* m_orgType = nullptr;
     QLineEdit* m_batch = nullptr;
+    DateField* m_batchDate = nullptr;
+    // The date box shows the date the last preview chose by itself; the next preview chooses
+    // again (for another file, say) until the user types a date.
+    bool m_autoDate = false;
     QComboBox* m_vendor = nullptr;
     QCheckBox* m_cycle = nullptr;
     QPushButton* m_preview = nullptr;
