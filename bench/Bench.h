@@ -3,7 +3,10 @@
 // What the benchmark programs share: the generated database, the measure of cost on either
 // engine, and the summary table.
 
+#include "datastore/Periods.h"
+#include "ledger/LedgerContext.h"
 #include "reporting/ReportRun.h"
+#include "shell/Prompter.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -12,10 +15,69 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class Database;
 
 namespace bench {
+
+// The shared set-up: what every benchmark reads of the generated ledger, read once (the
+// busiest committees take a scan of the million rows), and the small steps they all take.
+struct PeriodDays {
+    int cycle = 0;
+    int period = 0;
+    QString name;
+    QDate begin, end;
+};
+struct LedgerFacts {
+    // Committees by their number of transactions, most first (ties by FILERID). The first is
+    // every ledger figure's worst case; the generator crowds the limit window of the second.
+    std::vector<std::pair<QString, qint64>> busiest;
+    std::vector<PeriodDays> periods; // every period, by cycle and id
+    const QString& Largest() const { return busiest.at(0).first; }
+    // The period's days; raises CivError when there is no such period.
+    const PeriodDays& Period(int cycle, int period) const;
+};
+// Read on first use; the benchmarks change no committee's transactions before they have all
+// been set up. Raises CivError for a database without transactions.
+const LedgerFacts& Ledger(Database& db);
+
+// The committee as a candidate's (of `office`, when given), so that every contribution runs
+// the limit check.
+void MakeCandidateCommittee(Database& db, const QString& filerId, int office = 0);
+// The committee's highest `column` of `table` (TRANSID of TRANSACT, NAMEID of NAMELIST); 0 for
+// none.
+int HighestId(Database& db, const QString& filerId, const char* column, const char* table);
+// The committee's latest transaction date (of one name, when given).
+QDate LatestDate(Database& db, const QString& filerId, int nameId = 0);
+
+// The ledger core's context on the benchmark's connection: one committee, its cycle and period,
+// the entry window's period check, no windows, sounds or log.
+class LedgerBenchContext : public LedgerContext {
+public:
+    explicit LedgerBenchContext(Database& db) : m_db(db) {}
+    Database& Db() override { return m_db; }
+    Prompter& prompter() override { return m_prompter; }
+    QString CurrentFilerId() override { return filerId; }
+    bool IsDateInCurrentPeriod(const QDate& date) override {
+        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, false, date);
+    }
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+    void SetRunStart(const QDateTime&) override {}
+    void RefreshViews() override {}
+    void ConfirmSound() override {}
+    void NoticeSound() override {}
+    void Log(const QString&) override {}
+
+    QString filerId;
+    int cycle = 0;
+    int period = 0;
+
+private:
+    Database& m_db;
+    SilentPrompter m_prompter;
+    CurrentPeriodCheck m_periodCheck;
+};
 
 // The generated database every benchmark runs on: a million transactions over a hundred
 // committees, one of which (also the one with the most transactions) holds 100,000 names.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace bench {
@@ -223,6 +224,65 @@ void WorkDatabase::Close() {
         OnServerAdmin(ConnectionParamsFromUrl(m_serverUrl),
                       QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     }
+}
+
+const PeriodDays& LedgerFacts::Period(int cycle, int period) const {
+    for (const PeriodDays& p : periods)
+        if (p.cycle == cycle && p.period == period)
+            return p;
+    throw CivError(
+        QStringLiteral("The benchmark database has no period %1/%2.").arg(cycle).arg(period));
+}
+
+const LedgerFacts& Ledger(Database& db) {
+    static std::optional<LedgerFacts> facts;
+    if (facts)
+        return *facts;
+    LedgerFacts f;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY FILERID "
+                                         "ORDER BY 2 DESC, 1"));
+    while (q.next())
+        f.busiest.emplace_back(q.value(0).toString(), q.value(1).toLongLong());
+    q.finish();
+    if (f.busiest.empty())
+        throw CivError(QStringLiteral("The benchmark database has no transactions."));
+    QSqlQuery periods = db.Exec(QStringLiteral("SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, "
+                                               "ENDDATE FROM PERIODS ORDER BY CYCLE, PERIODID"));
+    while (periods.next())
+        f.periods.push_back({periods.value(0).toInt(), periods.value(1).toInt(),
+                             periods.value(2).toString(), db.ReadDateTime(periods.value(3)).date(),
+                             db.ReadDateTime(periods.value(4)).date()});
+    facts = std::move(f);
+    return *facts;
+}
+
+void MakeCandidateCommittee(Database& db, const QString& filerId, int office) {
+    if (office > 0)
+        db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1, CANDOFFICEID = ? WHERE "
+                                  "FILERID = ?"),
+                   {office, filerId});
+    else
+        db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1 WHERE FILERID = ?"),
+                   {filerId});
+}
+
+int HighestId(Database& db, const QString& filerId, const char* column, const char* table) {
+    return db
+        .Scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE FILERID = ?")
+                    .arg(QLatin1String(column), QLatin1String(table)),
+                {filerId})
+        .toInt();
+}
+
+QDate LatestDate(Database& db, const QString& filerId, int nameId) {
+    const QVariant latest =
+        nameId > 0 ? db.Scalar(QStringLiteral("SELECT MAX(TRANSDATE) FROM TRANSACT WHERE FILERID "
+                                              "= ? AND NAMEID = ?"),
+                               {filerId, nameId})
+                   : db.Scalar(QStringLiteral("SELECT MAX(TRANSDATE) FROM TRANSACT WHERE FILERID "
+                                              "= ?"),
+                               {filerId});
+    return db.ReadDateTime(latest).date();
 }
 
 void ServerClock::Attach(Database& db) {

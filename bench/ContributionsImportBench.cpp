@@ -47,7 +47,7 @@ constexpr int kRows = 3000;
 constexpr int kContributors = 600;
 
 struct Contributor {
-    QString first, last, address, zip;
+    QString first, middle, last, address, zip;
     int nameId = 0; // the committee's name; 0 for a new one
 };
 
@@ -71,11 +71,7 @@ struct Env {
 std::unique_ptr<Env> env;
 
 int Max(const char* column, const char* table) {
-    return env->db
-        .Scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE FILERID = ?")
-                    .arg(QLatin1String(column), QLatin1String(table)),
-                {env->filerId})
-        .toInt();
+    return bench::HighestId(env->db, env->filerId, column, table);
 }
 
 // Back to the database every run starts from.
@@ -91,16 +87,16 @@ QString WriteFile(const QString& name, int rows) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CivError(QStringLiteral("Cannot write ") + path);
-    f.write("RECEIPTID,DATE,AMOUNT,FEE,FIRSTNAME,LASTNAME,ADDRESS1,CITY,STATE,ZIP\r\n");
+    f.write("RECEIPTID,DATE,AMOUNT,FEE,FIRSTNAME,MIDDLENAME,LASTNAME,ADDRESS1,CITY,STATE,ZIP\r\n");
     const int days = int(env->first.daysTo(env->last)) + 1;
     for (int i = 0; i < rows; ++i) {
         const Contributor& c = env->contributors[size_t(i % kContributors)];
         const QDate date = env->first.addDays(i % days);
-        f.write(QStringLiteral("B%1,%2,\"$%3.00\",1.50,%4,%5,%6,PHOENIX,AZ,%7\r\n")
+        f.write(QStringLiteral("B%1,%2,\"$%3.00\",1.50,%4,%5,%6,%7,PHOENIX,AZ,%8\r\n")
                     .arg(i)
                     .arg(date.toString(QStringLiteral("MM/dd/yyyy")))
                     .arg(10 + i % 90)
-                    .arg(c.first, c.last, c.address, c.zip)
+                    .arg(c.first, c.middle, c.last, c.address, c.zip)
                     .toUtf8());
     }
     return path;
@@ -244,27 +240,15 @@ void contributions_bench::Setup(Database& db) {
         throw CivError(QStringLiteral("No temporary folder for the import benchmark"));
     // The committee with the most transactions, a candidate committee so that every row runs
     // the limit check (the entry benchmark has raised the limits out of reach).
-    env->filerId = db.Scalar(QStringLiteral("SELECT FILERID FROM TRANSACT GROUP BY FILERID ORDER "
-                                            "BY COUNT(*) DESC, FILERID"))
-                       .toString();
-    db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1 WHERE FILERID = ?"),
-               {env->filerId});
-    const QDate latest =
-        db.ReadDateTime(db.Scalar(QStringLiteral("SELECT MAX(TRANSDATE) FROM TRANSACT WHERE "
-                                                 "FILERID = ?"),
-                                  {env->filerId}))
-            .date();
-    const CyclePeriod period = FindPeriodOfDate(db, latest);
+    const bench::LedgerFacts& ledger = bench::Ledger(db);
+    env->filerId = ledger.Largest();
+    bench::MakeCandidateCommittee(db, env->filerId);
+    const CyclePeriod period = FindPeriodOfDate(db, bench::LatestDate(db, env->filerId));
     env->cycle = period.cycle;
     env->period = period.period;
-    QSqlQuery days = db.Exec(QStringLiteral("SELECT STARTDATE, ENDDATE FROM PERIODS WHERE CYCLE = "
-                                            "? AND PERIODID = ?"),
-                             {period.cycle, period.period});
-    if (!days.next())
-        throw CivError(QStringLiteral("No period for the import benchmark"));
-    env->first = db.ReadDateTime(days.value(0)).date();
-    env->last = db.ReadDateTime(days.value(1)).date();
-    days.finish();
+    const bench::PeriodDays& days = ledger.Period(period.cycle, period.period);
+    env->first = days.begin;
+    env->last = days.end;
 
     // Half the contributors are names the committee has (found by name and ZIP), half new.
     QSqlQuery names = db.Exec(
@@ -279,11 +263,15 @@ void contributions_bench::Setup(Database& db) {
             continue;
         Contributor c;
         c.last = name.section(QStringLiteral(", "), 0, 0);
-        c.first = name.section(QStringLiteral(", "), 1);
+        // The generated names carry a middle initial: "ADAMS, AMANDA J".
+        const QString given = name.section(QStringLiteral(", "), 1);
+        c.first = given.section(QLatin1Char(' '), 0, 0);
+        c.middle = given.section(QLatin1Char(' '), 1);
         c.address = names.value(2).toString();
         c.zip = names.value(3).toString().left(5);
-        if (c.first.isEmpty() || c.first.contains(QLatin1Char(' ')) ||
-            c.address.contains(QLatin1Char(',')) || c.last.contains(QLatin1Char('"')))
+        if (c.first.isEmpty() || c.middle.contains(QLatin1Char(' ')) ||
+            c.address.contains(QLatin1Char(',')) || c.last.contains(QLatin1Char('"')) ||
+            c.address.contains(QLatin1Char('"')))
             continue;
         c.nameId = names.value(0).toInt();
         env->contributors.push_back(c);
@@ -291,8 +279,8 @@ void contributions_bench::Setup(Database& db) {
     names.finish();
     while (int(env->contributors.size()) < kContributors) {
         const int n = int(env->contributors.size());
-        env->contributors.push_back({QStringLiteral("NEW%1").arg(n), QStringLiteral("DONOR"),
-                                     QStringLiteral("%1 CACTUS RD").arg(n),
+        env->contributors.push_back({QStringLiteral("NEW%1").arg(n), QString(),
+                                     QStringLiteral("DONOR"), QStringLiteral("%1 CACTUS RD").arg(n),
                                      QStringLiteral("85%1").arg(n % 1000, 3, 10, QLatin1Char('0')),
                                      0});
         ++env->newContributors;

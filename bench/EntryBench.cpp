@@ -20,32 +20,6 @@ using bench::ServerCost;
 
 namespace {
 
-class EntryContext : public LedgerContext {
-public:
-    explicit EntryContext(Database& db) : m_db(db) {}
-    Database& Db() override { return m_db; }
-    Prompter& prompter() override { return m_prompter; }
-    QString CurrentFilerId() override { return filerId; }
-    bool IsDateInCurrentPeriod(const QDate& date) override {
-        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, false, date);
-    }
-    QDateTime Now() override { return QDateTime::currentDateTime(); }
-    void SetRunStart(const QDateTime&) override {}
-    void RefreshViews() override {}
-    void ConfirmSound() override {}
-    void NoticeSound() override {}
-    void Log(const QString&) override {}
-
-    QString filerId;
-    int cycle = 0;
-    int period = 0;
-
-private:
-    Database& m_db;
-    SilentPrompter m_prompter;
-    CurrentPeriodCheck m_periodCheck;
-};
-
 class NoNames : public NameDialogs {
 public:
     int ChooseNameType(const std::vector<int>&) override { return -1; }
@@ -55,7 +29,7 @@ public:
 struct Env {
     explicit Env(Database& d) : db(d), ctx(d) {}
     Database& db;
-    EntryContext ctx;
+    bench::LedgerBenchContext ctx;
     NoNames names;
     std::unique_ptr<Limits> limits;
     int nameId = 0;
@@ -66,10 +40,7 @@ struct Env {
 std::unique_ptr<Env> env;
 
 int MaxTransId() {
-    return env->db
-        .Scalar(QStringLiteral("SELECT MAX(TRANSID) FROM TRANSACT WHERE FILERID = ?"),
-                {env->ctx.filerId})
-        .toInt();
+    return bench::HighestId(env->db, env->ctx.filerId, "TRANSID", "TRANSACT");
 }
 
 void BM_EntrySave(benchmark::State& state) {
@@ -165,19 +136,14 @@ void entry_bench::Setup(Database& db) {
     const int contributions = q.value(2).toInt();
     q.finish();
     // The contributor's latest contribution decides the cycle and period the saves go into.
-    const QDate last =
-        db.ReadDateTime(db.Scalar(QStringLiteral("SELECT MAX(TRANSDATE) FROM TRANSACT WHERE "
-                                                 "FILERID = ? AND NAMEID = ?"),
-                                  {env->ctx.filerId, env->nameId}))
-            .date();
+    const QDate last = bench::LatestDate(db, env->ctx.filerId, env->nameId);
     const CyclePeriod period = FindPeriodOfDate(db, last);
     env->ctx.cycle = period.cycle;
     env->ctx.period = period.period;
     env->date = last;
     // A candidate committee, so that every save runs the check; with limits no save reaches,
     // so that every save is written.
-    db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1 WHERE FILERID = ?"),
-               {env->ctx.filerId});
+    bench::MakeCandidateCommittee(db, env->ctx.filerId);
     db.Execute(QStringLiteral("UPDATE LIMITS SET LOCALLIMIT = 1000000000, LEGLIMIT = 1000000000, "
                               "STATEWIDELIMIT = 1000000000, CCECLEGLIMIT = 1000000000, "
                               "CCECSTATEWIDELIMIT = 1000000000"));

@@ -17,31 +17,7 @@ using bench::ServerCost;
 
 namespace {
 
-class BenchContext : public LedgerContext {
-public:
-    explicit BenchContext(Database& db) : m_db(db) {}
-    Database& Db() override { return m_db; }
-    Prompter& prompter() override { return m_prompter; }
-    QString CurrentFilerId() override { return filerId; }
-    bool IsDateInCurrentPeriod(const QDate& date) override {
-        return m_periodCheck.IsDateInCurrentPeriod(m_db, cycle, period, false, date);
-    }
-    QDateTime Now() override { return QDateTime::currentDateTime(); }
-    void SetRunStart(const QDateTime&) override {}
-    void RefreshViews() override {}
-    void ConfirmSound() override {}
-    void NoticeSound() override {}
-    void Log(const QString&) override {}
-
-    QString filerId;
-    int cycle = 0;
-    int period = 0;
-
-private:
-    Database& m_db;
-    SilentPrompter m_prompter;
-    CurrentPeriodCheck m_periodCheck;
-};
+using BenchContext = bench::LedgerBenchContext;
 
 struct Env {
     explicit Env(Database& d) : db(d) {}
@@ -64,14 +40,10 @@ void ledger_bench::Setup(Database& database) {
     env = std::make_unique<Env>(database);
     Database& db = env->db;
     // The largest committee: every figure below is its worst case.
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
-                                             "FILERID ORDER BY 2 DESC, 1"));
-        q.next();
-        env->filerId = q.value(0).toString();
-        std::fprintf(stderr, "Committee %s with %lld transactions\n", qPrintable(env->filerId),
-                     q.value(1).toLongLong());
-    }
+    const bench::LedgerFacts& ledger = bench::Ledger(db);
+    env->filerId = ledger.Largest();
+    std::fprintf(stderr, "Committee %s with %lld transactions\n", qPrintable(env->filerId),
+                 ledger.busiest.front().second);
     // A bill that has payments, and the busiest quarterly period of the committee.
     env->billId = db.Scalar(QStringLiteral("SELECT MAX(MASTERTRANSID) FROM TRANSACT WHERE "
                                            "FILERID = ? AND DEBITACCOUNTID = 100 AND "
@@ -81,18 +53,7 @@ void ledger_bench::Setup(Database& database) {
     // "One period" is a quarter or shorter, the reports filed most; the long candidates'
     // reports (up to three years) are measured too, for information.
     int bestRows = -1, bestCycle = 0, bestPeriod = 0, longRows = -1;
-    QSqlQuery periods = db.Exec(QStringLiteral("SELECT CYCLE, PERIODID, BEGINDATE, ENDDATE FROM "
-                                               "PERIODS ORDER BY CYCLE, PERIODID"));
-    struct Period {
-        int cycle, id;
-        QDate begin, end;
-    };
-    std::vector<Period> list;
-    while (periods.next())
-        list.push_back({periods.value(0).toInt(), periods.value(1).toInt(),
-                        db.ReadDateTime(periods.value(2)).date(),
-                        db.ReadDateTime(periods.value(3)).date()});
-    for (const Period& p : list) {
+    for (const bench::PeriodDays& p : ledger.periods) {
         const QDate b = p.begin;
         const QDate e = p.end;
         const int rows =
@@ -108,7 +69,7 @@ void ledger_bench::Setup(Database& database) {
         if (b.daysTo(e) <= 92 && rows > bestRows) {
             bestRows = rows;
             bestCycle = p.cycle;
-            bestPeriod = p.id;
+            bestPeriod = p.period;
             env->periodBegin = b;
             env->periodEnd = e;
         }

@@ -98,19 +98,15 @@ void BM_LimitScan_Bare(benchmark::State& state) {
 
 void register_bench::Setup(Database& db) {
     env = std::make_unique<Env>(db);
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
-                                         "FILERID ORDER BY 2 DESC, 1"));
-    q.next();
-    env->filerId = q.value(0).toString();
+    const bench::LedgerFacts& ledger = bench::Ledger(db);
+    env->filerId = ledger.Largest();
     // The generator crowds the limit window of the second-largest committee.
-    q.next();
-    env->scanFilerId = q.value(0).toString();
-    q.finish();
+    if (ledger.busiest.size() < 2)
+        throw CivError(QStringLiteral("The benchmark database has only one committee."));
+    env->scanFilerId = ledger.busiest[1].first;
     // That committee stands for a legislative candidate in the cycle whose limit window holds
     // the most contributors: the scan's worst case.
-    db.Execute(QStringLiteral("UPDATE ORGS SET COMMITTEETYPEID = 1, CANDOFFICEID = 3005 WHERE "
-                              "FILERID = ?"),
-               {env->scanFilerId});
+    bench::MakeCandidateCommittee(db, env->scanFilerId, 3005);
     env->contributors = -1;
     QSqlQuery cycles = db.Exec(QStringLiteral("SELECT DISTINCT CYCLE FROM LIMITS ORDER BY CYCLE"));
     std::vector<int> list;

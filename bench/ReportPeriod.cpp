@@ -57,12 +57,8 @@ size_t PrintedRows(const std::vector<ScheduleData>& schedules) {
 
 ReportPeriodChoice LargestCommitteePeriod(Database& db, int rows) {
     ReportPeriodChoice c;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
-                                             "FILERID ORDER BY 2 DESC, 1"));
-        q.next();
-        c.FilerId = q.value(0).toString();
-    }
+    const LedgerFacts& ledger = Ledger(db);
+    c.FilerId = ledger.Largest();
     struct Listed {
         int cycle, period;
         QString name;
@@ -70,14 +66,8 @@ ReportPeriodChoice LargestCommitteePeriod(Database& db, int rows) {
         int transactions;
     };
     std::vector<Listed> periods;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT CYCLE, PERIODID, PERIODNAME, BEGINDATE, "
-                                             "ENDDATE FROM PERIODS ORDER BY CYCLE, PERIODID"));
-        while (q.next())
-            periods.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
-                               db.ReadDateTime(q.value(3)).date(),
-                               db.ReadDateTime(q.value(4)).date(), 0});
-    }
+    for (const PeriodDays& p : ledger.periods)
+        periods.push_back({p.cycle, p.period, p.name, p.begin, p.end, 0});
     for (Listed& p : periods)
         p.transactions = TransactionsIn(db, c.FilerId, p.begin, p.end);
     const auto listed = [&](const Listed& l) {

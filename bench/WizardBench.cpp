@@ -170,12 +170,7 @@ void Bare(benchmark::State& state, const ListCase& c) {
 
 void wizard_bench::Setup(Database& db) {
     env = std::make_unique<Env>(db);
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT FILERID, COUNT(*) FROM TRANSACT GROUP BY "
-                                             "FILERID ORDER BY 2 DESC, 1"));
-        q.next();
-        env->filerId = q.value(0).toString();
-    }
+    env->filerId = bench::Ledger(db).Largest();
     // The refund range of the cycle in which the committee has the most rows.
     SilentPrompter prompter;
     int best = -1;

@@ -162,14 +162,26 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     r.type = type;
     // One pass sums both, and finds no row at all when the name is not of the type (the
     // candidate's family, a super PAC under the PAC check).
+    // The window is tested in the sums, not in the join: given a date range there, SQLite
+    // walks the committee's whole window by date (tens of thousands of rows for a busy
+    // campaign) instead of the one contributor's rows by name.
     QVariantList params;
-    const QString sums = SumColumns(type, params);
-    params << m_db.DateValue(WindowBegin()) << m_db.DateValue(WindowEnd()) << m_filerId << nameId;
+    const QVariant begin = m_db.DateValue(WindowBegin());
+    const QVariant end = m_db.DateValue(WindowEnd());
+    const int from = ContributionAccount(type);
+    params << begin << end << Acct::Bank << from << Acct::InKindReceived << begin << end
+           << Acct::Bank << from << Acct::InKindReceived << m_filerId << nameId;
     const QString sql =
-        QStringLiteral("SELECT ") + sums +
+        QStringLiteral("SELECT ") +
+        MoneySum::Of(QStringLiteral("CASE WHEN T.TRANSDATE >= ? AND T.TRANSDATE < ? AND "
+                                    "T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN (?, ?) THEN "
+                                    "T.AMOUNT ELSE 0 END")) +
+        QStringLiteral(", ") +
+        MoneySum::Of(QStringLiteral("CASE WHEN T.TRANSDATE >= ? AND T.TRANSDATE < ? AND "
+                                    "T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN (?, ?) THEN "
+                                    "T.AMOUNT ELSE 0 END")) +
         QStringLiteral(" FROM NAMELIST N LEFT JOIN TRANSACT T ON T.FILERID = N.FILERID AND "
-                       "T.NAMEID = N.NAMEID AND T.TRANSDATE >= ? AND T.TRANSDATE < ? "
-                       "WHERE N.FILERID = ? AND N.NAMEID = ? AND ") +
+                       "T.NAMEID = N.NAMEID WHERE N.FILERID = ? AND N.NAMEID = ? AND ") +
         NameCondition(type, params) + QStringLiteral(" GROUP BY N.NAMEID");
     QSqlQuery q = m_db.Exec(sql, params);
     if (!q.next()) {
