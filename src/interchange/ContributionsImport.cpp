@@ -233,15 +233,26 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
     Transaction tx(db);
     db.dialect().LockCommittee(db, filerId);
 
+    // The committee's names of each type and name the file mentions, read on first mention
+    // (by the index on type and name) and kept with the names the file adds: a committee may
+    // hold a hundred thousand names, of which a payout file touches a few hundred.
     QHash<QString, std::vector<KnownName>> known;
-    {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT NAMEID, NAMETYPEID, NAME, ZIP, ADDRESS1 "
-                                             "FROM NAMELIST WHERE FILERID = ?"),
-                              {filerId});
+    auto namesOf = [&](int type, const QString& name) -> std::vector<KnownName>& {
+        const QString key = NameKey(type, name);
+        auto it = known.find(key);
+        if (it != known.end())
+            return it.value();
+        std::vector<KnownName> found;
+        QSqlQuery& q = db.ExecCached(QStringLiteral("SELECT NAMEID, ZIP, ADDRESS1 FROM NAMELIST "
+                                                    "WHERE FILERID = ? AND NAMETYPEID = ? AND "
+                                                    "NAME = ?"),
+                                     {filerId, type, name});
         while (q.next())
-            known[NameKey(q.value(1).toInt(), q.value(2).toString())].push_back(
-                {q.value(0).toInt(), Zip5(q.value(3).toString()), q.value(4).toString()});
-    }
+            found.push_back(
+                {q.value(0).toInt(), Zip5(q.value(1).toString()), q.value(2).toString()});
+        q.finish();
+        return known.insert(key, std::move(found)).value();
+    };
     QSet<QString> receipts;
     {
         QSqlQuery q = db.Exec(QStringLiteral("SELECT DISTINCT RECEIPTNO FROM TRANSACT WHERE "
@@ -364,7 +375,7 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             int nameId = 0;
             std::vector<KnownName>* same = nullptr;
             if (!nameValue.isEmpty()) {
-                same = &known[NameKey(type, nameValue)];
+                same = &namesOf(type, nameValue);
                 QList<int> ids;
                 for (const KnownName& k : *same)
                     if (SamePlace(k, zip5, address1) && !ids.contains(k.nameId))

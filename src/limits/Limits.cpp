@@ -115,13 +115,16 @@ std::optional<Currency> Limits::LimitFor(int cycle, ContributionType type, int l
             participating ? QStringLiteral("CCECSTATEWIDELIMIT") : QStringLiteral("STATEWIDELIMIT");
     else if (level == 2)
         column = participating ? QStringLiteral("CCECLEGLIMIT") : QStringLiteral("LEGLIMIT");
-    QSqlQuery q =
-        m_db.Exec(QStringLiteral("SELECT ") + column +
-                      QStringLiteral(" FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
-                  {cycle, int(type)});
-    if (!q.next())
+    QSqlQuery& q =
+        m_db.ExecCached(QStringLiteral("SELECT ") + column +
+                            QStringLiteral(" FROM LIMITS WHERE CYCLE = ? AND CONTRIBUTIONTYPE = ?"),
+                        {cycle, int(type)});
+    if (!q.next()) {
+        q.finish();
         return std::nullopt;
+    }
     const QVariant value = q.value(0);
+    q.finish();
     return value.isNull() ? Currency() : Currency::FromVariant(value);
 }
 
@@ -183,8 +186,10 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
         QStringLiteral(" FROM NAMELIST N LEFT JOIN TRANSACT T ON T.FILERID = N.FILERID AND "
                        "T.NAMEID = N.NAMEID WHERE N.FILERID = ? AND N.NAMEID = ? AND ") +
         NameCondition(type, params) + QStringLiteral(" GROUP BY N.NAMEID");
-    QSqlQuery q = m_db.Exec(sql, params);
+    // Kept prepared: an import checks every row of its file.
+    QSqlQuery& q = m_db.ExecCached(sql, params);
     if (!q.next()) {
+        q.finish();
         // Not a contributor of this type: the limit does not apply, whatever is entered.
         r.applies = false;
         return r;
