@@ -404,10 +404,12 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             if (const std::optional<EntryRefusal> r = EntryChecks::CheckRow(context, kind, row))
                 throw RowRefused(r->message);
 
-            // A new name goes in with its row or not at all.
-            Savepoint point(db);
+            // A new name goes in with its row or not at all; a known name's row is one
+            // statement, all or nothing by itself.
             const bool isNew = nameId == 0;
+            std::optional<Savepoint> point;
             if (isNew) {
+                point.emplace(db);
                 try {
                     nameId = names.Insert(person);
                 } catch (const DatabaseError&) {
@@ -432,7 +434,8 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             posted.amount = value;
             posted.transMemo = memo;
             PostRow(db, chart, filerId, posted, note.receiptId, s.batch, event, now);
-            point.Release();
+            if (point)
+                point->Release();
 
             if (isNew) {
                 same->push_back({nameId, zip5, address1});
