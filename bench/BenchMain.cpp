@@ -22,13 +22,15 @@ int main(int argc, char** argv) {
         work.Open(server);
         bench::ServerClock::Attach(db);
         ledger_bench::Setup(db);
+        // Before the names benchmark counts the names list: this adds the processor's vendor
+        // to the same committee.
+        contributions_bench::Setup(db);
         names_bench::Setup(db);
         wizard_bench::Setup(db);
         register_bench::Setup(db);
         report_bench::Setup(db);
         entry_bench::Setup(db);
         interchange_bench::Setup(db);
-        contributions_bench::Setup(db);
     } catch (const CivError& err) {
         std::fprintf(stderr, "%s\n", qPrintable(err.message()));
         return 1;

@@ -239,7 +239,8 @@ void contributions_bench::Setup(Database& db) {
     if (!env->folder.isValid())
         throw CivError(QStringLiteral("No temporary folder for the import benchmark"));
     // The committee with the most transactions, a candidate committee so that every row runs
-    // the limit check (the entry benchmark has raised the limits out of reach).
+    // the limit check (the entry benchmark raises the limits out of reach before any benchmark
+    // runs).
     const bench::LedgerFacts& ledger = bench::Ledger(db);
     env->filerId = ledger.Largest();
     bench::MakeCandidateCommittee(db, env->filerId);
