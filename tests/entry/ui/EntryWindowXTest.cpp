@@ -142,8 +142,9 @@ TEST_F(EntryWindowXTest, ANewContributorIsOfferedOnEveryWayOutOfTheNameBoxAndSav
         {"Next", [](MTypeTransactionForm& f) {
              QTest::mouseClick(Find<QPushButton>(f, "NextButton"), Qt::LeftButton);
          }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
+    // One way out at a time, each reported on its own: a failed check ends only its case.
+    const auto check = [this](const Case& c) {
+        db.Execute(QStringLiteral("DELETE FROM TRANSACT"));
         db.Execute(QStringLiteral("DELETE FROM NAMELIST WHERE NAME = 'ZED, AL'"));
         prompter.entries.clear();
         prompter.answers = {Prompter::Answer::Ok};
@@ -175,8 +176,10 @@ TEST_F(EntryWindowXTest, ANewContributorIsOfferedOnEveryWayOutOfTheNameBoxAndSav
             << prompter.Texts().join('|').toStdString();
         EXPECT_EQ(Column(form->Logic().SavedTransIds().front(), QStringLiteral("NAMEID")).toInt(),
                   added);
-        form.reset();
-        db.Execute(QStringLiteral("DELETE FROM TRANSACT"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        check(c);
     }
 }
 
