@@ -196,6 +196,24 @@ TEST_F(EntryWindowXTest, OkNeverClosesOverAnEntryThatWasNeitherSavedNorRefused) 
     EXPECT_EQ(RowCount(), 0);
 }
 
+// A typed name nobody added yet is a change, in the name box as in the candidate box: Escape
+// asks before it drops the entry.
+TEST_F(EntryWindowXTest, EscapeOverATypedNameAsksBeforeItDropsTheEntry) {
+    for (const char* box : {"NameCombo", "CandidateCombo"}) {
+        SCOPED_TRACE(box);
+        prompter.entries.clear();
+        auto form = Open(K::IndependentExpenditure);
+        QTest::mouseClick(Find<QComboBox>(*form, box), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(FieldOf(QApplication::focusWidget(), {box}), box);
+        Type(QStringLiteral("ZED, AL"));
+        Press(Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(prompter.Texts(), QStringList{TransactionEntry::ModifiedQuestion()});
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
 // Tab walks the window in reading order: along a row, then down; the buttons last.
 TEST_F(EntryWindowXTest, TabFollowsTheReadingOrder) {
     struct Case {
