@@ -214,6 +214,29 @@ TEST_F(EntryWindowXTest, EscapeOverATypedNameAsksBeforeItDropsTheEntry) {
     }
 }
 
+// Text in the amount box that is no amount is named as such, the focus back in the box, and
+// nothing is saved.
+TEST_F(EntryWindowXTest, TextThatIsNoAmountIsRefusedByName) {
+    auto form = Open(K::ReceiveIndividual);
+    Type(QStringLiteral("SMITH, ANN"));
+    QWidget* date = form->findChild<QWidget*>(QStringLiteral("DateEdit"));
+    ASSERT_NE(date, nullptr);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+    Settle();
+    Type(QStringLiteral("02152018"));
+    auto* amount = Find<QLineEdit>(*form, "AmountEdit");
+    QTest::mouseClick(amount, Qt::LeftButton);
+    Settle();
+    Type(QStringLiteral("refund excess"));
+    QTest::mouseClick(Find<QPushButton>(*form, "NextButton"), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("'refund excess' is not a valid amount")});
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(RowCount(), 0);
+}
+
 // Tab walks the window in reading order: along a row, then down; the buttons last.
 TEST_F(EntryWindowXTest, TabFollowsTheReadingOrder) {
     struct Case {
