@@ -87,8 +87,8 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     ASSERT_EQ(FindPeriodOfDate(db, QDate(2018, 2, 15)).cycle, 0);
     const int row = gapped.InitialRow(db, QDate(2018, 2, 15));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(gapped.Periods()[size_t(row)].Cycle, 2018);
-    EXPECT_EQ(gapped.Periods()[size_t(row)].EndDate, QDate(2017, 12, 31));
+    EXPECT_EQ(gapped.Periods()[size_t(row)].cycle, 2018);
+    EXPECT_EQ(gapped.Periods()[size_t(row)].end, QDate(2017, 12, 31));
 }
 
 // "Filing Through" is the stored day less one; the custom page takes the cycle's first day,
