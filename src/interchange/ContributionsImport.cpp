@@ -39,8 +39,9 @@ public:
         case ContributionsImportOptions::Dates::CurrentPeriod:
             return DmLedgerContext::IsDateInCurrentPeriod(date);
         case ContributionsImportOptions::Dates::Period:
-            return ::IsDateInCurrentPeriod(m_dm.Db(), m_options.cycle, m_options.period,
-                                           opt.DisablePeriodCheck(), date);
+            // The period's days read once, not once per row.
+            return m_periodCheck.IsDateInCurrentPeriod(m_dm.Db(), m_options.cycle, m_options.period,
+                                                       opt.DisablePeriodCheck(), date);
         case ContributionsImportOptions::Dates::Cycle:
             if (opt.DisablePeriodCheck())
                 return true;
@@ -78,6 +79,7 @@ private:
     Dm& m_dm;
     const ContributionsImportOptions& m_options;
     QString m_periodText;
+    CurrentPeriodCheck m_periodCheck;
     bool m_cycleRead = false;
     QDate m_begin, m_end;
 };
