@@ -2,6 +2,7 @@
 #include "support/Mnemonics.h"
 
 #include "app/MenuTable.h"
+#include "widgets/DBLedger.h"
 
 #include <QAction>
 #include <QDialog>
@@ -125,6 +126,17 @@ protected:
         seen << name;
         for (const QString& clash : MnemonicClashes(window, reserved))
             problems << command + QStringLiteral(" / ") + name + QStringLiteral(": ") + clash;
+        // A grid of coloured rows marks the chosen row so that it stands out from them: a white
+        // row among green ones reads as unmarked.
+        for (const DBLedger* grid : window->findChildren<DBLedger*>()) {
+            for (const DBLedgerRowDefItem& row : grid->RowDefs())
+                if (row.Color.isValid() && row.Color != QColor(Qt::white) &&
+                    (grid->IndicatorColor() == QColor(Qt::white) ||
+                     grid->IndicatorColor() == row.Color))
+                    problems << command + QStringLiteral(" / ") + name + QStringLiteral(": ") +
+                                    grid->objectName() +
+                                    QStringLiteral(" marks the chosen row white or in its colour");
+        }
     }
 
     void RunAndJudge(const QString& command) {
