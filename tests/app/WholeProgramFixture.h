@@ -103,7 +103,12 @@ protected:
     // Starts on an open committee.
     void StartWithCommittee(const QRect& area = QRect()) {
         Start(area);
-        AddCommittee();
+        if (form->Logic().CurrentFilerId() == kFiler)
+            return;
+        if (!dm->Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM ORGS WHERE FILERID = ?"),
+                                 {kFiler})
+                 .toInt())
+            AddCommittee();
         ASSERT_TRUE(form->OpenCommittee(kFiler));
     }
 
