@@ -81,9 +81,8 @@ TEST_F(ChildWindowPlacesXTest, WindowsReopenedAtStartKeepPlaceSizeStackAndMaximi
         QMdiSubWindow* names = Sub(NamesListForm::ClassName);
         ASSERT_NE(names, nullptr);
         names->setGeometry(40, 30, 520, 330);
-        QMdiSubWindow* top = c.top == QStringLiteral("TRegisterForm")
-                                 ? Sub(RegisterForm::ClassName, 100)
-                                 : names;
+        QMdiSubWindow* top =
+            c.top == QStringLiteral("TRegisterForm") ? Sub(RegisterForm::ClassName, 100) : names;
         ASSERT_NE(top, nullptr);
         form->MdiArea()->setActiveSubWindow(top);
         if (c.maximised)

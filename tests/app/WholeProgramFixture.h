@@ -105,8 +105,8 @@ protected:
         Start(area);
         if (form->Logic().CurrentFilerId() == kFiler)
             return;
-        if (!dm->Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM ORGS WHERE FILERID = ?"),
-                                 {kFiler})
+        if (!dm->Db()
+                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM ORGS WHERE FILERID = ?"), {kFiler})
                  .toInt())
             AddCommittee();
         ASSERT_TRUE(form->OpenCommittee(kFiler));
