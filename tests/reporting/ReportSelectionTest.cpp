@@ -78,6 +78,17 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     }
     ReportSelection empty;
     EXPECT_EQ(empty.InitialRow(db, QDate(2018, 2, 15)), -1);
+
+    // A day the table leaves to no period while the list runs on for years: the period that
+    // ended just before it (a 2017 4th quarter report), never the list's last row.
+    db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2018 AND PERIODID = 8"));
+    ReportSelection gapped;
+    gapped.Load(db);
+    ASSERT_EQ(FindPeriodOfDate(db, QDate(2018, 2, 15)).cycle, 0);
+    const int row = gapped.InitialRow(db, QDate(2018, 2, 15));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(gapped.Periods()[size_t(row)].Cycle, 2018);
+    EXPECT_EQ(gapped.Periods()[size_t(row)].EndDate, QDate(2017, 12, 31));
 }
 
 // "Filing Through" is the stored day less one; the custom page takes the cycle's first day,

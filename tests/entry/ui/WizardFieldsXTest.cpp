@@ -58,14 +58,25 @@ protected:
     QLineEdit* amount = nullptr;
 };
 
-// "500" typed after Tab is the amount, never part of the date.
+// "50" typed after Tab is the amount, never part of the date, whether the date was typed or
+// the one shown was kept.
 TEST_F(WizardFieldsXTest, OneTabLeavesTheDateAndTheAmountIsStoredAsTyped) {
-    for (const char* item : {"ReceiveLoanRepayment1", "IndividualRefund"}) {
-        SCOPED_TRACE(item);
-        Open(item);
+    struct Case {
+        const char* item;
+        const char* dateKeys;
+        QDate stored;
+    } cases[] = {
+        {"ReceiveLoanRepayment1", "02152018", QDate(2018, 2, 15)},
+        {"IndividualRefund", "02152018", QDate(2018, 2, 15)},
+        {"ReceiveLoanRepayment1", "", QDate(2018, 2, 10)},
+        {"IndividualRefund", "", QDate(2018, 2, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " \"" + c.dateKeys + "\"");
+        Open(c.item);
         const int rows = RowCount();
         TabIntoDate();
-        QTest::keyClicks(date, QStringLiteral("02152018"));
+        QTest::keyClicks(date, QString::fromLatin1(c.dateKeys));
         QTest::keyClick(date, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), amount);
         QTest::keyClicks(amount, QStringLiteral("50"));
@@ -73,7 +84,7 @@ TEST_F(WizardFieldsXTest, OneTabLeavesTheDateAndTheAmountIsStoredAsTyped) {
         EXPECT_EQ(prompter.Texts(), QStringList());
         ASSERT_EQ(RowCount(), rows + 1);
         const int id = logic->PostedTransId();
-        EXPECT_EQ(Column(id, QStringLiteral("TRANSDATE")).toDateTime().date(), QDate(2018, 2, 15));
+        EXPECT_EQ(Column(id, QStringLiteral("TRANSDATE")).toDateTime().date(), c.stored);
         EXPECT_EQ(Currency::FromVariant(Column(id, QStringLiteral("AMOUNT"))), Money(50));
         prompter.entries.clear();
     }
