@@ -27,19 +27,7 @@ protected:
 // behind it (the names list and a register both have an Edit menu with Ctrl+D and Alt+Enter).
 TEST_F(EditMenuKeysXTest, TheKeysRunTheEditMenuOfTheWindowInFront) {
     StartWithCommittee();
-    // One name and one gift to the bank account, so that every item has a row to work on.
-    Database& db = dm->Db();
-    const QVariant now = db.DateTimeValue(QDateTime(QDate(2026, 11, 2), QTime(0, 0)));
-    db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, "
-                              "ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, MODIFIED_USER) VALUES "
-                              "(?, 1, ?, 1, 'SMITH, JOHN', '2 ELM ST', 'TUCSON', 'AZ', '85701', "
-                              "?, 'USER')"),
-               {kFiler, now, now});
-    db.Execute(QStringLiteral("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, MASTERTRANSID, "
-                              "TRANSDATE, AMOUNT, NAMEID, CREDITACCOUNTID, DEBITACCOUNTID, REFNO, "
-                              "TRANSMEMO, MODIFIED_DATE, MODIFIED_USER, DELETED) VALUES (?, 1, ?, "
-                              "1, ?, 50, 1, 210, 100, '1001', '', ?, 'USER', 'F')"),
-               {kFiler, now, db.DateValue(QDate(2026, 11, 2)), now});
+    AddNameAndGift();
     form->RunCommand(QStringLiteral("Names1"));
     OpenRegister(*form, *dm, prompter, 100);
     Settle();

@@ -158,6 +158,8 @@ protected:
 // window's merged menu) has one item per letter in each menu.
 TEST_F(MnemonicsWalkXTest, EveryWindowTheMenuOpensHasOneControlPerLetter) {
     StartWithCommittee();
+    // Rows in the lists and the register, so their row buttons are enabled and judged.
+    AddNameAndGift();
     EXPECT_EQ(MenuBarClashes(form->menuBar()), QStringList());
 
     QStringList commands;

@@ -100,6 +100,24 @@ protected:
                    {kFiler, db.DateTimeValue(QDateTime::currentDateTime())});
     }
 
+    // One name and one gift of $50 to the bank account (100), so that the lists and the
+    // register have a row and their row commands are enabled.
+    void AddNameAndGift() {
+        Database& db = dm->Db();
+        const QVariant now = db.DateTimeValue(QDateTime(QDate(2026, 11, 2), QTime(0, 0)));
+        db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, "
+                                  "NAME, ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, "
+                                  "MODIFIED_USER) VALUES (?, 1, ?, 1, 'SMITH, JOHN', '2 ELM ST', "
+                                  "'TUCSON', 'AZ', '85701', ?, 'USER')"),
+                   {kFiler, now, now});
+        db.Execute(QStringLiteral("INSERT INTO TRANSACT (FILERID, TRANSID, TRANSTS, "
+                                  "MASTERTRANSID, TRANSDATE, AMOUNT, NAMEID, CREDITACCOUNTID, "
+                                  "DEBITACCOUNTID, REFNO, TRANSMEMO, MODIFIED_DATE, "
+                                  "MODIFIED_USER, DELETED) VALUES (?, 1, ?, 1, ?, 50, 1, 210, "
+                                  "100, '1001', '', ?, 'USER', 'F')"),
+                   {kFiler, now, db.DateValue(QDate(2026, 11, 2)), now});
+    }
+
     // Starts on an open committee.
     void StartWithCommittee(const QRect& area = QRect()) {
         Start(area);
