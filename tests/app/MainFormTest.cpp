@@ -8,6 +8,7 @@
 #include "app/ReadMeForm.h"
 #include "app/SplashForm.h"
 #include "datastore/Dm.h"
+#include "datastore/ui/PeriodWindows.h"
 #include "interchange/BackupWriter.h"
 #include "interchange/InteractiveRestore.h"
 #include "ledger/ui/AccountsListForm.h"
@@ -594,6 +595,7 @@ TEST_F(MainFormTest, SetCurrentPeriodTakesTheChoiceAndShowsIt) {
             dialog->findChild<QPushButton*>(button)->click();
         });
     };
+    InstallPeriodWindows(*form, *dm);
     press("CancelButton");
     form->Action("OpenClosedPeriod1")->trigger();
     EXPECT_EQ(opt.CurrentCycle(), 2018);
@@ -621,7 +623,7 @@ TEST_F(MainFormTest, CommandsPlugInByItemNameAndKind) {
     Start();
     std::vector<int> kinds;
     int refunds = 0;
-    form->SetEntryCommand([&](int kind) { kinds.push_back(kind); });
+    form->SetEntryWindow({[&](int kind) { kinds.push_back(kind); }, {}});
     form->SetCommand("IndividualRefund", [&] { ++refunds; });
     form->Action("IndividualReceive")->trigger();
     form->Action("ReceivePACContribution")->trigger();

@@ -1,8 +1,7 @@
-#include "entry/OutstandingItemWizard.h"
 #include "entry/ui/OutstandingItemWizardForm.h"
 #include "entry/ui/PreviousSurplusWizardForm.h"
+#include "entry/ui/WizardFixture.h"
 #include "ledger/Accounts.h"
-#include "ledger/LedgerFixture.h"
 #include "widgets/DateField.h"
 
 #include <QApplication>
@@ -14,16 +13,10 @@ namespace {
 
 // The wizards' date and amount boxes as a person meets them: real key presses on a real
 // X server, then what was stored.
-class WizardFieldsXTest : public LedgerTest {
+class WizardFieldsXTest : public WizardFixture {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
-        const QVariant stamp = db.DateTimeValue(QDateTime(QDate(2017, 1, 1), QTime(0, 0)));
-        db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, "
-                                  "NAME, ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, "
-                                  "MODIFIED_USER) VALUES (?, 7, ?, 1, 'ACME SUPPLY', '1 MAIN', "
-                                  "'TUCSON', 'AZ', '85701', ?, 'USER')"),
-                   {ctx.filerId, stamp, stamp});
+        WizardFixture::SetUp();
         Add(Acct::Bank, Acct::LoansMade, 1234.5); // a loan the committee made
         Add(Acct::Individual, Acct::Bank, 250);   // a contribution to refund
     }
@@ -31,9 +24,8 @@ protected:
     // Opens the wizard of `item` with the focus in its date box, as the window opens.
     void Open(const char* item) {
         form.reset(); // before the logic it works on
-        logic = std::make_unique<OutstandingItemWizard>(ctx, *FindWizardCommand(item), ctx.cycle);
-        ASSERT_TRUE(logic->Open());
-        logic->SetDate(QDate(2018, 2, 10));
+        logic = Logic(*FindWizardCommand(item));
+        ASSERT_FALSE(HasFailure());
         form = std::make_unique<OutstandingItemWizardForm>(*logic);
         form->show();
         form->activateWindow();
