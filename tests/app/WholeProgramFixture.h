@@ -4,6 +4,7 @@
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
+#include "app/FilingReportRun.h"
 #include "app/LedgerPrintouts.h"
 #include "app/MainForm.h"
 #include "app/UpdateCommands.h"
@@ -12,10 +13,12 @@
 #include "datastore/Database.h"
 #include "datastore/Dm.h"
 #include "datastore/ui/PeriodWindows.h"
+#include "entry/ui/EntryWindows.h"
 #include "entry/ui/OutstandingItemWizardCommands.h"
 #include "interchange/ui/InterchangeCommands.h"
 #include "ledger/ui/LedgerWindows.h"
 #include "limits/ui/LimitWindows.h"
+#include "reporting/ui/ReportWindows.h"
 #include "shell/IniFile.h"
 
 #include <QApplication>
@@ -59,6 +62,9 @@ protected:
         committees = std::make_unique<CommitteeMenuCommands>(*dm, prompter, *form);
         committees->Install();
         InstallNameWindows(*form, *dm, prompter);
+        names = std::make_unique<NameWindows>(*dm, prompter, form.get());
+        entries = std::make_unique<EntryWindows>(*dm, *names, form.get());
+        InstallEntryWindows(*form, *entries);
         InstallOutstandingItemWizards(*form, *dm);
         // Nothing of the update commands may reach the network or a browser here.
         UpdateCommands::Hooks hooks;
@@ -68,6 +74,8 @@ protected:
         InstallLedgerWindows(*form, *dm, prompter, LedgerPrintouts(*dm, prompter, form.get()));
         InstallLimitWindows(*form, *dm);
         InstallPeriodWindows(*form, *dm);
+        InstallReportWindows(*form, *dm, prompter);
+        InstallFilingReport(*form, *dm, prompter);
         interchange = std::make_unique<InterchangeCommands>(*dm, *form);
         interchange->Install();
         ASSERT_TRUE(form->Startup());
@@ -86,6 +94,8 @@ protected:
         interchange.reset();
         updates.reset();
         committees.reset();
+        entries.reset();
+        names.reset();
         form.reset();
         dm.reset();
     }
@@ -145,6 +155,8 @@ protected:
     std::unique_ptr<Dm> dm;
     std::unique_ptr<MainForm> form;
     std::unique_ptr<CommitteeMenuCommands> committees;
+    std::unique_ptr<NameWindows> names;
+    std::unique_ptr<EntryWindows> entries;
     std::unique_ptr<UpdateCommands> updates;
     std::unique_ptr<InterchangeCommands> interchange;
 };
