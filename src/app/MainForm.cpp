@@ -32,6 +32,7 @@
 namespace {
 const char* const kClassProperty = "civClassName";
 const char* const kValueProperty = "civValue";
+const char* const kOpeningSizeProperty = "civOpeningSize";
 } // namespace
 
 MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
@@ -51,7 +52,7 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
 
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
     m_commands.insert(QStringLiteral("Exit1"), [this] { close(); });
-    m_commands.insert(QStringLiteral("Cascade1"), [this] { m_mdi->cascadeSubWindows(); });
+    m_commands.insert(QStringLiteral("Cascade1"), [this] { CascadeChildWindows(); });
     m_commands.insert(QStringLiteral("Tile1"), [this] { m_mdi->tileSubWindows(); });
     m_commands.insert(QStringLiteral("ArrangeIcons1"), [this] { ArrangeIcons1Click(); });
     m_commands.insert(QStringLiteral("CloseAll"), [this] { CloseAllWindows(); });
@@ -194,18 +195,36 @@ void MainForm::ProcessEvents() {
 
 QList<OpenChildWindow> MainForm::ChildWindows() const {
     QList<OpenChildWindow> out;
-    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+    // Bottom of the stack first: reopened in this order, the one on top comes back on top.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
         QWidget* w = sub->widget();
         if (!w)
             continue;
-        out.push_back(
-            {w->property(kClassProperty).toString(), w->property(kValueProperty).toInt()});
+        out.push_back({w->property(kClassProperty).toString(), w->property(kValueProperty).toInt(),
+                       sub->geometry(), sub->isMaximized()});
     }
     return out;
 }
 
 void MainForm::CloseChildWindows() {
     m_mdi->closeAllSubWindows();
+}
+
+void MainForm::PlaceChildWindow(const QString& className, int value,
+                                const std::optional<QRect>& bounds, bool maximized) {
+    QWidget* window = FindChildWindow(className, value);
+    auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (!sub)
+        return;
+    if (bounds) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        sub->setGeometry(FitIntoArea(*bounds, QRect(QPoint(0, 0), m_mdi->viewport()->size())));
+    }
+    m_mdi->setActiveSubWindow(sub);
+    sub->raise();
+    if (maximized)
+        sub->showMaximized();
 }
 
 MainPlacement MainForm::Placement() const {
@@ -335,6 +354,7 @@ void MainForm::AddChildWindow(QWidget* window, const QString& className, int val
     window->show();
     if (sized && window->size() != wanted)
         sub->resize(sub->size() - window->size() + wanted);
+    sub->setProperty(kOpeningSizeProperty, sub->size());
     m_mdi->setActiveSubWindow(sub);
 }
 
@@ -471,6 +491,33 @@ void MainForm::HelpAboutItemClick() {
     SplashForm about(SplashForm::Mode::About, m_dm.SharedFilesFolder(), m_dm.Opt().UseProxy(),
                      this);
     about.exec();
+}
+
+void MainForm::CascadeChildWindows() {
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            subs << sub;
+    if (subs.isEmpty())
+        return;
+    const QSize room = m_mdi->viewport()->size();
+    // Each window down and right of the one below it by a title bar, so every title shows.
+    const int step =
+        subs.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs.first()) + 4;
+    QPoint at(0, 0);
+    for (QMdiSubWindow* sub : subs) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        const QSize opening = sub->property(kOpeningSizeProperty).toSize();
+        const QSize size = sub->size().expandedTo(opening).boundedTo(room);
+        // A window that would run out of the work area starts a new round at the top left.
+        if (at.x() + size.width() > room.width() || at.y() + size.height() > room.height())
+            at = QPoint(0, 0);
+        sub->setGeometry(QRect(at, size));
+        sub->raise();
+        at += QPoint(step, step);
+    }
+    m_mdi->setActiveSubWindow(subs.last());
 }
 
 void MainForm::ArrangeIcons1Click() {

@@ -66,6 +66,8 @@ public:
     void ProcessEvents() override;
     QList<OpenChildWindow> ChildWindows() const override;
     void CloseChildWindows() override;
+    void PlaceChildWindow(const QString& className, int value, const std::optional<QRect>& bounds,
+                          bool maximized) override;
     MainPlacement Placement() const override;
     void SetPlacement(const MainPlacement& placement) override;
     void PostDeferredStartup() override;
@@ -102,6 +104,9 @@ public:
     void Preferences1Click();
     void HelpAboutItemClick();
     void ArrangeIcons1Click();
+    // Window > Cascade: the child windows overlap from the top left, each at least at the size
+    // it opened with (as far as the work area allows), so no list is cut to a sliver.
+    void CascadeChildWindows();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "datastore/PeriodCalendar.h"
 #include "datastore/Periods.h"
 #include "shell/Errors.h"
+#include "shell/FormPlacement.h"
 #include "shell/IniFile.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
@@ -269,17 +270,25 @@ void MainFormLogic::SaveOpenWindows() {
     QHash<QString, int> running;
     for (const OpenChildWindow& child : m_view.ChildWindows()) {
         const Workspace::ChildWindowKind* kind = KindOf(child.className);
-        if (kind && kind->numbered) {
+        const bool numbered = kind && kind->numbered;
+        if (numbered) {
             const int n = running[child.className]++;
             ini.WriteInteger(RestoreSection, child.className + QString::number(n), child.value);
         } else {
             ini.WriteInteger(RestoreSection, child.className, 0);
         }
+        // Where it was and whether it filled the work area; a maximised window keeps the
+        // bounds it had before, to go back to when it is restored.
+        const int number = numbered ? child.value : 0;
+        if (!child.maximized && !child.bounds.isEmpty())
+            SaveFormPlacement(ini, child.className, number, child.bounds);
+        ini.WriteBool(FormPlacementSection(child.className, number), kMaximized, child.maximized);
     }
 }
 
 void MainFormLogic::RestoreOpenWindows() {
-    const QStringList lines = m_dm.Opt().Ini().ReadSectionValues(RestoreSection);
+    const IniFile& ini = m_dm.Opt().Ini();
+    const QStringList lines = ini.ReadSectionValues(RestoreSection);
     for (const QString& line : lines) {
         for (const auto& kind : m_kinds) {
             if (!line.contains(kind.className))
@@ -288,8 +297,20 @@ void MainFormLogic::RestoreOpenWindows() {
             int value = line.section(QLatin1Char('='), 1).trimmed().toInt(&ok);
             if (!ok)
                 value = kind.defaultValue;
-            if (kind.open)
-                kind.open(value);
+            if (!kind.open)
+                break;
+            kind.open(value);
+            // The list was saved bottom of the stack first: each window goes on top of the
+            // ones before it, at its saved place and state.
+            const int number = kind.numbered ? value : 0;
+            const QString section = FormPlacementSection(kind.className, number);
+            std::optional<QRect> bounds;
+            if (ini.SectionExists(section))
+                bounds = RestoreFormPlacement(ini, kind.className, number, QRect());
+            if (bounds && bounds->isEmpty())
+                bounds.reset();
+            m_view.PlaceChildWindow(kind.className, value, bounds,
+                                    ini.ReadBool(section, kMaximized, false));
             break;
         }
     }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Dm;
@@ -27,6 +28,8 @@ struct MainPlacement {
 struct OpenChildWindow {
     QString className;
     int value = 0;
+    QRect bounds; // in the work area
+    bool maximized = false;
 };
 
 // What the rules ask of the main window itself.
@@ -41,8 +44,12 @@ public:
     virtual bool DestroySplash() = 0; // false when there was none
     virtual void ShowNotice(const QString& fileName) = 0;
     virtual void ProcessEvents() = 0;
-    virtual QList<OpenChildWindow> ChildWindows() const = 0; // in the order they were opened
+    virtual QList<OpenChildWindow> ChildWindows() const = 0; // bottom of the stack first
     virtual void CloseChildWindows() = 0;
+    // Puts a reopened child window back where it was (fitted into the work area when given
+    // bounds), maximised when it was, and on top of those placed before it.
+    virtual void PlaceChildWindow(const QString& className, int value,
+                                  const std::optional<QRect>& bounds, bool maximized) = 0;
     virtual MainPlacement Placement() const = 0;
     virtual void SetPlacement(const MainPlacement& placement) = 0;
     virtual void PostDeferredStartup() = 0; // runs DeferredStartup once the event loop runs

@@ -45,7 +45,8 @@ const std::vector<CommitteeProperties::Page>& CommitteeProperties::AllPages() {
 QString CommitteeProperties::PageCaption(Page page) {
     switch (page) {
     case Page::Committee:
-        return QStringLiteral("&Committee");
+        // Every page has a "&City" field: the tab takes another letter.
+        return QStringLiteral("Co&mmittee");
     case Page::Continued:
         return QStringLiteral("Continued");
     case Page::Chairman:

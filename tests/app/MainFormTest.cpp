@@ -679,12 +679,17 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     form->SetCommand(QStringLiteral("Preferences1"), [&] { ++ran; });
     bool sentDuringRestore = false;
     bool stillOpen = false;
-    QWidget* modal = nullptr;
+    bool modal = false;
+    Qt::WindowModality modality = Qt::NonModal;
     // Fires inside the restore, at its first progress step.
     QTimer::singleShot(0, form.get(), [&] {
         sentDuringRestore = form->LongOperationRunning();
         // Its status window holds the whole program: only its own Cancel can be pressed.
-        modal = QApplication::activeModalWidget();
+        // Read now: the status window is gone once the restore returns.
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            modal = true;
+            modality = w->windowModality();
+        }
         form->Action(QStringLiteral("Preferences1"))->trigger();
         stillOpen = !form->close();
     });
@@ -693,8 +698,8 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     InteractiveRestore restore(*dm, *form, [&](const QString&) { return backup; });
     EXPECT_TRUE(restore.Run()) << prompter.Texts().join('|').toStdString();
     ASSERT_TRUE(sentDuringRestore);
-    ASSERT_NE(modal, nullptr);
-    EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_EQ(ran, 0);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(form->isVisible());

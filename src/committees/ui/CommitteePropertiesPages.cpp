@@ -190,12 +190,19 @@ QGroupBox* CommitteePropertiesForm::AddressGroup(const QString& title, const QSt
     auto* grid = new QGridLayout(group);
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(8);
-    AddRow(grid, 0, QStringLiteral("Address &1"), AddEdit(prefix + QStringLiteral("ADDRESS1")));
-    AddRow(grid, 1, QStringLiteral("Address &2"), AddEdit(prefix + QStringLiteral("ADDRESS2")));
-    AddRow(grid, 2, QStringLiteral("&City"), AddEdit(prefix + QStringLiteral("CITY")));
+    // The page shows two address blocks: the second takes letters of its own, so that each
+    // Alt+letter of the page reaches one field.
+    const bool second = !prefix.isEmpty();
+    AddRow(grid, 0, second ? QStringLiteral("Addr&ess 1") : QStringLiteral("Address &1"),
+           AddEdit(prefix + QStringLiteral("ADDRESS1")));
+    AddRow(grid, 1, second ? QStringLiteral("A&ddress 2") : QStringLiteral("Address &2"),
+           AddEdit(prefix + QStringLiteral("ADDRESS2")));
+    AddRow(grid, 2, second ? QStringLiteral("Cit&y") : QStringLiteral("&City"),
+           AddEdit(prefix + QStringLiteral("CITY")));
     QComboBox* state = AddStateList(prefix + QStringLiteral("STATE"));
     QLineEdit* zip = AddEdit(prefix + QStringLiteral("ZIP"));
-    AddLine(grid, 3, QStringLiteral("&St"), state, {{QStringLiteral("&Zip"), zip}}, false);
+    AddLine(grid, 3, second ? QStringLiteral("S&t") : QStringLiteral("&St"), state,
+            {{second ? QStringLiteral("Z&ip") : QStringLiteral("&Zip"), zip}}, false);
     return group;
 }
 
@@ -215,7 +222,8 @@ QWidget* CommitteePropertiesForm::BuildCommitteePage() {
     grid->addLayout(addresses, 2, 0, 1, 2);
     QLineEdit* phone = AddEdit(QStringLiteral("PHONE"));
     QLineEdit* fax = AddEdit(QStringLiteral("FAXPHONE"));
-    AddLine(grid, 3, QStringLiteral("&Phone"), phone, {{QStringLiteral("&Fax"), fax}}, false);
+    // "&Finish" is on every page: the fax number takes its second letter.
+    AddLine(grid, 3, QStringLiteral("&Phone"), phone, {{QStringLiteral("F&ax"), fax}}, false);
     AddRow(grid, 4, QStringLiteral("Email"), AddEdit(QStringLiteral("EMAIL")));
     EndPage(grid, 5);
     return page;

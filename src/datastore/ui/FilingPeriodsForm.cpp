@@ -59,6 +59,9 @@ FilingPeriodsForm::FilingPeriodsForm(Database& db, Prompter& prompter, int curre
     m_model->SetRows(m_logic.Rows());
 
     m_ledger = new DBLedger(this);
+    // Among coloured rows a white one reads as unmarked: the chosen row takes the desktop's
+    // highlight.
+    m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->setObjectName(QStringLiteral("FilingPeriodsLedger"));
     m_ledger->setToolTip(QStringLiteral("Click a period to change it below."));
     const QFontMetrics fm(m_ledger->CellFont());

@@ -159,7 +159,7 @@ void MTypeTransactionForm::BuildControls() {
     m_candidate = NameCombo("CandidateCombo", kNameStyle, m_ie);
     auto* ie = new QGridLayout(m_ie);
     ie->setColumnStretch(1, 1);
-    auto* ieAdvocacy = new QLabel(QStringLiteral("&Advocacy"), m_ie);
+    auto* ieAdvocacy = new QLabel(QStringLiteral("Ad&vocacy"), m_ie);
     ie->addWidget(ieAdvocacy, 0, 0);
     ie->addLayout(advocacyRow(m_ie, m_ieBenefitted, m_ieOpposed, "Ie"), 0, 1);
     ieAdvocacy->setBuddy(m_ieBenefitted);
@@ -170,7 +170,7 @@ void MTypeTransactionForm::BuildControls() {
     m_entityId = TextEdit("EntityIdEdit", TransactionEntry::EntityIdMaxLength, m_ballot);
     auto* ballot = new QGridLayout(m_ballot);
     ballot->setColumnStretch(1, 1);
-    auto* ballotAdvocacy = new QLabel(QStringLiteral("&Advocacy"), m_ballot);
+    auto* ballotAdvocacy = new QLabel(QStringLiteral("Ad&vocacy"), m_ballot);
     ballot->addWidget(ballotAdvocacy, 0, 0);
     ballot->addLayout(advocacyRow(m_ballot, m_ballotBenefitted, m_ballotOpposed, "Ballot"), 0, 1);
     ballotAdvocacy->setBuddy(m_ballotBenefitted);

@@ -173,7 +173,8 @@ void AccountsListForm::CloseButtonClick() {
 }
 
 void AccountsListForm::closeEvent(QCloseEvent* event) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    // A maximised window keeps the place it had before it filled the work area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
         SaveFormPlacement(m_dm.Opt().Ini(), ClassName, 0, sub->geometry());
     QWidget::closeEvent(event);
 }

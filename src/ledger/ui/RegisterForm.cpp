@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -163,6 +164,9 @@ RegisterForm::RegisterForm(Dm& dm, Prompter& prompter, Workspace& workspace, int
     editItem->setObjectName(QStringLiteral("EditTransaction1"));
     QAction* deleteItem = m_editMenu->addAction(QStringLiteral("&Delete Transaction"));
     deleteItem->setObjectName(QStringLiteral("DeleteTransaction1"));
+    // The keys of the names list's Edit menu, for the same commands on a transaction.
+    editItem->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    deleteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
     connect(editItem, &QAction::triggered, this, &RegisterForm::EditButtonClick);
     connect(deleteItem, &QAction::triggered, this, &RegisterForm::DeleteButtonClick);
@@ -330,7 +334,8 @@ void RegisterForm::PrintButtonClick() {
 }
 
 void RegisterForm::closeEvent(QCloseEvent* event) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    // A maximised window keeps the place it had before it filled the work area.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
         SaveFormPlacement(m_dm.Opt().Ini(), ClassName, AccountId(), sub->geometry());
     QWidget::closeEvent(event);
 }

@@ -53,6 +53,9 @@ CampaignLimitsForm::CampaignLimitsForm(Database& db, Prompter& prompter, const Q
     m_model->SetRows(m_logic.Rows());
 
     m_ledger = new DBLedger(this);
+    // Among coloured rows a white one reads as unmarked: the chosen row takes the desktop's
+    // highlight.
+    m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->setObjectName(QStringLiteral("LimitsLedger"));
     m_ledger->SetRowHeight(std::clamp(fontMetrics().height() + 2, 10, 30));
     const QFontMetrics cell(m_ledger->CellFont());

@@ -92,6 +92,9 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("Pages"));
     m_ledger = new DBLedger(m_pages);
+    // Among coloured rows a white one reads as unmarked: the chosen row takes the desktop's
+    // highlight.
+    m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->setObjectName(QStringLiteral("PeriodLedger"));
     m_ledger->setToolTip(QStringLiteral("Double click on period to select."));
     m_selection.Load(db);
