@@ -241,6 +241,10 @@ std::vector<IndexDef> Indexes() {
         // The duplicate check looks a name up within its type; with NAME in the index it is
         // one probe instead of a walk over every name of that type.
         ix("IX_NAMELIST_TYPE_NAME", "NAMELIST", {"FILERID", "NAMETYPEID", "NAME"}),
+        // It compares names without their surrounding blanks, so that a twin stored before
+        // names were trimmed is found; the index holds that form, or every save would walk
+        // all the committee's names.
+        ix("IX_NAMELIST_TYPE_TRIMMED", "NAMELIST", {"FILERID", "NAMETYPEID", "(TRIM(NAME))"}),
     };
 }
 
