@@ -12,6 +12,7 @@
 #include "interchange/InteractiveRestore.h"
 #include "ledger/ui/AccountsListForm.h"
 #include "ledger/ui/LedgerWindows.h"
+#include "reporting/ui/ReportPageStatus.h"
 #include "shell/AppLock.h"
 #include "shell/IniFile.h"
 #include "shell/LogFile.h"
@@ -20,16 +21,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -693,6 +698,59 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->LongOperationRunning());
     // Afterwards the same command runs.
+    form->Action(QStringLiteral("Preferences1"))->trigger();
+    EXPECT_EQ(ran, 1);
+}
+
+// The pages of a report being written hold the whole program as a restore does: a command and a
+// close request sent while they are made are refused. The file written is named in the status
+// bar.
+TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileAReportsPagesAreMadeAndThePdfIsNamed) {
+    Start();
+    AddCommittee(kFiler, kName);
+    ASSERT_TRUE(form->OpenCommittee(kFiler));
+    form->show();
+    const QString pdf = data.File("statement.pdf");
+    int ran = 0;
+    form->SetCommand(QStringLiteral("Preferences1"), [&] { ++ran; });
+    bool sentDuringPages = false;
+    bool modal = false;
+    bool stillOpen = false;
+    // Sent once the page window is up; the pages let it through.
+    int tries = 0;
+    std::function<void()> duringPages = [&] {
+        auto* status = form->findChild<ReportPageStatus*>();
+        if (!status || !status->isVisible()) {
+            if (++tries < 200)
+                QTimer::singleShot(1, form.get(), duringPages);
+            return;
+        }
+        modal = status->windowModality() == Qt::ApplicationModal;
+        sentDuringPages = form->LongOperationRunning();
+        form->Action(QStringLiteral("Preferences1"))->trigger();
+        stillOpen = !form->close();
+    };
+    // The setup window, answered as a person does: to a file, then OK.
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        ASSERT_EQ(setup->objectName(), "ReportSetupDialog");
+        setup->findChild<QRadioButton*>("FileRadio")->click();
+        setup->findChild<QLineEdit*>("FileNameEdit")->setText(pdf);
+        QTimer::singleShot(0, form.get(), duringPages);
+        setup->findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Ok)->click();
+    });
+    form->Action(QStringLiteral("StatementofOrganization1"))->trigger();
+    ASSERT_TRUE(sentDuringPages) << "the page window never came up";
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->LongOperationRunning());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    auto* panel = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), "Report written to " + QDir::toNativeSeparators(pdf));
     form->Action(QStringLiteral("Preferences1"))->trigger();
     EXPECT_EQ(ran, 1);
 }
