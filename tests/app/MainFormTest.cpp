@@ -702,6 +702,28 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     EXPECT_EQ(ran, 1);
 }
 
+// Calls `shown` when a report's page window comes up.
+class PageWindowWatch : public QObject {
+public:
+    explicit PageWindowWatch(std::function<void(ReportPageStatus*)> onShow)
+        : m_onShow(std::move(onShow)) {
+        qApp->installEventFilter(this);
+    }
+    ~PageWindowWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* status = qobject_cast<ReportPageStatus*>(watched)) {
+                ++shown;
+                m_onShow(status);
+            }
+        return false;
+    }
+    int shown = 0;
+
+private:
+    std::function<void(ReportPageStatus*)> m_onShow;
+};
+
 // The pages of a report being written hold the whole program as a restore does: a command and a
 // close request sent while they are made are refused. The file written is named in the status
 // bar.
@@ -714,22 +736,19 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileAReportsPagesAreMadeAndTheP
     int ran = 0;
     form->SetCommand(QStringLiteral("Preferences1"), [&] { ++ran; });
     bool sentDuringPages = false;
+    bool held = false;
     bool modal = false;
     bool stillOpen = false;
-    // Sent once the page window is up; the pages let it through.
-    int tries = 0;
-    std::function<void()> duringPages = [&] {
-        auto* status = form->findChild<ReportPageStatus*>();
-        if (!status || !status->isVisible()) {
-            if (++tries < 200)
-                QTimer::singleShot(1, form.get(), duringPages);
-            return;
-        }
-        modal = status->windowModality() == Qt::ApplicationModal;
-        sentDuringPages = form->LongOperationRunning();
-        form->Action(QStringLiteral("Preferences1"))->trigger();
-        stillOpen = !form->close();
-    };
+    // Sent once the page window is up: the next page lets it through.
+    PageWindowWatch watch([&](ReportPageStatus* status) {
+        QTimer::singleShot(0, status, [&, status] {
+            modal = status->windowModality() == Qt::ApplicationModal;
+            sentDuringPages = true;
+            held = form->LongOperationRunning();
+            form->Action(QStringLiteral("Preferences1"))->trigger();
+            stillOpen = !form->close();
+        });
+    });
     // The setup window, answered as a person does: to a file, then OK.
     QTimer::singleShot(0, form.get(), [&] {
         auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -737,11 +756,12 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileAReportsPagesAreMadeAndTheP
         ASSERT_EQ(setup->objectName(), "ReportSetupDialog");
         setup->findChild<QRadioButton*>("FileRadio")->click();
         setup->findChild<QLineEdit*>("FileNameEdit")->setText(pdf);
-        QTimer::singleShot(0, form.get(), duringPages);
         setup->findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Ok)->click();
     });
     form->Action(QStringLiteral("StatementofOrganization1"))->trigger();
-    ASSERT_TRUE(sentDuringPages) << "the page window never came up";
+    ASSERT_EQ(watch.shown, 1);
+    ASSERT_TRUE(sentDuringPages) << "nothing reached the main window while the pages were made";
+    EXPECT_TRUE(held);
     EXPECT_TRUE(modal);
     EXPECT_EQ(ran, 0);
     EXPECT_TRUE(stillOpen);
