@@ -137,6 +137,8 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
             dateCell("ENDDATE", "End Through"),
         })});
     m_ledger->SetDataSource(m_model);
+    // Enter runs the report of the marked row: it stands out from the green rows.
+    m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->SetCurrentRow(m_selection.InitialRow(db, today));
     connect(m_ledger, &DBLedger::OnDblClick, this, [this] {
         if (m_ledger->CurrentRow() >= 0)
