@@ -5,7 +5,9 @@
 #include "committees/CommitteeProperties.h"
 #include "committees/NameTypes.h"
 #include "committees/ui/CommitteePropertiesForm.h"
+#include "committees/ui/CommitteeSelectForm.h"
 #include "committees/ui/NameEntryForm.h"
+#include "committees/ui/NameTypeSelectForm.h"
 #include "committees/ui/NameWindowsFixture.h"
 #include "committees/ui/NamesListForm.h"
 #include "support/TabOrder.h"
@@ -27,6 +29,26 @@ TEST_F(NameWindowsTabOrderXTest, TheNamesListFollowsTheReadingOrder) {
     const TabWalk walk = ShowAndWalkTabOrder(&form, order);
     EXPECT_EQ(Chain(walk.forward), Chain(order));
     EXPECT_EQ(Chain(walk.backward), Chain(order));
+}
+
+// The small choosers: the list or box to choose from, then the buttons.
+TEST_F(NameWindowsTabOrderXTest, TheChoosersFollowTheReadingOrder) {
+    {
+        SCOPED_TRACE("Select Name Type");
+        NameTypeSelectForm form({});
+        const QStringList order{"NameTypeCombo", "OkButton", "CancelButton"};
+        const TabWalk walk = ShowAndWalkTabOrder(&form, order);
+        EXPECT_EQ(Chain(walk.forward), Chain(order));
+        EXPECT_EQ(Chain(walk.backward), Chain(order));
+    }
+    {
+        SCOPED_TRACE("Open Committee");
+        CommitteeSelectForm form(dm->Db(), kFiler);
+        const QStringList order{"OrgLedger", "OKButton", "CancelButton"};
+        const TabWalk walk = ShowAndWalkTabOrder(&form, order);
+        EXPECT_EQ(Chain(walk.forward), Chain(order));
+        EXPECT_EQ(Chain(walk.backward), Chain(order));
+    }
 }
 
 // Each type shows its own groups; the fields of a row are read before the row below. A name

@@ -4,6 +4,7 @@
 #include "interchange/FakeWorkspace.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerFixture.h"
+#include "ledger/ui/AccountsListForm.h"
 #include "ledger/ui/GeneralTransactionForm.h"
 #include "ledger/ui/RegisterForm.h"
 #include "support/TabOrder.h"
@@ -28,8 +29,9 @@ TEST_F(GeneralFormTabOrderXTest, TabFollowsTheReadingOrder) {
     EXPECT_EQ(Chain(walk.backward), Chain(order));
 }
 
-// The bank register with a row in it, so that Edit and Delete can be pressed.
-TEST(RegisterTabOrderXTest, TabFollowsTheReadingOrder) {
+// The bank register with a row in it, so that Edit and Delete can be pressed, and the accounts
+// list; both with the printout the report module hands down, so that Print can be pressed.
+TEST(RegisterTabOrderXTest, TheRegisterAndTheAccountsListFollowTheReadingOrder) {
     TempDataDir data;
     FakePrompter prompter;
     std::unique_ptr<Dm> dm = CreateTestDm(prompter, data);
@@ -54,13 +56,25 @@ TEST(RegisterTabOrderXTest, TabFollowsTheReadingOrder) {
     dm->Opt().SetCurrentFilerId(filer);
     dm->Opt().SetDisablePeriodCheck(true);
     FakeWorkspace workspace(*dm);
-    RegisterForm form(*dm, prompter, workspace, Acct::Bank);
-    // Print waits for the printout the report module hands down.
-    const QStringList order{"RegisterLedger", "EditButton", "DeleteButton", "FilterButton",
-                            "ClearFilterButton"};
-    const TabWalk walk = ShowAndWalkTabOrder(&form, order);
-    EXPECT_EQ(Chain(walk.forward), Chain(order));
-    EXPECT_EQ(Chain(walk.backward), Chain(order));
+    {
+        SCOPED_TRACE("the register");
+        RegisterForm form(*dm, prompter, workspace, Acct::Bank);
+        form.SetPrint([](const auto&...) {});
+        const QStringList order{"RegisterLedger", "EditButton",   "DeleteButton",
+                                "PrintButton",    "FilterButton", "ClearFilterButton"};
+        const TabWalk walk = ShowAndWalkTabOrder(&form, order);
+        EXPECT_EQ(Chain(walk.forward), Chain(order));
+        EXPECT_EQ(Chain(walk.backward), Chain(order));
+    }
+    {
+        SCOPED_TRACE("the accounts list");
+        AccountsListForm form(*dm, [](int) {});
+        form.SetPrint([](const auto&...) {});
+        const QStringList order{"AccountsLedger", "OpenButton", "PrintButton", "CloseButton"};
+        const TabWalk walk = ShowAndWalkTabOrder(&form, order);
+        EXPECT_EQ(Chain(walk.forward), Chain(order));
+        EXPECT_EQ(Chain(walk.backward), Chain(order));
+    }
 }
 
 } // namespace
