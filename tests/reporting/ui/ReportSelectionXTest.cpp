@@ -7,6 +7,7 @@
 #include "reporting/RunParameters.h"
 #include "reporting/ui/ReportSelectionForm.h"
 #include "reporting/ui/ReportSetupDialog.h"
+#include "reporting/ui/YearTermForm.h"
 #include "support/FakePrompter.h"
 #include "support/TabOrder.h"
 #include "support/TempDataDir.h"
@@ -91,6 +92,15 @@ TEST_F(ReportSelectionXTest, TheReportSetupWindowFollowsTheReadingOrder) {
         EXPECT_EQ(Chain(walk.forward), Chain(order));
         EXPECT_EQ(Chain(walk.backward), Chain(order));
     }
+}
+
+// Asked before a candidate's report: the year, then the term, then the buttons.
+TEST_F(ReportSelectionXTest, TheYearAndTermWindowFollowsTheReadingOrder) {
+    YearTermForm form(db, 2018);
+    const QStringList order{"YearSpin", "TermSpin", "OKButton", "CancelButton"};
+    const TabWalk walk = ShowAndWalkTabOrder(&form, order);
+    EXPECT_EQ(Chain(walk.forward), Chain(order));
+    EXPECT_EQ(Chain(walk.backward), Chain(order));
 }
 
 } // namespace
