@@ -27,7 +27,7 @@ CtlRange TakeRangeOptions(CtlContext& ctx, const FilingRun& run) {
             throw UsageError{QStringLiteral("--period needs CYCLE:PERIODID: ") + *period};
         const int cycle = ctx.ParseInt(parts[0], QStringLiteral("CYCLE"));
         const int id = ctx.ParseInt(parts[1], QStringLiteral("PERIODID"));
-        const std::optional<ReportPeriod> found = run.FindPeriod(cycle, id);
+        const std::optional<PeriodRecord> found = run.FindPeriod(cycle, id);
         if (!found)
             throw CivError(QStringLiteral("There is no period %1 in cycle %2.").arg(id).arg(cycle));
         range.choice = *found;

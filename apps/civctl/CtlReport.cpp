@@ -29,16 +29,16 @@ int PeriodsVerb(CtlContext& ctx) {
     const int initial = selection.InitialRow(db, QDate::currentDate());
     QList<QJsonObject> rows;
     int i = 0;
-    for (const ReportPeriod& p : selection.Periods()) {
+    for (const PeriodRecord& p : selection.Periods()) {
         QJsonObject o;
-        o[QStringLiteral("BEGINFILINGDATE")] = Date(p.BeginFilingDate);
+        o[QStringLiteral("BEGINFILINGDATE")] = Date(p.beginFiling);
         o[QStringLiteral("FILINGTHROUGH")] = Date(FilingThrough(p));
-        o[QStringLiteral("CYCLE")] = p.Cycle;
-        o[QStringLiteral("PERIODID")] = p.PeriodId;
-        o[QStringLiteral("PERIODNAME")] = p.PeriodName;
-        o[QStringLiteral("BEGINDATE")] = Date(p.BeginDate);
-        o[QStringLiteral("ENDDATE")] = Date(p.EndDate);
-        o[QStringLiteral("SPECIALREPORT")] = p.SpecialReport;
+        o[QStringLiteral("CYCLE")] = p.cycle;
+        o[QStringLiteral("PERIODID")] = p.periodId;
+        o[QStringLiteral("PERIODNAME")] = p.name;
+        o[QStringLiteral("BEGINDATE")] = Date(p.begin);
+        o[QStringLiteral("ENDDATE")] = Date(p.end);
+        o[QStringLiteral("SPECIALREPORT")] = p.special ? QStringLiteral("Y") : QStringLiteral("N");
         o[QStringLiteral("INITIAL")] =
             ctx.json ? QJsonValue(i == initial)
                      : QJsonValue(i == initial ? QStringLiteral("*") : QString());

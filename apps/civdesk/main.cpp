@@ -1,5 +1,6 @@
 #include "app/AppExceptionHandler.h"
 #include "app/CivApplication.h"
+#include "app/FilingReportRun.h"
 #include "app/GuiFeedback.h"
 #include "app/LedgerPrintouts.h"
 #include "app/MainForm.h"
@@ -8,10 +9,12 @@
 #include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
 #include "datastore/ui/PeriodWindows.h"
+#include "entry/ui/EntryWindows.h"
 #include "entry/ui/OutstandingItemWizardCommands.h"
 #include "interchange/ui/InterchangeCommands.h"
 #include "ledger/ui/LedgerWindows.h"
 #include "limits/ui/LimitWindows.h"
+#include "reporting/ui/ReportWindows.h"
 #include "widgets/GuiPrompter.h"
 
 #include <QPrinterInfo>
@@ -44,12 +47,18 @@ int main(int argc, char** argv) {
         CommitteeMenuCommands committees(dm, prompter, form);
         committees.Install();
         InstallNameWindows(form, dm, prompter);
+        // The entry windows add the names typed into them through the name windows.
+        NameWindows names(dm, prompter, &form);
+        EntryWindows entries(dm, names, &form);
+        InstallEntryWindows(form, entries);
         InstallOutstandingItemWizards(form, dm);
         UpdateCommands updates(dm, prompter, {});
         updates.Install(form);
         InstallLedgerWindows(form, dm, prompter, LedgerPrintouts(dm, prompter, &form));
         InstallLimitWindows(form, dm);
         InstallPeriodWindows(form, dm);
+        InstallReportWindows(form, dm, prompter);
+        InstallFilingReport(form, dm, prompter);
         InterchangeCommands interchange(dm, form);
         interchange.Install();
         if (form.Startup()) {

@@ -61,3 +61,11 @@ void RunFilingReport(Dm& dm, Prompter& prompter, Workspace& workspace, const QSt
                              return RenderPdf(run, path, prompter);
                          });
 }
+
+void InstallFilingReport(Workspace& workspace, Dm& dm, Prompter& prompter) {
+    Workspace* ws = &workspace;
+    Dm* d = &dm;
+    Prompter* p = &prompter;
+    workspace.SetCommand(QStringLiteral("ReviewPeriodReport"),
+                         [ws, d, p] { RunFilingReport(*d, *p, *ws, d->Opt().CurrentFilerId()); });
+}

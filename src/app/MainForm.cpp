@@ -1,19 +1,13 @@
 #include "app/MainForm.h"
 
 #include "app/DbErrorBrowserForm.h"
-#include "app/FilingReportRun.h"
 #include "app/HelpViewer.h"
 #include "app/MenuTable.h"
 #include "app/PreferencesForm.h"
 #include "app/ReadMeForm.h"
 #include "app/SplashForm.h"
-#include "app/StatusDialog.h"
 #include "app/StatusForm.h"
-#include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
-#include "datastore/ui/PeriodSelectionForm.h"
-#include "entry/ui/EntryWindows.h"
-#include "reporting/ui/ReportRunner.h"
 #include "shell/FormPlacement.h"
 #include "shell/OptData.h"
 #include "shell/Prompter.h"
@@ -41,7 +35,7 @@ const char* const kValueProperty = "civValue";
 } // namespace
 
 MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_prompter(prompter), m_logic(dm, prompter, *this) {
+    : QMainWindow(parent), m_dm(dm), m_logic(dm, prompter, *this) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(MainFormLogic::AppTitle);
 
@@ -55,13 +49,7 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     if (QAction* windows = Action(QStringLiteral("WindowsMenu")))
         connect(windows->menu(), &QMenu::aboutToShow, this, &MainForm::BuildWindowList);
 
-    m_commands.insert(QStringLiteral("OpenClosedPeriod1"), [this] { OpenClosedPeriod1Click(); });
     m_commands.insert(QStringLiteral("Preferences1"), [this] { Preferences1Click(); });
-    m_commands.insert(QStringLiteral("StatementofOrganization1"),
-                      [this] { StatementofOrganization1Click(); });
-    m_commands.insert(QStringLiteral("ReviewPeriodReport"), [this] {
-        RunFilingReport(m_dm, m_prompter, *this, m_logic.CurrentFilerId());
-    });
     m_commands.insert(QStringLiteral("Exit1"), [this] { close(); });
     m_commands.insert(QStringLiteral("Cascade1"), [this] { m_mdi->cascadeSubWindows(); });
     m_commands.insert(QStringLiteral("Tile1"), [this] { m_mdi->tileSubWindows(); });
@@ -71,11 +59,6 @@ MainForm::MainForm(Dm& dm, Prompter& prompter, QWidget* parent)
     m_commands.insert(QStringLiteral("HelpSearchItem"), [this] { ShowHelp(0); });
     m_commands.insert(QStringLiteral("HelpHowToUseItem"), [this] { ShowHelp(0); });
     m_commands.insert(QStringLiteral("HelpAboutItem"), [this] { HelpAboutItemClick(); });
-
-    // Table 3's commands open the entry window for a new row of their kind.
-    m_nameWindows = std::make_unique<NameWindows>(dm, prompter, this);
-    m_entryWindows = std::make_unique<EntryWindows>(dm, *m_nameWindows, this);
-    m_entryCommand = [this](int kind) { m_entryWindows->OpenNew(kind); };
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
@@ -156,8 +139,8 @@ void MainForm::RunCommand(const QString& itemName) {
     }
     QAction* action = Action(itemName);
     const int kind = action ? action->property("kind").toInt() : -1;
-    if (kind >= 0 && m_entryCommand)
-        m_entryCommand(kind);
+    if (kind >= 0 && m_entryWindow.openNew)
+        m_entryWindow.openNew(kind);
 }
 
 // ---- MainView
@@ -399,14 +382,14 @@ void MainForm::SetCommand(const QString& itemName, std::function<void()> handler
     m_commands.insert(itemName, std::move(handler));
 }
 
-void MainForm::SetEntryCommand(std::function<void(int kind)> handler) {
-    m_entryCommand = std::move(handler);
+void MainForm::SetEntryWindow(EntryWindow window) {
+    m_entryWindow = std::move(window);
 }
 
 bool MainForm::OpenTransactionEntry(int kind, int transId) {
-    // The entry window answers every row it is asked for, a row that is gone included (it
-    // says so), so the register never falls back to the general form once it is here.
-    m_entryWindows->Edit(kind, transId);
+    if (!m_entryWindow.edit)
+        return false;
+    m_entryWindow.edit(kind, transId);
     return true;
 }
 
@@ -469,16 +452,6 @@ std::unique_ptr<Progress> MainForm::OpenStatusWindow(const QString& caption) {
     return form;
 }
 
-std::unique_ptr<ReportStatus> MainForm::OpenReportStatus(const QString& caption) {
-    auto dialog = std::make_unique<StatusDialog>(this);
-    if (!caption.isEmpty())
-        dialog->SetCaption(caption);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    BeginLongOperation(dialog.get());
-    dialog->show();
-    return dialog;
-}
-
 void MainForm::ShowStatusMessage(const QString& text) {
     // The second panel: the first keeps the current period in view.
     m_statusMessage = text;
@@ -488,27 +461,10 @@ void MainForm::ShowStatusMessage(const QString& text) {
 
 // ---- Commands
 
-void MainForm::OpenClosedPeriod1Click() {
-    OptData& opt = m_dm.Opt();
-    PeriodSelectionForm form(m_dm.Db(), opt.CurrentCycle(), opt.CurrentPeriod(), this,
-                             m_dm.Now().date());
-    form.exec();
-    if (form.Confirmed()) {
-        opt.SetCurrentCycle(form.ChosenCycle());
-        opt.SetCurrentPeriod(form.ChosenPeriod());
-    }
-    m_logic.ShowCurrentPeriod();
-}
-
 void MainForm::Preferences1Click() {
     PreferencesForm form(m_dm.Opt(), this);
     form.SetHelpHandler([this](int context) { ShowHelp(context); });
     form.exec();
-}
-
-void MainForm::StatementofOrganization1Click() {
-    PrintStatementOfOrganization(m_dm.Db(), m_logic.CurrentFilerId(), m_dm.Opt().JurisdictionName(),
-                                 this, m_prompter);
 }
 
 void MainForm::HelpAboutItemClick() {

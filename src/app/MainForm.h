@@ -14,8 +14,6 @@
 #include <memory>
 
 class Dm;
-class EntryWindows;
-class NameWindows;
 class HelpViewer;
 class Prompter;
 class QLabel;
@@ -44,8 +42,6 @@ public:
     SplashForm* Splash() const { return m_splash; }
     QTimer& SplashTimer() { return m_splashTimer; }
     HelpViewer* Help() const { return m_help; }
-    // The entry windows the "&Transactions" commands and the registers open.
-    EntryWindows& Entries() { return *m_entryWindows; }
     QAction* Action(const QString& name) const;
     // The help context F1 shows for an item: its own or that of its nearest submenu.
     int HelpContextOf(const QAction* action) const;
@@ -93,20 +89,19 @@ public:
     void CloseAllWindows() override;
     void RefreshViews() override;
     void SetCommand(const QString& itemName, std::function<void()> handler) override;
-    void SetEntryCommand(std::function<void(int kind)> handler) override;
+    void SetEntryWindow(EntryWindow window) override;
     bool OpenTransactionEntry(int kind, int transId) override;
     Hooks& StartupHooks() override;
     QWidget* MainWindow() override { return this; }
-    void ShowHelp(int helpContext) override;
     void ShowDatabaseErrors(const DbEngineError& error) override;
     std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) override;
-    std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) override;
     void ShowStatusMessage(const QString& text) override;
 
+    // The help window on the topic of a context number (0: the contents).
+    void ShowHelp(int helpContext);
+
     // Built-in commands.
-    void OpenClosedPeriod1Click();
     void Preferences1Click();
-    void StatementofOrganization1Click();
     void HelpAboutItemClick();
     void ArrangeIcons1Click();
 
@@ -125,7 +120,6 @@ private:
     void BeginLongOperation(QObject* window);
 
     Dm& m_dm;
-    Prompter& m_prompter;
     MainFormLogic m_logic;
     QMdiArea* m_mdi = nullptr;
     QLabel* m_panel0 = nullptr;
@@ -137,11 +131,9 @@ private:
     QPointer<QMenu> m_mergedMenu;
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_commands;
-    std::function<void(int)> m_entryCommand;
+    EntryWindow m_entryWindow;
     std::function<QRect()> m_availableArea;
     QString m_statusMessage; // panel 1, shown cut to its width
-    std::unique_ptr<NameWindows> m_nameWindows;
-    std::unique_ptr<EntryWindows> m_entryWindows;
     // The help context of the menu command running now: the windows it opens take it, so F1
     // in them opens their topic.
     int m_commandHelpContext = 0;

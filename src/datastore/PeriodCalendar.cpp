@@ -278,9 +278,12 @@ std::vector<PeriodRecord> QuarterlyReports(int cycle) {
     return out;
 }
 
-std::vector<PeriodRecord> ReadAll(Database& db) {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT ") + kColumns +
-                          QStringLiteral(" FROM PERIODS ORDER BY CYCLE, PERIODID"));
+std::vector<PeriodRecord> ReadAll(Database& db, Order order) {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM PERIODS ") +
+                          (order == Order::ByNumber
+                               ? QStringLiteral("ORDER BY CYCLE, PERIODID")
+                               : QStringLiteral("ORDER BY BEGINFILINGDATE, BEGINDATE, CYCLE, "
+                                                "PERIODID")));
     std::vector<PeriodRecord> out;
     while (q.next())
         out.push_back(FromQuery(db, q));

@@ -38,7 +38,10 @@ QString Problem(const PeriodRecord& period);
 // the quarter ends to fifteen days after that.
 std::vector<PeriodRecord> QuarterlyReports(int cycle);
 
-std::vector<PeriodRecord> ReadAll(Database& db);
+// The periods by cycle and number, or as the report selection lists them: by first filing
+// day, then first day.
+enum class Order { ByNumber, ByFilingDate };
+std::vector<PeriodRecord> ReadAll(Database& db, Order order = Order::ByNumber);
 std::optional<PeriodRecord> Read(Database& db, int cycle, int periodId);
 
 void Add(Database& db, const PeriodRecord& period);

@@ -15,11 +15,11 @@ bool FilingRun::ChoosesPeriod() const {
     return m_request.Committee.CommitteeTypeId != kIndependentExpenditureCommittee;
 }
 
-std::optional<ReportPeriod> FilingRun::FindPeriod(int cycle, int periodId) const {
+std::optional<PeriodRecord> FilingRun::FindPeriod(int cycle, int periodId) const {
     ReportSelection selection;
     selection.Load(m_db);
-    for (const ReportPeriod& p : selection.Periods())
-        if (p.Cycle == cycle && p.PeriodId == periodId)
+    for (const PeriodRecord& p : selection.Periods())
+        if (p.cycle == cycle && p.periodId == periodId)
             return p;
     return std::nullopt;
 }
@@ -35,8 +35,8 @@ std::optional<ReportSelection::Problem> FilingRun::Check(const ReportChoice& cho
 bool FilingRun::ScansBeforeFiling(const ReportChoice& choice) const {
     if (!ChoosesPeriod())
         return true;
-    const auto* period = std::get_if<ReportPeriod>(&choice);
-    return period && period->SpecialReport != QLatin1String("Y");
+    const auto* period = std::get_if<PeriodRecord>(&choice);
+    return period && !period->special;
 }
 
 std::optional<RunParameters> FilingRun::Parameters(Prompter& prompter, const AskYearTerm& ask,
@@ -49,8 +49,8 @@ std::optional<RunParameters> FilingRun::Parameters(Prompter& prompter, const Ask
 }
 
 int FilingRun::InitialElectionYear(const ReportChoice& choice) const {
-    const auto* period = std::get_if<ReportPeriod>(&choice);
-    return period && period->Cycle > 0 ? period->Cycle : m_request.CurrentCycle;
+    const auto* period = std::get_if<PeriodRecord>(&choice);
+    return period && period->cycle > 0 ? period->cycle : m_request.CurrentCycle;
 }
 
 ReportRun FilingRun::Data(const RunParameters& params, const QString& jurisdictionName) const {

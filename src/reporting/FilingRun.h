@@ -25,7 +25,7 @@ public:
     bool ChoosesPeriod() const;
 
     // The listed period CYCLE:PERIODID; nullopt when there is none.
-    std::optional<ReportPeriod> FindPeriod(int cycle, int periodId) const;
+    std::optional<PeriodRecord> FindPeriod(int cycle, int periodId) const;
     // The first problem of the choice, as the Report Selection window finds it (a custom range
     // must have a filing period description and run forward from the cycle's start); nullopt
     // when the run may go on. Every choice is checked before parameters are derived from it.

@@ -15,7 +15,7 @@ class ReportSelection {
 public:
     // Every period of every cycle, by first filing day, then first day.
     void Load(Database& db);
-    const std::vector<ReportPeriod>& Periods() const { return m_periods; }
+    const std::vector<PeriodRecord>& Periods() const { return m_periods; }
 
     // The most recent completed period: the row before the one holding `today`; the last row
     // when no listed period holds it; -1 when the list is empty.
@@ -23,7 +23,7 @@ public:
 
     // The custom page filled from a period: its cycle's first day, its first day and the day
     // before its last.
-    static CustomReportRange CustomFromPeriod(Database& db, const ReportPeriod& period);
+    static CustomReportRange CustomFromPeriod(Database& db, const PeriodRecord& period);
 
     // The first problem of a custom range, in the window's order; nullopt when it may run.
     enum class Field { FilingPeriodDescription, FromDate, CycleStart, ToDate };
@@ -34,12 +34,12 @@ public:
     static std::optional<Problem> Validate(const CustomReportRange& range);
 
 private:
-    std::vector<ReportPeriod> m_periods;
+    std::vector<PeriodRecord> m_periods;
 };
 
 // "Filing Through": the stored ENDFILINGDATE is the day after the filing window closes.
-inline QDate FilingThrough(const ReportPeriod& period) {
-    return period.EndFilingDate.addDays(-1);
+inline QDate FilingThrough(const PeriodRecord& period) {
+    return period.endFiling.addDays(-1);
 }
 
 // What the window shows instead of the list to an independent-expenditure committee.

@@ -106,11 +106,11 @@ std::optional<RunParameters> DeriveRunParameters(Database& db, Prompter& prompte
     if (const auto* range = std::get_if<CustomReportRange>(&request.Choice))
         return Custom(*range);
 
-    const ReportPeriod& period = std::get<ReportPeriod>(request.Choice);
-    int startCycle = period.Cycle;
+    const PeriodRecord& period = std::get<PeriodRecord>(request.Choice);
+    int startCycle = period.cycle;
     if (HasCampaignSpan(request.Committee.CommitteeTypeId)) {
         const std::optional<int> start =
-            CandidateStartCycle(db, prompter, ask, request.Committee, period.Cycle);
+            CandidateStartCycle(db, prompter, ask, request.Committee, period.cycle);
         if (!start)
             return std::nullopt;
         startCycle = *start;
@@ -121,14 +121,14 @@ std::optional<RunParameters> DeriveRunParameters(Database& db, Prompter& prompte
         return std::nullopt;
     RunParameters p;
     p.CycleStart = *cycleStart;
-    p.ReportName = period.PeriodName;
-    p.BeginDate = period.BeginDate;
-    p.EndDate = period.EndDate;
-    p.Cycle = period.Cycle;
-    p.Period = period.PeriodId;
-    p.FilingPeriod = ReportDateText(period.BeginFilingDate) + QStringLiteral(" through ") +
-                     ReportDateText(period.EndFilingDate.addDays(-1));
-    p.ReportingPeriod = ReportDateText(period.BeginDate) + QStringLiteral(" through ") +
-                        ReportDateText(period.EndDate);
+    p.ReportName = period.name;
+    p.BeginDate = period.begin;
+    p.EndDate = period.end;
+    p.Cycle = period.cycle;
+    p.Period = period.periodId;
+    p.FilingPeriod = ReportDateText(period.beginFiling) + QStringLiteral(" through ") +
+                     ReportDateText(period.endFiling.addDays(-1));
+    p.ReportingPeriod =
+        ReportDateText(period.begin) + QStringLiteral(" through ") + ReportDateText(period.end);
     return p;
 }

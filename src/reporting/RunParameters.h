@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/PeriodCalendar.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -23,19 +25,6 @@ struct RunParameters {
     bool Custom = false; // the custom page was chosen
 };
 
-// A PERIODS row as the selection lists it. ENDFILINGDATE is stored as the day after the
-// filing window closes; lists and cover texts show the day before it.
-struct ReportPeriod {
-    int Cycle = 0;
-    int PeriodId = 0;
-    QString PeriodName;
-    QDate BeginDate;
-    QDate EndDate;
-    QDate BeginFilingDate;
-    QDate EndFilingDate;
-    QString SpecialReport;
-};
-
 // The five fields of the custom page.
 struct CustomReportRange {
     QDate CycleStart;
@@ -46,7 +35,7 @@ struct CustomReportRange {
 };
 
 // What the selection window returned: a listed period or a custom range.
-using ReportChoice = std::variant<ReportPeriod, CustomReportRange>;
+using ReportChoice = std::variant<PeriodRecord, CustomReportRange>;
 
 // The committee facts the run parameters depend on. An office or year stored as 0 counts as
 // not set, like a missing one: neither names a real office or election.

@@ -10,21 +10,6 @@ class QMenu;
 class QWidget;
 struct DbEngineError;
 
-// The report engine's status dialog as the engine drives it.
-class ReportStatus {
-public:
-    virtual ~ReportStatus() = default;
-    virtual void SetCaption(const QString& caption) = 0;
-    virtual void SetStatusText(const QString& text) = 0;
-    // Runs when the user presses Cancel while the run is going on.
-    virtual void SetCancelAction(std::function<void()> action) = 0;
-    // At the end of a run: the button now acknowledges instead of cancelling.
-    virtual void SetAcknowledgeState(const QString& buttonCaption) = 0;
-    virtual bool Acknowledged() const = 0;
-    // Lets the window run until the user has acknowledged.
-    virtual void WaitForAcknowledge() = 0;
-};
-
 // What the main window offers the windows and commands of the other subsystems: the
 // current committee, the child windows, the menu commands and the start-up and close-time
 // steps they supply. MainForm implements it; nothing else depends on the main window.
@@ -78,28 +63,29 @@ public:
     virtual void CloseAllWindows() = 0;
     virtual void RefreshViews() = 0;
 
-    // Menu commands: a handler for an item, by the item's name, and the one handler that
-    // opens the entry window for the items that stand for a transaction kind.
+    // The entry window, which the entry subsystem supplies: `openNew` for the menu items that
+    // stand for a transaction kind, `edit` for a stored row of the committee (the register's
+    // Edit). Each shows the window modally and returns once it has closed.
+    struct EntryWindow {
+        std::function<void(int kind)> openNew;
+        std::function<void(int kind, int transId)> edit;
+    };
+
+    // Menu commands: a handler for an item, by the item's name, and the entry window for the
+    // items that stand for a transaction kind.
     virtual void SetCommand(const QString& itemName, std::function<void()> handler) = 0;
-    virtual void SetEntryCommand(std::function<void(int kind)> handler) = 0;
-    // The entry window in Edit mode for the committee's row `transId` as entry kind `kind`
-    // (the register's Edit), shown modally; returns once it has closed. False when the
-    // program has no entry window to offer (a workspace of tests, say): the caller then edits
-    // the row in the general transaction form.
-    virtual bool OpenTransactionEntry(int kind, int transId) {
-        Q_UNUSED(kind);
-        Q_UNUSED(transId);
-        return false;
-    }
+    virtual void SetEntryWindow(EntryWindow window) = 0;
+    // The entry window in Edit mode for the committee's row `transId` as entry kind `kind`.
+    // False when the program has no entry window to offer: the caller then edits the row in
+    // the general transaction form.
+    virtual bool OpenTransactionEntry(int kind, int transId) = 0;
     virtual Hooks& StartupHooks() = 0;
 
     // Shared windows.
     virtual QWidget* MainWindow() = 0;
-    virtual void ShowHelp(int helpContext) = 0;
     virtual void ShowDatabaseErrors(const DbEngineError& error) = 0;
     // The progress window of a long operation; it closes when the object is destroyed.
     virtual std::unique_ptr<Progress> OpenStatusWindow(const QString& caption) = 0;
-    virtual std::unique_ptr<ReportStatus> OpenReportStatus(const QString& caption) = 0;
     // A line in the status bar that needs no answer (a file written, a check that failed).
     virtual void ShowStatusMessage(const QString& text) { Q_UNUSED(text); }
 };

@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "app/MenuTable.h"
+#include "committees/ui/NameWindows.h"
 #include "datastore/Dm.h"
 #include "entry/TransactionKinds.h"
 #include "entry/ui/EntryWindows.h"
@@ -34,6 +35,10 @@ protected:
         o.startLogPurge = false;
         dm = std::make_unique<Dm>(prompter, o);
         form = std::make_unique<MainForm>(*dm, prompter);
+        // As the program installs them.
+        names = std::make_unique<NameWindows>(*dm, prompter, form.get());
+        entries = std::make_unique<EntryWindows>(*dm, *names, form.get());
+        InstallEntryWindows(*form, *entries);
         ASSERT_TRUE(form->Startup());
         Database& db = dm->Db();
         db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, "
@@ -46,6 +51,8 @@ protected:
     }
     void TearDown() override {
         form->close();
+        entries.reset();
+        names.reset();
         form.reset();
         dm.reset();
     }
@@ -55,6 +62,8 @@ protected:
     FakePrompter prompter;
     std::unique_ptr<Dm> dm;
     std::unique_ptr<MainForm> form;
+    std::unique_ptr<NameWindows> names;
+    std::unique_ptr<EntryWindows> entries;
 };
 } // namespace
 
@@ -65,11 +74,11 @@ TEST_F(EntryCommandsTest, EveryTransactionsCommandOfAKindOpensItsEntryWindow) {
         bool nextShown;
     };
     std::vector<Opened> opened;
-    form->Entries().SetDialogRunner([&](MTypeTransactionForm& window) {
+    entries->SetDialogRunner([&](MTypeTransactionForm& window) {
         opened.push_back({window.windowTitle(), window.Logic().IsNew(),
                           !window.findChild<QWidget*>(QStringLiteral("NextButton"))->isHidden()});
         // The window of that kind is the one open while it runs.
-        EXPECT_EQ(form->Entries().OpenWindow(window.Logic().Kind().Code()), &window);
+        EXPECT_EQ(entries->OpenWindow(window.Logic().Kind().Code()), &window);
         return 0;
     });
     int commands = 0;
@@ -90,7 +99,7 @@ TEST_F(EntryCommandsTest, EveryTransactionsCommandOfAKindOpensItsEntryWindow) {
         EXPECT_EQ(opened.front().caption, k.caption);
         EXPECT_TRUE(opened.front().isNew);
         EXPECT_TRUE(opened.front().nextShown);
-        EXPECT_EQ(form->Entries().OpenWindow(k.Code()), nullptr);
+        EXPECT_EQ(entries->OpenWindow(k.Code()), nullptr);
     }
     EXPECT_EQ(commands, 29);
     EXPECT_TRUE(prompter.entries.empty());
@@ -105,7 +114,7 @@ TEST_F(EntryCommandsTest, TheRegistersEditOpensTheStoredRow) {
                {kFiler, db.DateTimeValue(QDateTime::currentDateTime()),
                 db.DateValue(QDate(2018, 2, 1)), db.DateTimeValue(QDateTime::currentDateTime())});
     QString caption;
-    form->Entries().SetDialogRunner([&](MTypeTransactionForm& window) {
+    entries->SetDialogRunner([&](MTypeTransactionForm& window) {
         caption = window.windowTitle();
         EXPECT_FALSE(window.Logic().IsNew());
         EXPECT_EQ(window.Logic().OpeningAmount(), Currency::FromDouble(12.5));

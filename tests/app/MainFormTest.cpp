@@ -8,6 +8,7 @@
 #include "app/ReadMeForm.h"
 #include "app/SplashForm.h"
 #include "datastore/Dm.h"
+#include "datastore/ui/PeriodWindows.h"
 #include "interchange/BackupWriter.h"
 #include "interchange/InteractiveRestore.h"
 #include "ledger/ui/AccountsListForm.h"
@@ -599,6 +600,7 @@ TEST_F(MainFormTest, SetCurrentPeriodTakesTheChoiceAndShowsIt) {
             dialog->findChild<QPushButton*>(button)->click();
         });
     };
+    InstallPeriodWindows(*form, *dm);
     press("CancelButton");
     form->Action("OpenClosedPeriod1")->trigger();
     EXPECT_EQ(opt.CurrentCycle(), 2018);
@@ -626,7 +628,7 @@ TEST_F(MainFormTest, CommandsPlugInByItemNameAndKind) {
     Start();
     std::vector<int> kinds;
     int refunds = 0;
-    form->SetEntryCommand([&](int kind) { kinds.push_back(kind); });
+    form->SetEntryWindow({[&](int kind) { kinds.push_back(kind); }, {}});
     form->SetCommand("IndividualRefund", [&] { ++refunds; });
     form->Action("IndividualReceive")->trigger();
     form->Action("ReceivePACContribution")->trigger();
@@ -682,9 +684,12 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     form->SetCommand(QStringLiteral("Preferences1"), [&] { ++ran; });
     bool sentDuringRestore = false;
     bool stillOpen = false;
+    QWidget* modal = nullptr;
     // Fires inside the restore, at its first progress step.
     QTimer::singleShot(0, form.get(), [&] {
         sentDuringRestore = form->LongOperationRunning();
+        // Its status window holds the whole program: only its own Cancel can be pressed.
+        modal = QApplication::activeModalWidget();
         form->Action(QStringLiteral("Preferences1"))->trigger();
         stillOpen = !form->close();
     });
@@ -693,6 +698,8 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     InteractiveRestore restore(*dm, *form, [&](const QString&) { return backup; });
     EXPECT_TRUE(restore.Run()) << prompter.Texts().join('|').toStdString();
     ASSERT_TRUE(sentDuringRestore);
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(ran, 0);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(form->isVisible());

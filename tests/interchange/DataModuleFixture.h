@@ -1,8 +1,8 @@
 #pragma once
 
 #include "datastore/Dm.h"
-#include "interchange/FakeWorkspace.h"
 #include "support/FakePrompter.h"
+#include "support/FakeWorkspace.h"
 #include "support/OldRevisionDb.h"
 #include "support/TempDataDir.h"
 #include "support/TestDataModule.h"

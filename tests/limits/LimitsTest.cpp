@@ -310,6 +310,43 @@ TEST_F(LimitsTest, ScanListsEachContributorUnderItsCheckAndReportsTheViolations)
     EXPECT_FALSE(after.lines.join('\n').contains(QStringLiteral("SMITH")));
 }
 
+// Gifts split across names that differ only in blanks or case escape the limit: the scan lists
+// such names of one kind for the treasurer to merge, and merges nothing itself.
+TEST_F(LimitsTest, ScanListsNamesThatDifferOnlyInBlanksOrCase) {
+    const QStringList twins = {QStringLiteral("SMITH, JOHN"), QStringLiteral("SMITH, JOHN "),
+                               QStringLiteral("Smith, John")};
+    Row(AddName(NameType::Individual, twins[0]), Acct::Individual, Acct::Bank, 3000);
+    Row(AddName(NameType::Individual, twins[1]), Acct::Individual, Acct::Bank, 2000);
+    Row(AddName(NameType::Individual, twins[2]), Acct::Individual, Acct::Bank, 100);
+    Row(AddName(NameType::Individual, QStringLiteral("SMITH, JOAN")), Acct::Individual, Acct::Bank,
+        100);
+    // The same letters under another kind of contributor are another contributor.
+    Row(AddName(NameType::Pac, QStringLiteral("SMITH, JOHN")), Acct::Pac, Acct::Bank, 100);
+
+    Limits limits = Make();
+    Reported got;
+    ScanLimitViolations(limits, got.Report());
+    EXPECT_TRUE(got.violations.empty());
+    const QStringList listed = got.lines.filter(QStringLiteral("Possible duplicate names"));
+    ASSERT_EQ(listed.size(), 1) << got.lines.join('\n').toStdString();
+    // The names in whichever order the engine sorts them.
+    QStringList order = twins;
+    std::sort(order.begin(), order.end());
+    QStringList accepted;
+    do {
+        QStringList quoted;
+        for (const QString& n : order)
+            quoted << QLatin1Char('"') + n + QLatin1Char('"');
+        accepted << QStringLiteral("red|Possible duplicate names: ") +
+                        quoted.join(QStringLiteral(", "));
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_TRUE(accepted.contains(listed[0])) << listed[0].toStdString();
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT count(*) FROM NAMELIST WHERE FILERID = ?"), {filerId})
+            .toInt(),
+        5);
+}
+
 TEST_F(LimitsTest, ScanWithoutViolationsSaysSoInBlue) {
     const int smith = AddName(NameType::Individual, QStringLiteral("SMITH, ANN"));
     Row(smith, Acct::Individual, Acct::Bank, 5000);

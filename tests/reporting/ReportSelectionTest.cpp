@@ -23,7 +23,7 @@ protected:
     int RowOf(int cycle, int period) const {
         const auto& p = selection.Periods();
         for (size_t i = 0; i < p.size(); ++i)
-            if (p[i].Cycle == cycle && p[i].PeriodId == period)
+            if (p[i].cycle == cycle && p[i].periodId == period)
                 return static_cast<int>(i);
         return -2;
     }
@@ -42,8 +42,8 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     const auto& periods = selection.Periods();
     ASSERT_GT(periods.size(), 10u);
     for (size_t i = 1; i < periods.size(); ++i) {
-        const auto key = [](const ReportPeriod& p) {
-            return std::make_pair(p.BeginFilingDate, p.BeginDate);
+        const auto key = [](const PeriodRecord& p) {
+            return std::make_pair(p.beginFiling, p.begin);
         };
         EXPECT_LE(key(periods[i - 1]), key(periods[i])) << i;
     }
@@ -55,22 +55,22 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     // Today in no period: the period that ended last before today, not the list's last row
     // (which lies years ahead); before every period, the first.
     int lastEnded = -1;
-    const QDate after = periods.back().EndDate.addYears(1);
+    const QDate after = periods.back().end.addYears(1);
     for (size_t i = 0; i < periods.size(); ++i)
-        if (lastEnded < 0 || periods[i].EndDate >= periods[size_t(lastEnded)].EndDate)
+        if (lastEnded < 0 || periods[i].end >= periods[size_t(lastEnded)].end)
             lastEnded = int(i);
     EXPECT_EQ(selection.InitialRow(db, after), lastEnded);
     EXPECT_EQ(selection.InitialRow(db, QDate(1990, 1, 1)), 0);
     // A day between two periods of the reference data, if the table leaves one, opens on the
     // one that ended just before it.
     for (size_t i = 0; i + 1 < periods.size(); ++i) {
-        const QDate gap = periods[i].EndDate.addDays(1);
+        const QDate gap = periods[i].end.addDays(1);
         if (FindPeriodOfDate(db, gap).cycle != 0)
             continue;
         int expected = -1;
         for (size_t j = 0; j < periods.size(); ++j)
-            if (periods[j].EndDate < gap &&
-                (expected < 0 || periods[j].EndDate >= periods[size_t(expected)].EndDate))
+            if (periods[j].end < gap &&
+                (expected < 0 || periods[j].end >= periods[size_t(expected)].end))
                 expected = int(j);
         EXPECT_EQ(selection.InitialRow(db, gap), expected)
             << gap.toString(Qt::ISODate).toStdString();
@@ -78,17 +78,28 @@ TEST_F(ReportSelectionTest, ListOrderAndInitialRow) {
     }
     ReportSelection empty;
     EXPECT_EQ(empty.InitialRow(db, QDate(2018, 2, 15)), -1);
+
+    // A day the table leaves to no period while the list runs on for years: the period that
+    // ended just before it (a 2017 4th quarter report), never the list's last row.
+    db.Execute(QStringLiteral("DELETE FROM PERIODS WHERE CYCLE = 2018 AND PERIODID = 8"));
+    ReportSelection gapped;
+    gapped.Load(db);
+    ASSERT_EQ(FindPeriodOfDate(db, QDate(2018, 2, 15)).cycle, 0);
+    const int row = gapped.InitialRow(db, QDate(2018, 2, 15));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(gapped.Periods()[size_t(row)].cycle, 2018);
+    EXPECT_EQ(gapped.Periods()[size_t(row)].end, QDate(2017, 12, 31));
 }
 
 // "Filing Through" is the stored day less one; the custom page takes the cycle's first day,
 // the period's first day and the day before its last.
 TEST_F(ReportSelectionTest, FilingThroughAndCustomPreFill) {
-    const ReportPeriod& first = selection.Periods().front();
-    EXPECT_EQ(first.EndFilingDate, QDate(2015, 4, 16));
+    const PeriodRecord& first = selection.Periods().front();
+    EXPECT_EQ(first.endFiling, QDate(2015, 4, 16));
     EXPECT_EQ(FilingThrough(first), QDate(2015, 4, 15));
 
-    ReportPeriod q1 = selection.Periods()[static_cast<size_t>(RowOf(2018, 8))];
-    ASSERT_EQ(q1.EndDate, QDate(2018, 3, 31));
+    PeriodRecord q1 = selection.Periods()[static_cast<size_t>(RowOf(2018, 8))];
+    ASSERT_EQ(q1.end, QDate(2018, 3, 31));
     const CustomReportRange r = ReportSelection::CustomFromPeriod(db, q1);
     EXPECT_EQ(r.CycleStart, QDate(2016, 11, 9));
     EXPECT_EQ(r.FromDate, QDate(2018, 1, 1));

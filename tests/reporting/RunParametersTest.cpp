@@ -76,7 +76,7 @@ protected:
 };
 
 // A period of the given cycle; only its cycle matters to the cycle start.
-ReportPeriod PeriodOfCycle(int cycle) {
+PeriodRecord PeriodOfCycle(int cycle) {
     return {cycle,
             1,
             "P",
@@ -84,7 +84,7 @@ ReportPeriod PeriodOfCycle(int cycle) {
             QDate(cycle, 3, 31),
             QDate(cycle, 4, 1),
             QDate(cycle, 4, 16),
-            "N"};
+            false};
 }
 
 const QDate kCycle2012Start(2010, 11, 3);
@@ -189,14 +189,14 @@ TEST_F(RunParametersTest, CandidateRunIsAbandonedWithoutAUsableTerm) {
 }
 
 TEST_F(RunParametersTest, PredefinedPeriodTextsShowTheFilingWindowsLastDay) {
-    const ReportPeriod period{2018,
+    const PeriodRecord period{2018,
                               8,
                               "2018 1st Quarter Report",
                               QDate(2018, 1, 1),
                               QDate(2018, 3, 31),
                               QDate(2018, 4, 1),
                               QDate(2018, 4, 17),
-                              "N"};
+                              false};
     const auto p = Derive({kPac, {}, {}}, period);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->ReportName, "2018 1st Quarter Report");

@@ -5,6 +5,7 @@
 #include "ledger/LedgerContext.h"
 #include "limits/Limits.h"
 #include "shell/Prompter.h"
+#include "shell/Workspace.h"
 
 EntryWindows::EntryWindows(Dm& dm, NameDialogs& names, QWidget* owner)
     : m_dm(dm), m_names(names), m_owner(owner) {}
@@ -51,4 +52,12 @@ bool EntryWindows::Open(const EntryRequest& request) {
         form.exec();
     m_open.remove(code);
     return !form.Logic().SavedTransIds().empty();
+}
+
+void InstallEntryWindows(Workspace& workspace, EntryWindows& windows) {
+    EntryWindows* w = &windows;
+    // The entry window answers every row it is asked for, a row that is gone included (it
+    // says so), so the register never falls back to the general form once it is here.
+    workspace.SetEntryWindow({[w](int kind) { w->OpenNew(kind); },
+                              [w](int kind, int transId) { w->Edit(kind, transId); }});
 }

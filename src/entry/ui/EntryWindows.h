@@ -10,6 +10,7 @@ class Dm;
 class MTypeTransactionForm;
 class NameDialogs;
 class QWidget;
+class Workspace;
 
 // Opens the entry window: for a new row from the "&Transactions" menu, or for a stored row
 // the account register edits. At most one window of a kind is open; a request for a kind
@@ -43,3 +44,7 @@ private:
     QHash<int, QPointer<MTypeTransactionForm>> m_open;
     DialogRunner m_run;
 };
+
+// Gives the main window the entry window: for the "&Transactions" items that stand for a kind
+// and for the register's Edit. `windows` lives as long as the main window.
+void InstallEntryWindows(Workspace& workspace, EntryWindows& windows);

@@ -97,17 +97,16 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     m_ledger->setObjectName(QStringLiteral("PeriodLedger"));
     m_ledger->setToolTip(QStringLiteral("Double click on period to select."));
     m_selection.Load(db);
-    m_model = new RowListModel<ReportPeriod>(
+    m_model = new RowListModel<PeriodRecord>(
         {
             {QStringLiteral("BEGINFILINGDATE"),
-             [](const ReportPeriod& p) { return DateText(p.BeginFilingDate); }},
+             [](const PeriodRecord& p) { return DateText(p.beginFiling); }},
             {QStringLiteral("ENDFILINGDATE"),
-             [](const ReportPeriod& p) { return DateText(FilingThrough(p)); }},
-            {QStringLiteral("CYCLE"), [](const ReportPeriod& p) { return p.Cycle; }},
-            {QStringLiteral("PERIODNAME"), [](const ReportPeriod& p) { return p.PeriodName; }},
-            {QStringLiteral("BEGINDATE"),
-             [](const ReportPeriod& p) { return DateText(p.BeginDate); }},
-            {QStringLiteral("ENDDATE"), [](const ReportPeriod& p) { return DateText(p.EndDate); }},
+             [](const PeriodRecord& p) { return DateText(FilingThrough(p)); }},
+            {QStringLiteral("CYCLE"), [](const PeriodRecord& p) { return p.cycle; }},
+            {QStringLiteral("PERIODNAME"), [](const PeriodRecord& p) { return p.name; }},
+            {QStringLiteral("BEGINDATE"), [](const PeriodRecord& p) { return DateText(p.begin); }},
+            {QStringLiteral("ENDDATE"), [](const PeriodRecord& p) { return DateText(p.end); }},
         },
         this);
     m_model->SetRows(m_selection.Periods());
@@ -190,8 +189,8 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     layout->addLayout(RightButtonRow({m_runButton, m_fileButton, m_cancelButton}));
     // Wide enough that the longest period name shows whole with this desktop's font.
     int widest = 100;
-    for (const ReportPeriod& p : m_selection.Periods())
-        widest = std::max(widest, fm.horizontalAdvance(p.PeriodName) + 8);
+    for (const PeriodRecord& p : m_selection.Periods())
+        widest = std::max(widest, fm.horizontalAdvance(p.name) + 8);
     int width = widest + 60;
     for (int cell = 0; cell < 6; ++cell)
         if (cell != 3)
@@ -263,13 +262,13 @@ bool ReportSelectionForm::CustomChosen() const {
 
 ReportChoice ReportSelectionForm::Choice() const {
     if (m_independent)
-        return ReportPeriod{};
+        return PeriodRecord{};
     if (CustomChosen())
         return CustomReportRange{m_cycleStart->Date(), m_fromDate->Date(), m_toDate->Date(),
                                  m_reportName->text(), m_filingPeriod->text()};
     const int row = m_ledger->CurrentRow();
     if (row < 0 || row >= static_cast<int>(m_selection.Periods().size()))
-        return ReportPeriod{};
+        return PeriodRecord{};
     return m_selection.Periods()[static_cast<size_t>(row)];
 }
 

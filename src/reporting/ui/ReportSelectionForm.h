@@ -55,7 +55,7 @@ private:
     QRadioButton* m_custom = nullptr;
     QStackedWidget* m_pages = nullptr;
     DBLedger* m_ledger = nullptr;
-    RowListModel<ReportPeriod>* m_model = nullptr;
+    RowListModel<PeriodRecord>* m_model = nullptr;
     DateField* m_cycleStart = nullptr;
     DateField* m_fromDate = nullptr;
     DateField* m_toDate = nullptr;

@@ -6,6 +6,7 @@
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
 #include "support/FakePrompter.h"
+#include "support/FakeWorkspace.h"
 #include "support/TempDataDir.h"
 #include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
@@ -23,55 +24,6 @@
 #include <memory>
 
 namespace {
-
-// The main window as the committee commands see it: records the calls and keeps the current
-// committee in the settings, as the real one does.
-class FakeWorkspace : public Workspace {
-public:
-    explicit FakeWorkspace(Dm& dm) : m_dm(dm) {}
-
-    bool OpenCommittee(const QString& filerId) override {
-        calls << "OpenCommittee " + filerId;
-        m_dm.Opt().SetCurrentFilerId(filerId);
-        return true;
-    }
-    void CloseCommittee() override {
-        calls << "CloseCommittee";
-        m_dm.Opt().SetCurrentFilerId(QString());
-    }
-    void ApplyMenuState() override { calls << "ApplyMenuState"; }
-    void UpdateCaption() override { calls << "UpdateCaption"; }
-    void ShowCurrentPeriod() override {}
-    void RegisterChildWindow(const ChildWindowKind&) override {}
-    void AddChildWindow(QWidget*, const QString&, int, QMenu*) override {}
-    QWidget* FindChildWindow(const QString&, int) const override { return nullptr; }
-    void ActivateChildWindow(QWidget*) override {}
-    bool HasChildWindows() const override { return windowsOpen; }
-    void SaveOpenWindows() override { calls << "SaveOpenWindows"; }
-    void RestoreOpenWindows() override { calls << "RestoreOpenWindows"; }
-    void CloseAllWindows() override { calls << "CloseAllWindows"; }
-    void RefreshViews() override { calls << "RefreshViews"; }
-    void SetCommand(const QString& itemName, std::function<void()> handler) override {
-        commands.insert(itemName, std::move(handler));
-    }
-    void SetEntryCommand(std::function<void(int)>) override {}
-    Hooks& StartupHooks() override { return hooks; }
-    QWidget* MainWindow() override { return nullptr; }
-    void ShowHelp(int) override {}
-    void ShowDatabaseErrors(const DbEngineError&) override {}
-    std::unique_ptr<Progress> OpenStatusWindow(const QString&) override { return nullptr; }
-    std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
-    void ShowStatusMessage(const QString& text) override { status << text; }
-
-    bool windowsOpen = false;
-    QStringList status;
-    QStringList calls;
-    QHash<QString, std::function<void()>> commands;
-    Hooks hooks;
-
-private:
-    Dm& m_dm;
-};
 
 const QString kChange = QStringLiteral("Changing organizations will close all windows and close "
                                        "committee. Do you want to continue ?");

@@ -2,8 +2,8 @@
 
 #include "committees/ui/NameWindows.h"
 #include "committees/ui/NamesListForm.h"
+#include "support/MdiWorkspace.h"
 #include "widgets/DBLedger.h"
-#include "shell/Workspace.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -187,60 +187,11 @@ TEST_F(NamesListFormTest, EditAndAddGoThroughTheNameWindows) {
     EXPECT_EQ(form->CountLabel()->text(), "Names: 6");
 }
 
-// A work area with just what the names windows use.
-class MdiWorkspace : public Workspace {
-public:
-    MdiWorkspace() { area.resize(800, 600); }
-
-    bool OpenCommittee(const QString&) override { return true; }
-    void CloseCommittee() override {}
-    void ApplyMenuState() override {}
-    void UpdateCaption() override {}
-    void ShowCurrentPeriod() override {}
-    void RegisterChildWindow(const ChildWindowKind& kind) override { kinds.push_back(kind); }
-    void AddChildWindow(QWidget* window, const QString& className, int value,
-                        QMenu* menu) override {
-        window->setProperty("className", className);
-        editMenu = menu;
-        QMdiSubWindow* sub = area.addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->resize(900, 700);
-        window->show();
-        (void)value;
-    }
-    QWidget* FindChildWindow(const QString& className, int) const override {
-        for (QMdiSubWindow* sub : area.subWindowList())
-            if (sub->widget() && sub->widget()->property("className") == className)
-                return sub->widget();
-        return nullptr;
-    }
-    void ActivateChildWindow(QWidget*) override { ++activations; }
-    bool HasChildWindows() const override { return !area.subWindowList().isEmpty(); }
-    void SaveOpenWindows() override {}
-    void RestoreOpenWindows() override {}
-    void CloseAllWindows() override { area.closeAllSubWindows(); }
-    void RefreshViews() override {}
-    void SetCommand(const QString& itemName, std::function<void()> handler) override {
-        commands[itemName] = std::move(handler);
-    }
-    void SetEntryCommand(std::function<void(int)>) override {}
-    Hooks& StartupHooks() override { return hooks; }
-    QWidget* MainWindow() override { return &area; }
-    void ShowHelp(int) override {}
-    void ShowDatabaseErrors(const DbEngineError&) override {}
-    std::unique_ptr<Progress> OpenStatusWindow(const QString&) override { return nullptr; }
-    std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
-
-    QMdiArea area;
-    std::vector<ChildWindowKind> kinds;
-    std::map<QString, std::function<void()>> commands;
-    QMenu* editMenu = nullptr;
-    int activations = 0;
-    Hooks hooks;
-};
-
 TEST_F(NamesListFormTest, NamesCommandOpensOneListThatFitsTheWorkArea) {
+    // A list wider and taller than the work area is fitted into it.
     MdiWorkspace ws;
+    ws.area.resize(800, 600);
+    ws.childSize = QSize(900, 700);
     ws.area.show();
     InstallNameWindows(ws, *dm, prompter);
     ASSERT_EQ(ws.kinds.size(), 1u);
@@ -250,7 +201,7 @@ TEST_F(NamesListFormTest, NamesCommandOpensOneListThatFitsTheWorkArea) {
     ws.commands["Names1"]();
     ws.commands["Names1"]();
     ASSERT_EQ(ws.area.subWindowList().size(), 1);
-    EXPECT_EQ(ws.activations, 1);
+    EXPECT_EQ(ws.activated.size(), 1u);
     QMdiSubWindow* sub = ws.area.subWindowList().first();
     auto* list = qobject_cast<NamesListForm*>(sub->widget());
     ASSERT_NE(list, nullptr);

@@ -142,8 +142,9 @@ TEST_F(EntryWindowXTest, ANewContributorIsOfferedOnEveryWayOutOfTheNameBoxAndSav
         {"Next", [](MTypeTransactionForm& f) {
              QTest::mouseClick(Find<QPushButton>(f, "NextButton"), Qt::LeftButton);
          }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
+    // One way out at a time, each reported on its own: a failed check ends only its case.
+    const auto check = [this](const Case& c) {
+        db.Execute(QStringLiteral("DELETE FROM TRANSACT"));
         db.Execute(QStringLiteral("DELETE FROM NAMELIST WHERE NAME = 'ZED, AL'"));
         prompter.entries.clear();
         prompter.answers = {Prompter::Answer::Ok};
@@ -175,8 +176,10 @@ TEST_F(EntryWindowXTest, ANewContributorIsOfferedOnEveryWayOutOfTheNameBoxAndSav
             << prompter.Texts().join('|').toStdString();
         EXPECT_EQ(Column(form->Logic().SavedTransIds().front(), QStringLiteral("NAMEID")).toInt(),
                   added);
-        form.reset();
-        db.Execute(QStringLiteral("DELETE FROM TRANSACT"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        check(c);
     }
 }
 
@@ -190,6 +193,47 @@ TEST_F(EntryWindowXTest, OkNeverClosesOverAnEntryThatWasNeitherSavedNorRefused) 
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(prompter.Texts(),
               (QStringList{kAddQuestion, QStringLiteral("Name must be specified")}));
+    EXPECT_EQ(RowCount(), 0);
+}
+
+// A typed name nobody added yet is a change, in the name box as in the candidate box: Escape
+// asks before it drops the entry.
+TEST_F(EntryWindowXTest, EscapeOverATypedNameAsksBeforeItDropsTheEntry) {
+    for (const char* box : {"NameCombo", "CandidateCombo"}) {
+        SCOPED_TRACE(box);
+        prompter.entries.clear();
+        auto form = Open(K::IndependentExpenditure);
+        QTest::mouseClick(Find<QComboBox>(*form, box), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(FieldOf(QApplication::focusWidget(), {box}), box);
+        Type(QStringLiteral("ZED, AL"));
+        Press(Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(prompter.Texts(), QStringList{TransactionEntry::ModifiedQuestion()});
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+// Text in the amount box that is no amount is named as such, the focus back in the box, and
+// nothing is saved.
+TEST_F(EntryWindowXTest, TextThatIsNoAmountIsRefusedByName) {
+    auto form = Open(K::ReceiveIndividual);
+    Type(QStringLiteral("SMITH, ANN"));
+    QWidget* date = form->findChild<QWidget*>(QStringLiteral("DateEdit"));
+    ASSERT_NE(date, nullptr);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(4, date->height() / 2));
+    Settle();
+    Type(QStringLiteral("02152018"));
+    auto* amount = Find<QLineEdit>(*form, "AmountEdit");
+    QTest::mouseClick(amount, Qt::LeftButton);
+    Settle();
+    Type(QStringLiteral("refund excess"));
+    QTest::mouseClick(Find<QPushButton>(*form, "NextButton"), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(prompter.Texts(),
+              QStringList{QStringLiteral("'refund excess' is not a valid amount")});
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(RowCount(), 0);
 }
 

@@ -1,8 +1,7 @@
-#include "entry/OutstandingItemWizard.h"
 #include "entry/ui/OutstandingItemWizardForm.h"
 #include "entry/ui/PreviousSurplusWizardForm.h"
+#include "entry/ui/WizardFixture.h"
 #include "ledger/Accounts.h"
-#include "ledger/LedgerFixture.h"
 #include "widgets/DateField.h"
 
 #include <QApplication>
@@ -14,16 +13,10 @@ namespace {
 
 // The wizards' date and amount boxes as a person meets them: real key presses on a real
 // X server, then what was stored.
-class WizardFieldsXTest : public LedgerTest {
+class WizardFieldsXTest : public WizardFixture {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
-        const QVariant stamp = db.DateTimeValue(QDateTime(QDate(2017, 1, 1), QTime(0, 0)));
-        db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, "
-                                  "NAME, ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, "
-                                  "MODIFIED_USER) VALUES (?, 7, ?, 1, 'ACME SUPPLY', '1 MAIN', "
-                                  "'TUCSON', 'AZ', '85701', ?, 'USER')"),
-                   {ctx.filerId, stamp, stamp});
+        WizardFixture::SetUp();
         Add(Acct::Bank, Acct::LoansMade, 1234.5); // a loan the committee made
         Add(Acct::Individual, Acct::Bank, 250);   // a contribution to refund
     }
@@ -31,9 +24,8 @@ protected:
     // Opens the wizard of `item` with the focus in its date box, as the window opens.
     void Open(const char* item) {
         form.reset(); // before the logic it works on
-        logic = std::make_unique<OutstandingItemWizard>(ctx, *FindWizardCommand(item), ctx.cycle);
-        ASSERT_TRUE(logic->Open());
-        logic->SetDate(QDate(2018, 2, 10));
+        logic = Logic(*FindWizardCommand(item));
+        ASSERT_FALSE(HasFailure());
         form = std::make_unique<OutstandingItemWizardForm>(*logic);
         form->show();
         form->activateWindow();
@@ -58,14 +50,25 @@ protected:
     QLineEdit* amount = nullptr;
 };
 
-// "500" typed after Tab is the amount, never part of the date.
+// "50" typed after Tab is the amount, never part of the date, whether the date was typed or
+// the one shown was kept.
 TEST_F(WizardFieldsXTest, OneTabLeavesTheDateAndTheAmountIsStoredAsTyped) {
-    for (const char* item : {"ReceiveLoanRepayment1", "IndividualRefund"}) {
-        SCOPED_TRACE(item);
-        Open(item);
+    struct Case {
+        const char* item;
+        const char* dateKeys;
+        QDate stored;
+    } cases[] = {
+        {"ReceiveLoanRepayment1", "02152018", QDate(2018, 2, 15)},
+        {"IndividualRefund", "02152018", QDate(2018, 2, 15)},
+        {"ReceiveLoanRepayment1", "", QDate(2018, 2, 10)},
+        {"IndividualRefund", "", QDate(2018, 2, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " \"" + c.dateKeys + "\"");
+        Open(c.item);
         const int rows = RowCount();
         TabIntoDate();
-        QTest::keyClicks(date, QStringLiteral("02152018"));
+        QTest::keyClicks(date, QString::fromLatin1(c.dateKeys));
         QTest::keyClick(date, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), amount);
         QTest::keyClicks(amount, QStringLiteral("50"));
@@ -73,7 +76,7 @@ TEST_F(WizardFieldsXTest, OneTabLeavesTheDateAndTheAmountIsStoredAsTyped) {
         EXPECT_EQ(prompter.Texts(), QStringList());
         ASSERT_EQ(RowCount(), rows + 1);
         const int id = logic->PostedTransId();
-        EXPECT_EQ(Column(id, QStringLiteral("TRANSDATE")).toDateTime().date(), QDate(2018, 2, 15));
+        EXPECT_EQ(Column(id, QStringLiteral("TRANSDATE")).toDateTime().date(), c.stored);
         EXPECT_EQ(Currency::FromVariant(Column(id, QStringLiteral("AMOUNT"))), Money(50));
         prompter.entries.clear();
     }

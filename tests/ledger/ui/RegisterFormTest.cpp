@@ -9,6 +9,7 @@
 #include "shell/OptData.h"
 #include "shell/Workspace.h"
 #include "support/FakePrompter.h"
+#include "support/MdiWorkspace.h"
 #include "support/TempDataDir.h"
 #include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
@@ -32,61 +33,6 @@
 namespace {
 
 const QString kFiler = QStringLiteral("123-4567");
-
-// The work area the ledger windows are put into, recording the entry window requests.
-class MdiWorkspace : public Workspace {
-public:
-    MdiWorkspace() { area.resize(1000, 700); }
-
-    bool OpenCommittee(const QString&) override { return true; }
-    void CloseCommittee() override {}
-    void ApplyMenuState() override {}
-    void UpdateCaption() override {}
-    void ShowCurrentPeriod() override {}
-    void RegisterChildWindow(const ChildWindowKind& kind) override { kinds.push_back(kind); }
-    void AddChildWindow(QWidget* window, const QString& className, int value, QMenu*) override {
-        window->setProperty("className", className);
-        window->setProperty("value", value);
-        QMdiSubWindow* sub = area.addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        window->show();
-    }
-    QWidget* FindChildWindow(const QString& className, int value) const override {
-        for (QMdiSubWindow* sub : area.subWindowList())
-            if (sub->widget() && sub->widget()->property("className") == className &&
-                sub->widget()->property("value").toInt() == value)
-                return sub->widget();
-        return nullptr;
-    }
-    void ActivateChildWindow(QWidget* w) override { activated.push_back(w); }
-    bool HasChildWindows() const override { return !area.subWindowList().isEmpty(); }
-    void SaveOpenWindows() override {}
-    void RestoreOpenWindows() override {}
-    void CloseAllWindows() override { area.closeAllSubWindows(); }
-    void RefreshViews() override {}
-    void SetCommand(const QString& itemName, std::function<void()> handler) override {
-        commands[itemName] = std::move(handler);
-    }
-    void SetEntryCommand(std::function<void(int)>) override {}
-    bool OpenTransactionEntry(int kind, int transId) override {
-        entries.push_back({kind, transId});
-        return hasEntryWindow;
-    }
-    Hooks& StartupHooks() override { return hooks; }
-    QWidget* MainWindow() override { return &area; }
-    void ShowHelp(int) override {}
-    void ShowDatabaseErrors(const DbEngineError&) override {}
-    std::unique_ptr<Progress> OpenStatusWindow(const QString&) override { return nullptr; }
-    std::unique_ptr<ReportStatus> OpenReportStatus(const QString&) override { return nullptr; }
-
-    QMdiArea area;
-    std::vector<ChildWindowKind> kinds;
-    std::map<QString, std::function<void()>> commands;
-    std::vector<QWidget*> activated;
-    std::vector<std::pair<int, int>> entries;
-    bool hasEntryWindow = true;
-    Hooks hooks;
-};
 
 class RegisterFormTest : public ::testing::Test {
 protected:

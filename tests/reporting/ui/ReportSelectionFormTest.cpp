@@ -51,9 +51,9 @@ TEST_F(ReportSelectionFormTest, DoubleClickRunsTheCurrentPeriod) {
     ReportSelectionForm form(db, prompter, 2, today);
     form.show();
     auto* ledger = Child<DBLedger>(form, "PeriodLedger");
-    const ReportPeriod chosen = std::get<ReportPeriod>(form.Choice());
-    EXPECT_TRUE(chosen.PeriodName.startsWith("2017 4th Q")) << chosen.PeriodName.toStdString();
-    EXPECT_EQ(chosen.EndDate, QDate(2017, 12, 31));
+    const PeriodRecord chosen = std::get<PeriodRecord>(form.Choice());
+    EXPECT_TRUE(chosen.name.startsWith("2017 4th Q")) << chosen.name.toStdString();
+    EXPECT_EQ(chosen.end, QDate(2017, 12, 31));
     // The grid shows "Filing Through" a day before the stored day.
     const QAbstractItemModel* model = ledger->DataSource();
     ASSERT_NE(model, nullptr);
