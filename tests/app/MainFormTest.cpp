@@ -14,6 +14,7 @@
 #include "ledger/ui/AccountsListForm.h"
 #include "ledger/ui/LedgerWindows.h"
 #include "reporting/ui/ReportPageStatus.h"
+#include "reporting/ui/ReportWindows.h"
 #include "shell/AppLock.h"
 #include "shell/IniFile.h"
 #include "shell/LogFile.h"
@@ -738,6 +739,7 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileAReportsPagesAreMadeAndTheP
     Start();
     AddCommittee(kFiler, kName);
     ASSERT_TRUE(form->OpenCommittee(kFiler));
+    InstallReportWindows(*form, *dm, prompter);
     form->show();
     const QString pdf = data.File("statement.pdf");
     int ran = 0;

@@ -1,12 +1,12 @@
 // The general transaction form and the register as a treasurer uses them: Tab and Shift+Tab
 // pressed on a real X server.
 
-#include "interchange/FakeWorkspace.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerFixture.h"
 #include "ledger/ui/AccountsListForm.h"
 #include "ledger/ui/GeneralTransactionForm.h"
 #include "ledger/ui/RegisterForm.h"
+#include "support/FakeWorkspace.h"
 #include "support/TabOrder.h"
 #include "support/TestDataModule.h"
 
