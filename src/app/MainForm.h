@@ -4,6 +4,7 @@
 #include "app/MainFormLogic.h"
 #include "app/SplashForm.h"
 #include "shell/Workspace.h"
+#include "widgets/LongOperation.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -52,8 +53,9 @@ public:
     static QRect FirstStartBounds(const QRect& area, const QRect& design);
     // Runs a menu item's command as a click on it would; nothing while a long operation runs.
     void RunCommand(const QString& itemName);
-    // A backup, restore, export, import or report run has its status window open.
-    bool LongOperationRunning() const { return m_longOperations > 0; }
+    // A backup, restore, export, import or report run has its status window open, or a
+    // report's pages are being made.
+    bool LongOperationRunning() const { return m_longOperations > 0 || LongOperation::Running(); }
 
     // MainView
     QList<QAction*> MenuRoots() const override;

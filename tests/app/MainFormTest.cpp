@@ -13,6 +13,8 @@
 #include "interchange/InteractiveRestore.h"
 #include "ledger/ui/AccountsListForm.h"
 #include "ledger/ui/LedgerWindows.h"
+#include "reporting/ui/ReportPageStatus.h"
+#include "reporting/ui/ReportWindows.h"
 #include "shell/AppLock.h"
 #include "shell/IniFile.h"
 #include "shell/LogFile.h"
@@ -21,16 +23,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -705,6 +711,80 @@ TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileARestoreRuns) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->LongOperationRunning());
     // Afterwards the same command runs.
+    form->Action(QStringLiteral("Preferences1"))->trigger();
+    EXPECT_EQ(ran, 1);
+}
+
+// Calls `shown` when a report's page window comes up.
+class PageWindowWatch : public QObject {
+public:
+    explicit PageWindowWatch(std::function<void(ReportPageStatus*)> onShow)
+        : m_onShow(std::move(onShow)) {
+        qApp->installEventFilter(this);
+    }
+    ~PageWindowWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* status = qobject_cast<ReportPageStatus*>(watched)) {
+                ++shown;
+                m_onShow(status);
+            }
+        return false;
+    }
+    int shown = 0;
+
+private:
+    std::function<void(ReportPageStatus*)> m_onShow;
+};
+
+// The pages of a report being written hold the whole program as a restore does: a command and a
+// close request sent while they are made are refused. The file written is named in the status
+// bar.
+TEST_F(MainFormTest, NothingRunsAndNothingClosesWhileAReportsPagesAreMadeAndThePdfIsNamed) {
+    Start();
+    AddCommittee(kFiler, kName);
+    ASSERT_TRUE(form->OpenCommittee(kFiler));
+    InstallReportWindows(*form, *dm, prompter);
+    form->show();
+    const QString pdf = data.File("statement.pdf");
+    int ran = 0;
+    form->SetCommand(QStringLiteral("Preferences1"), [&] { ++ran; });
+    bool sentDuringPages = false;
+    bool held = false;
+    bool modal = false;
+    bool stillOpen = false;
+    // Sent once the page window is up: the next page lets it through.
+    PageWindowWatch watch([&](ReportPageStatus* status) {
+        QTimer::singleShot(0, status, [&, status] {
+            modal = status->windowModality() == Qt::ApplicationModal;
+            sentDuringPages = true;
+            held = form->LongOperationRunning();
+            form->Action(QStringLiteral("Preferences1"))->trigger();
+            stillOpen = !form->close();
+        });
+    });
+    // The setup window, answered as a person does: to a file, then OK.
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* setup = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(setup, nullptr);
+        ASSERT_EQ(setup->objectName(), "ReportSetupDialog");
+        setup->findChild<QRadioButton*>("FileRadio")->click();
+        setup->findChild<QLineEdit*>("FileNameEdit")->setText(pdf);
+        setup->findChild<QDialogButtonBox*>("Buttons")->button(QDialogButtonBox::Ok)->click();
+    });
+    form->Action(QStringLiteral("StatementofOrganization1"))->trigger();
+    ASSERT_EQ(watch.shown, 1);
+    ASSERT_TRUE(sentDuringPages) << "nothing reached the main window while the pages were made";
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->LongOperationRunning());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    auto* panel = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), "Report written to " + QDir::toNativeSeparators(pdf));
     form->Action(QStringLiteral("Preferences1"))->trigger();
     EXPECT_EQ(ran, 1);
 }

@@ -63,6 +63,9 @@ PeriodSelectionForm::PeriodSelectionForm(Database& db, int currentCycle, int cur
                                     fit(80, QStringLiteral("End Date"), widestDate), taCenter),
             })},
         model);
+    // Every row is green: the one that will be chosen stands out in the desktop's selection
+    // colour, as a picked row does in any list.
+    Ledger()->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     Ledger()->SetCurrentRow(m_logic.InitialRow());
     resize(480, 340);
 }

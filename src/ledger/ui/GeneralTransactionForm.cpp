@@ -7,6 +7,7 @@
 #include "widgets/DialogButtons.h"
 #include "widgets/DialogFields.h"
 #include "widgets/DialogFrame.h"
+#include "widgets/TabChain.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -121,11 +122,10 @@ void GeneralTransactionForm::BuildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    const QList<QWidget*> tabOrder = {m_name,      m_date,      m_amount,     m_refNo,
-                                      m_memo,      m_solicitor, m_benefitted, m_opposed,
-                                      m_receiptNo, m_eventCode, m_okButton,   m_cancelButton};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    // Row by row as the form reads: the accounts sit between the reference and the memo.
+    ChainTabOrder({m_name, m_date, m_amount, m_refNo, m_fromAccount, m_toAccount, m_memo,
+                   m_solicitor, m_benefitted, m_opposed, m_receiptNo, m_eventCode, m_okButton,
+                   m_cancelButton});
 
     connect(m_name, &QComboBox::activated, this,
             [this](int index) { m_logic.SetNameId(NameIdAt(m_name, index)); });

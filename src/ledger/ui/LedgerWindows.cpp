@@ -26,9 +26,16 @@ void PlaceChildWindow(QMdiSubWindow* sub, const IniFile& ini, const QString& cla
     }
     if (client.isEmpty())
         return;
+    // The work area puts a new window beside those already open, often at its lower right:
+    // moved in first, it keeps the size it gave itself and is shrunk only where it is larger
+    // than the work area, never below what its columns need.
+    const QSize room(client.width() - 30, client.height() - 30);
     QRect r = sub->geometry();
-    r.setRight(std::min(r.right(), client.width() - 30 - 1));
-    r.setBottom(std::min(r.bottom(), client.height() - 30 - 1));
+    r.moveLeft(std::max(0, std::min(r.left(), room.width() - r.width())));
+    r.moveTop(std::max(0, std::min(r.top(), room.height() - r.height())));
+    r.setRight(std::min(r.right(), room.width() - 1));
+    r.setBottom(std::min(r.bottom(), room.height() - 1));
+    r.setSize(r.size().expandedTo(sub->minimumSizeHint()));
     sub->setGeometry(r);
 }
 

@@ -24,5 +24,6 @@ void InstallLedgerWindows(Workspace& workspace, Dm& dm, Prompter& prompter,
                           const LedgerPrinting& printing = {});
 
 // Places a child window that was just added to the work area: where it was last (fitted
-// into the work area), or, the first time, shrunk to end 30 pixels inside the work area.
+// into the work area), or, the first time, moved and if need be shrunk to end 30 pixels inside
+// the work area, never below its smallest size.
 void PlaceChildWindow(QMdiSubWindow* sub, const IniFile& ini, const QString& className, int number);

@@ -2,6 +2,7 @@
 
 #include "shell/Prompter.h"
 #include "widgets/DBLedger.h"
+#include "widgets/TabChain.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -151,6 +152,10 @@ CampaignLimitsForm::CampaignLimitsForm(Database& db, Prompter& prompter, const Q
     layout->addWidget(m_ledger, 1);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    // Ok is made with the window and the rest join it through the layouts: Tab follows the
+    // window from the list down, Ok last.
+    ChainTabOrder({m_ledger, m_cycle, m_type, m_description, m_local, m_legislative, m_statewide,
+                   m_ccecLegislative, m_ccecStatewide, m_statutes, save, confirm, m_copy, ok});
 
     connect(m_ledger, &DBLedger::CurrentRowChanged, this, &CampaignLimitsForm::ShowRow);
     connect(m_cycle, &QSpinBox::valueChanged, this, &CampaignLimitsForm::UpdateCopyCaption);

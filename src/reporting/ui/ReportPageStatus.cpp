@@ -11,6 +11,7 @@ ReportPageStatus::ReportPageStatus(const QString& pattern, QWidget* parent)
     : QDialog(parent), m_pattern(pattern) {
     setObjectName(QStringLiteral("ReportStatus"));
     setWindowTitle(ReportEngineText::StatusCaption);
+    setWindowModality(Qt::ApplicationModal);
     m_text = new QLabel(StatusText(pattern, 1), this);
     m_text->setObjectName(QStringLiteral("StatusText"));
     m_text->setMinimumWidth(240);
@@ -26,4 +27,8 @@ bool ReportPageStatus::Page(int page) {
     m_text->setText(StatusText(m_pattern, page));
     QApplication::processEvents();
     return !m_cancelled;
+}
+
+void ReportPageStatus::reject() {
+    m_cancelled = true;
 }

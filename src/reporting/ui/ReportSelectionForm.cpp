@@ -5,6 +5,7 @@
 #include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
 #include "widgets/RowListModel.h"
+#include "widgets/TabChain.h"
 
 #include <QFontMetrics>
 #include <QFormLayout>
@@ -68,6 +69,7 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
         layout->addWidget(text, 1);
         layout->addLayout(jurisdictionRow);
         layout->addLayout(RightButtonRow({m_runButton, m_fileButton, m_cancelButton}));
+        ChainTabOrder({m_changeJurisdiction, m_runButton, m_fileButton, m_cancelButton});
         resize(538, 265);
         return;
     }
@@ -137,6 +139,8 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
             dateCell("ENDDATE", "End Through"),
         })});
     m_ledger->SetDataSource(m_model);
+    // Enter runs the report of the marked row: it stands out from the green rows.
+    m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->SetCurrentRow(m_selection.InitialRow(db, today));
     connect(m_ledger, &DBLedger::OnDblClick, this, [this] {
         if (m_ledger->CurrentRow() >= 0)
@@ -195,6 +199,11 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
         if (cell != 3)
             width += m_ledger->CellDef(0, cell).Width;
     resize(std::clamp(width, 538, 760), 300);
+    // The buttons are made first (the jurisdiction row needs them): Tab follows the window
+    // from the top down instead, the page not shown being passed over.
+    ChainTabOrder({m_predefined, m_custom, m_ledger, m_cycleStart, m_fromDate, m_toDate,
+                   m_reportName, m_filingPeriod, m_changeJurisdiction, m_runButton, m_fileButton,
+                   m_cancelButton});
     m_ledger->setFocus();
 }
 

@@ -149,6 +149,31 @@ TEST_F(PeriodSelectionTest, WindowShowsThePeriodsInTheLightGreenGrid) {
     }
 }
 
+// The row the window will choose stands out from the green rows in the desktop's selection
+// colour, as a picked row does elsewhere, and follows the arrow keys.
+TEST_F(PeriodSelectionTest, TheCurrentRowIsMarkedInTheSelectionColour) {
+    CreateSmallPeriods();
+    PeriodSelectionForm form(db, 2020, 1);
+    form.show();
+    DBLedger* ledger = form.Ledger();
+    const QColor highlight = form.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor green(0xD0, 0xF8, 0xD0);
+    // The fill of a row's band at its right edge, clear of the text.
+    const auto fillOf = [ledger](int row) {
+        const QImage image = ledger->viewport()->grab().toImage();
+        const QRect cell = ledger->RecordCellRect(row - ledger->TopRow(), 0, 0);
+        return image.pixelColor(cell.right() - 1, cell.center().y());
+    };
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        const int current = ledger->CurrentRow();
+        const int other = current == 0 ? 1 : 0;
+        EXPECT_EQ(fillOf(current), highlight);
+        EXPECT_EQ(fillOf(other), green);
+        QTest::keyClick(ledger, Qt::Key_Down);
+    }
+}
+
 TEST_F(PeriodSelectionTest, SelectCancelAndDoubleClick) {
     CreateSmallPeriods();
     struct Case {

@@ -396,6 +396,43 @@ TEST_F(RegisterFormTest, PrintHandsTheRowsAsShownToThePrintout) {
     EXPECT_EQ(line(Acct::Bank).Balance, "");
 }
 
+// Where the work area first puts a window (beside those already open, at its lower right), the
+// window is moved in to end 30 pixels inside it; it is shrunk only where it is larger than the
+// work area, and never below what its columns need.
+TEST(PlaceChildWindowTest, AWindowIsMovedInBeforeItIsShrunk) {
+    struct Case {
+        const char* what;
+        QSize area;
+        QPoint placedAt;
+        QPoint expectedAt;
+        QSize expectedSize; // empty: the smallest the window allows
+    } cases[] = {
+        {"room enough", {1000, 700}, {20, 20}, {20, 20}, {600, 400}},
+        {"placed at the lower right", {1000, 700}, {700, 450}, {370, 270}, {600, 400}},
+        {"larger than the area", {560, 380}, {100, 50}, {0, 0}, {530, 350}},
+        {"smaller than its columns allow", {400, 300}, {100, 50}, {0, 0}, {}},
+    };
+    TempDataDir data;
+    const IniFile ini(data.File(QStringLiteral("civdesk.ini")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMdiArea area;
+        area.resize(c.area + QSize(2 * area.frameWidth(), 2 * area.frameWidth()));
+        area.show();
+        auto* window = new QWidget;
+        window->setMinimumSize(480, 280);
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->show();
+        sub->setGeometry(QRect(c.placedAt, QSize(600, 400)));
+        ASSERT_EQ(area.viewport()->size(), c.area);
+        PlaceChildWindow(sub, ini, QStringLiteral("TNeverPlaced"), 0);
+        EXPECT_EQ(sub->pos(), c.expectedAt);
+        EXPECT_EQ(sub->size(), c.expectedSize.isEmpty() ? sub->minimumSizeHint() : c.expectedSize);
+        EXPECT_GE(window->width(), 480);
+        EXPECT_GE(window->height(), 280);
+    }
+}
+
 TEST_F(RegisterFormTest, AccountsListOpensRegistersOnceAndRestoresTheirPlaces) {
     ws.area.show();
     InstallLedgerWindows(ws, *dm, prompter);

@@ -65,6 +65,23 @@ TEST_F(ReportSelectionFormTest, DoubleClickRunsTheCurrentPeriod) {
     EXPECT_FALSE(form.CustomChosen());
 }
 
+// Enter runs the marked row's report: it stands out from the green rows in the desktop's
+// selection colour.
+TEST_F(ReportSelectionFormTest, TheRowThatRunsIsMarkedInTheSelectionColour) {
+    ReportSelectionForm form(db, prompter, 2, today);
+    form.show();
+    auto* ledger = Child<DBLedger>(form, "PeriodLedger");
+    const QImage image = ledger->viewport()->grab().toImage();
+    const auto fillOf = [&](int row) {
+        const QRect cell = ledger->RecordCellRect(row - ledger->TopRow(), 0, 0);
+        return image.pixelColor(cell.right() - 1, cell.center().y());
+    };
+    const int current = ledger->CurrentRow();
+    EXPECT_EQ(fillOf(current), form.palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(fillOf(current == ledger->TopRow() ? current + 1 : ledger->TopRow()),
+              QColor(0xD0, 0xF8, 0xD0));
+}
+
 // The custom page is filled from the current period, checked in order with the focus on the
 // field at fault, and "&File Electronically" closes it with the filing flag.
 TEST_F(ReportSelectionFormTest, CustomPageChecksAndFiles) {

@@ -1,0 +1,68 @@
+// Tab and Shift+Tab through the wizards as a treasurer presses them: the fields in the order
+// they are read, left to right along a row and then down, the buttons last.
+
+#include "entry/OutstandingItemCommands.h"
+#include "entry/OutstandingItemWizard.h"
+#include "entry/ui/OutstandingItemWizardForm.h"
+#include "entry/ui/PreviousSurplusWizardForm.h"
+#include "ledger/Accounts.h"
+#include "ledger/LedgerFixture.h"
+#include "support/TabOrder.h"
+
+#include <memory>
+
+namespace {
+
+class WizardTabOrderXTest : public LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        const QVariant stamp = db.DateTimeValue(QDateTime(QDate(2017, 1, 1), QTime(0, 0)));
+        db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, "
+                                  "NAME, ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, "
+                                  "MODIFIED_USER) VALUES (?, 7, ?, 1, 'ACME SUPPLY', '1 MAIN', "
+                                  "'TUCSON', 'AZ', '85701', ?, 'USER')"),
+                   {ctx.filerId, stamp, stamp});
+        Add(Acct::Individual, Acct::Bank, 250);       // a contribution to refund
+        Add(Acct::BillsPayable, Acct::Expenses, 100); // a bill to pay
+        Add(Acct::InKindReceived, Acct::Bank, 40);    // an in-kind gift to expend
+    }
+};
+
+// Each wizard's shape: amount and memo, amount and check number, memo alone.
+TEST_F(WizardTabOrderXTest, TheOutstandingItemWizardsFollowTheReadingOrder) {
+    struct Case {
+        const char* item;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"IndividualRefund",
+         {"ItemList", "DateEdit", "AmountEdit", "MemoEdit", "ProcessButton", "CloseButton",
+          "NextButton"}},
+        {"PayBill",
+         {"ItemList", "DateEdit", "AmountEdit", "CheckEdit", "ProcessButton", "CloseButton",
+          "NextButton"}},
+        {"ExpendInKind",
+         {"ItemList", "DateEdit", "MemoEdit", "ProcessButton", "CloseButton", "NextButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        OutstandingItemWizard logic(ctx, *FindWizardCommand(QString::fromLatin1(c.item)),
+                                    ctx.cycle);
+        ASSERT_TRUE(logic.Open()) << prompter.Texts().join('|').toStdString();
+        OutstandingItemWizardForm form(logic);
+        const TabWalk walk = ShowAndWalkTabOrder(&form, c.order);
+        EXPECT_EQ(Chain(walk.forward), Chain(c.order));
+        EXPECT_EQ(Chain(walk.backward), Chain(c.order));
+    }
+}
+
+TEST_F(WizardTabOrderXTest, ThePreviousSurplusWizardFollowsTheReadingOrder) {
+    PreviousSurplusWizardForm form(ctx);
+    const QStringList order{"AmountEdit", "DateEdit", "OKButton", "CancelButton"};
+    const TabWalk walk = ShowAndWalkTabOrder(&form, order);
+    EXPECT_EQ(Chain(walk.forward), Chain(order));
+    EXPECT_EQ(Chain(walk.backward), Chain(order));
+}
+
+} // namespace
