@@ -2,6 +2,7 @@
 // X server.
 
 #include "efiling/ui/FilingCredentialsForm.h"
+#include "support/Mnemonics.h"
 #include "support/TabOrder.h"
 
 #include <QLineEdit>
@@ -18,6 +19,7 @@ TEST(FilingCredentialsXTest, TabFollowsTheReadingOrder) {
     const TabWalk walk = ShowAndWalkTabOrder(&form, order);
     EXPECT_EQ(Chain(walk.forward), Chain(order));
     EXPECT_EQ(Chain(walk.backward), Chain(order));
+    EXPECT_EQ(MnemonicClashes(&form), QStringList());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "entry/ui/PreviousSurplusWizardForm.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerFixture.h"
+#include "support/Mnemonics.h"
 #include "support/TabOrder.h"
 
 #include <memory>
@@ -54,6 +55,8 @@ TEST_F(WizardTabOrderXTest, TheOutstandingItemWizardsFollowTheReadingOrder) {
         const TabWalk walk = ShowAndWalkTabOrder(&form, c.order);
         EXPECT_EQ(Chain(walk.forward), Chain(c.order));
         EXPECT_EQ(Chain(walk.backward), Chain(c.order));
+        // Alt+letter too: one control per letter in each shape.
+        EXPECT_EQ(MnemonicClashes(&form), QStringList());
     }
 }
 
@@ -63,6 +66,7 @@ TEST_F(WizardTabOrderXTest, ThePreviousSurplusWizardFollowsTheReadingOrder) {
     const TabWalk walk = ShowAndWalkTabOrder(&form, order);
     EXPECT_EQ(Chain(walk.forward), Chain(order));
     EXPECT_EQ(Chain(walk.backward), Chain(order));
+    EXPECT_EQ(MnemonicClashes(&form), QStringList());
 }
 
 } // namespace

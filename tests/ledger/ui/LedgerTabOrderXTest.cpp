@@ -7,6 +7,7 @@
 #include "ledger/ui/GeneralTransactionForm.h"
 #include "ledger/ui/RegisterForm.h"
 #include "support/FakeWorkspace.h"
+#include "support/Mnemonics.h"
 #include "support/TabOrder.h"
 #include "support/TestDataModule.h"
 
@@ -27,6 +28,7 @@ TEST_F(GeneralFormTabOrderXTest, TabFollowsTheReadingOrder) {
     const TabWalk walk = ShowAndWalkTabOrder(&form, order);
     EXPECT_EQ(Chain(walk.forward), Chain(order));
     EXPECT_EQ(Chain(walk.backward), Chain(order));
+    EXPECT_EQ(MnemonicClashes(&form), QStringList());
 }
 
 // The bank register with a row in it, so that Edit and Delete can be pressed, and the accounts

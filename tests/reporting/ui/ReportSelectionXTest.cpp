@@ -9,6 +9,7 @@
 #include "reporting/ui/ReportSetupDialog.h"
 #include "reporting/ui/YearTermForm.h"
 #include "support/FakePrompter.h"
+#include "support/Mnemonics.h"
 #include "support/TabOrder.h"
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
@@ -101,6 +102,7 @@ TEST_F(ReportSelectionXTest, TheYearAndTermWindowFollowsTheReadingOrder) {
     const TabWalk walk = ShowAndWalkTabOrder(&form, order);
     EXPECT_EQ(Chain(walk.forward), Chain(order));
     EXPECT_EQ(Chain(walk.backward), Chain(order));
+    EXPECT_EQ(MnemonicClashes(&form), QStringList());
 }
 
 } // namespace
