@@ -1,7 +1,10 @@
 #include "app/WholeProgramFixture.h"
 #include "support/Mnemonics.h"
 
+#include "app/DbErrorBrowserForm.h"
 #include "app/MenuTable.h"
+#include "efiling/ui/ElectronicFilingForm.h"
+#include "interchange/ui/QuestionForm.h"
 #include "widgets/DBLedger.h"
 
 #include <QAction>
@@ -186,10 +189,34 @@ TEST_F(MnemonicsWalkXTest, EveryWindowTheMenuOpensHasOneControlPerLetter) {
     NameWindows nameWindows(*dm, prompter, form.get());
     Walk(QStringLiteral("name window"), [&] { nameWindows.EnterName(1, -1, QString()); });
 
+    // Windows no menu command opens on a plain committee: the filing run's own window, the
+    // names import's question (every button shown) and the database error browser.
+    DbEngineError error;
+    error.entries.push_back({1, 5, 0, QStringLiteral("5"), QStringLiteral("database is locked")});
+    const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> others[] = {
+        {"electronic filing",
+         [&] {
+             return std::make_unique<ElectronicFilingForm>(
+                 *dm, [](const QString&, QString*) { return false; });
+         }},
+        {"names import question",
+         [] {
+             return std::make_unique<QuestionForm>(QStringLiteral("Replace?"), QuestionForm::All);
+         }},
+        {"database error", [&] { return std::make_unique<DbErrorBrowserForm>(error); }},
+    };
+    for (const auto& [command, make] : others) {
+        const std::unique_ptr<QWidget> window = make();
+        window->show();
+        Settle(50);
+        Judge(QString::fromLatin1(command), window.get(), QString());
+    }
+
     for (const char* window :
          {"CommitteeInfoForm", "PreferencesForm", "RegisterForm", "NamesListForm",
           "AccountsListForm", "MTypeTransactionForm", "PreviousSurplusWizardForm",
-          "ReportSelectionForm", "CampaignLimitsForm", "FilingPeriodsForm", "NameEntryForm"})
+          "ReportSelectionForm", "CampaignLimitsForm", "FilingPeriodsForm", "NameEntryForm",
+          "ElectronicFilingForm", "QuestionForm", "DbErrorBrowserForm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(window)))
             << window << " was not reached; seen: " << seen.join(", ").toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
