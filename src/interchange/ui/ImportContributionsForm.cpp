@@ -5,6 +5,7 @@
 #include "shell/Errors.h"
 #include "widgets/DateField.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/TabChain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,8 @@ public:
         auto* form = new QFormLayout;
         for (const QString& header : headers) {
             auto* box = new QComboBox(this);
+            // Named by place, so that a failure or a trace says which column's box it was.
+            box->setObjectName(QStringLiteral("Column%1Combo").arg(m_boxes.size() + 1));
             box->addItem(QStringLiteral("(not imported)"));
             for (int f = 0; f < ContributionLayout::kFieldCount; ++f)
                 box->addItem(ContributionLayout::FieldKey(ImportField(f)));
@@ -136,6 +139,9 @@ ImportContributionsForm::ImportContributionsForm(Dm& dm, QWidget* parent)
     grid->addWidget(m_cycle, 4, 2, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // The batch date was made beside the batch but sits a row below it, under the vendor.
+    ChainTabOrder({m_file, m_browse, m_layout, m_map, m_kind, m_orgType, m_batch, m_vendor,
+                   m_batchDate, m_cycle});
 
     m_preview =
         DialogButton(QStringLiteral("&Preview"), QStringLiteral("PreviewButton"), this, true);
