@@ -11,6 +11,11 @@
 #include "support/TabOrder.h"
 #include "support/TestDataModule.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +72,31 @@ TEST(RegisterTabOrderXTest, TheRegisterAndTheAccountsListFollowTheReadingOrder) 
         const TabWalk walk = ShowAndWalkTabOrder(&form, order);
         EXPECT_EQ(Chain(walk.forward), Chain(order));
         EXPECT_EQ(Chain(walk.backward), Chain(order));
+
+        SCOPED_TRACE("the register's filter box");
+        QStringList boxOrder;
+        TabWalk boxWalk;
+        QTimer::singleShot(0, &form, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // The buttons as the desktop lays them out, by their names.
+            QList<QPushButton*> buttons =
+                box->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+            boxOrder << QStringLiteral("FilterEdit");
+            for (QPushButton* b : buttons)
+                boxOrder << b->objectName();
+            boxOrder << QStringLiteral("FilterEdit");
+            boxWalk = ShowAndWalkTabOrder(box, boxOrder);
+            EXPECT_EQ(MnemonicClashes(box), QStringList());
+            box->reject();
+        });
+        form.findChild<QPushButton*>("FilterButton")->click();
+        ASSERT_FALSE(boxOrder.isEmpty()) << "the filter box did not open";
+        EXPECT_EQ(Chain(boxWalk.forward), Chain(boxOrder));
+        EXPECT_EQ(Chain(boxWalk.backward), Chain(boxOrder));
     }
     {
         SCOPED_TRACE("the accounts list");
