@@ -226,6 +226,7 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
 
     ImportContext context(m_dm, m_options);
     Limits limits(m_dm);
+    limits.CarryTotals();
     NameStore names(db, filerId, [&] { return now; });
     AccountChart chart;
 
@@ -438,6 +439,10 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             PostRow(db, chart, filerId, posted, note.receiptId, s.batch, event, now);
             if (point)
                 point->Release();
+            // The limit check carries each contributor's total forward rather than read it
+            // again for the next row.
+            if (kind.limitCheck != LimitCheck::None)
+                limits.Posted(nameId, *date, refund ? -value : value);
 
             if (isNew) {
                 same->push_back({nameId, zip5, address1});
