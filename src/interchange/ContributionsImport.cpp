@@ -494,10 +494,12 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
                     QStringLiteral("The committee has no name %1 for the fees.").arg(vendor);
         } else if (!m_options.feeVendorName.trimmed().isEmpty()) {
             const QString wanted = m_options.feeVendorName.trimmed().toUpper();
-            vendor = db.Scalar(QStringLiteral("SELECT MIN(NAMEID) FROM NAMELIST WHERE FILERID = "
-                                              "? AND NAMETYPEID = ? AND NAME = ?"),
-                               {filerId, NameType::Vendor, wanted})
-                         .toInt();
+            // By the type-and-name index: asked for MIN(NAMEID), SQLite walks the committee's
+            // names in NAMEID order instead.
+            vendor = 0;
+            for (const KnownName& k : namesOf(NameType::Vendor, wanted))
+                if (vendor <= 0 || k.nameId < vendor)
+                    vendor = k.nameId;
             if (vendor <= 0)
                 s.feeProblem = QStringLiteral("No vendor is named \"") + wanted +
                                QStringLiteral("\": add the processor to the names list first.");
