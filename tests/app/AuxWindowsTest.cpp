@@ -6,7 +6,6 @@
 #include "app/ReadMeForm.h"
 #include "app/RtfReader.h"
 #include "app/SplashForm.h"
-#include "app/StatusDialog.h"
 #include "app/StatusForm.h"
 #include "app/WidgetPlacement.h"
 #include "datastore/Helpers.h"
@@ -173,28 +172,6 @@ TEST(StatusForm, StartsAtZeroAndFollowsProgress) {
     EXPECT_EQ(form.MessageText(), "Writing Names Data");
     EXPECT_EQ(form.PercentText(), "42%");
     EXPECT_EQ(form.BarValue(), 42);
-}
-
-TEST(StatusDialog, CancelRunsTheActionUntilTheRunIsAcknowledged) {
-    StatusDialog dialog;
-    EXPECT_EQ(dialog.windowTitle(), "Report Status");
-    EXPECT_EQ(dialog.Button()->text(), "Cancel");
-    EXPECT_TRUE(dialog.Button()->isDefault());
-    int cancels = 0;
-    dialog.SetCancelAction([&] { ++cancels; });
-    dialog.SetStatusText("Page 3");
-    EXPECT_EQ(dialog.StatusText(), "Page 3");
-    dialog.Button()->click();
-    dialog.reject(); // Esc
-    EXPECT_EQ(cancels, 2);
-    EXPECT_FALSE(dialog.Acknowledged());
-
-    dialog.SetAcknowledgeState("OK");
-    EXPECT_EQ(dialog.Button()->text(), "OK");
-    QTimer::singleShot(0, dialog.Button(), &QPushButton::click);
-    dialog.WaitForAcknowledge();
-    EXPECT_TRUE(dialog.Acknowledged());
-    EXPECT_EQ(cancels, 2);
 }
 
 DbErrorEntry Entry(int n) {

@@ -23,9 +23,10 @@ TEST_F(ImportTabOrderXTest, BothImportWindowsFollowTheReadingOrder) {
     {
         SCOPED_TRACE("Import Contributions");
         ImportContributionsForm form(*dm);
-        const QStringList order{"FileEdit",   "BrowseButton",  "LayoutCombo", "MapButton",
-                                "KindCombo",  "OrgTypeCombo",  "BatchEdit",   "VendorCombo",
-                                "CycleCheck", "PreviewButton", "CloseButton", "RefusedGrid"};
+        const QStringList order{"FileEdit",    "BrowseButton", "LayoutCombo",   "MapButton",
+                                "KindCombo",   "OrgTypeCombo", "BatchEdit",     "BatchDateEdit",
+                                "VendorCombo", "CycleCheck",   "PreviewButton", "CloseButton",
+                                "RefusedGrid"};
         const TabWalk walk = ShowAndWalkTabOrder(&form, order);
         EXPECT_EQ(Chain(walk.forward), Chain(order));
         EXPECT_EQ(Chain(walk.backward), Chain(order));
