@@ -226,6 +226,7 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
 
     ImportContext context(m_dm, m_options);
     Limits limits(m_dm);
+    limits.CarryTotals();
     NameStore names(db, filerId, [&] { return now; });
     AccountChart chart;
 
@@ -438,6 +439,10 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             PostRow(db, chart, filerId, posted, note.receiptId, s.batch, event, now);
             if (point)
                 point->Release();
+            // The limit check carries each contributor's total forward rather than read it
+            // again for the next row.
+            if (kind.limitCheck != LimitCheck::None)
+                limits.Posted(nameId, *date, refund ? -value : value);
 
             if (isNew) {
                 same->push_back({nameId, zip5, address1});
@@ -489,10 +494,12 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
                     QStringLiteral("The committee has no name %1 for the fees.").arg(vendor);
         } else if (!m_options.feeVendorName.trimmed().isEmpty()) {
             const QString wanted = m_options.feeVendorName.trimmed().toUpper();
-            vendor = db.Scalar(QStringLiteral("SELECT MIN(NAMEID) FROM NAMELIST WHERE FILERID = "
-                                              "? AND NAMETYPEID = ? AND NAME = ?"),
-                               {filerId, NameType::Vendor, wanted})
-                         .toInt();
+            // By the type-and-name index: asked for MIN(NAMEID), SQLite walks the committee's
+            // names in NAMEID order instead.
+            vendor = 0;
+            for (const KnownName& k : namesOf(NameType::Vendor, wanted))
+                if (vendor <= 0 || k.nameId < vendor)
+                    vendor = k.nameId;
             if (vendor <= 0)
                 s.feeProblem = QStringLiteral("No vendor is named \"") + wanted +
                                QStringLiteral("\": add the processor to the names list first.");

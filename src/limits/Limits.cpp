@@ -160,9 +160,30 @@ QString Limits::SumColumns(ContributionType type, QVariantList& params) const {
                                        "(?, ?) THEN T.AMOUNT ELSE 0 END"));
 }
 
+void Limits::Posted(int nameId, const QDate& date, Currency amount) {
+    for (const ContributionType type :
+         {ContributionType::Individual, ContributionType::Pac, ContributionType::SuperPac}) {
+        const auto it = m_carried.find(QPair<int, int>(int(type), nameId));
+        // A total carried was read with its window, so the window is known here.
+        if (it != m_carried.end() && it->applies && date >= WindowBegin() && date < WindowEnd())
+            it->total += amount;
+    }
+}
+
 LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amount) {
     LimitCheckResult r;
     r.type = type;
+    const QPair<int, int> key(int(type), nameId);
+    if (m_carry) {
+        const auto it = m_carried.constFind(key);
+        if (it != m_carried.constEnd()) {
+            if (!it->applies) {
+                r.applies = false;
+                return r;
+            }
+            return Held(r, it->total + amount);
+        }
+    }
     // One pass sums both, and finds no row at all when the name is not of the type (the
     // candidate's family, a super PAC under the PAC check).
     // The window is tested in the sums, not in the join: given a date range there, SQLite
@@ -190,6 +211,8 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     QSqlQuery& q = m_db.ExecCached(sql, params);
     if (!q.next()) {
         q.finish();
+        if (m_carry)
+            m_carried.insert(key, Carried{});
         // Not a contributor of this type: the limit does not apply, whatever is entered.
         r.applies = false;
         return r;
@@ -197,9 +220,22 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     const Currency contributions = MoneySum::Read(q.value(0));
     const Currency refunds = MoneySum::Read(q.value(1));
     q.finish();
-    r.total = contributions - refunds + amount;
-    const std::optional<Currency> limit =
-        LimitFor(m_cycle, type, OfficeLevel(), ReadCommittee().participating);
+    if (m_carry)
+        m_carried.insert(key, Carried{true, contributions - refunds});
+    return Held(r, contributions - refunds + amount);
+}
+
+LimitCheckResult Limits::Held(LimitCheckResult r, Currency total) {
+    r.total = total;
+    const ContributionType type = r.type;
+    std::optional<Currency> limit;
+    if (m_carry && m_limits.contains(int(type))) {
+        limit = m_limits.value(int(type));
+    } else {
+        limit = LimitFor(m_cycle, type, OfficeLevel(), ReadCommittee().participating);
+        if (m_carry)
+            m_limits.insert(int(type), limit);
+    }
     if (!limit) {
         r.recorded = false;
         return r;

@@ -3,6 +3,8 @@
 #include "datastore/Currency.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <array>
 #include <optional>
@@ -75,6 +77,16 @@ public:
     // The PAC or the super PAC check, by the name's USER4.
     LimitCheckResult CheckCommitteeLimit(int nameId, Currency amount);
 
+    // For a run of checks that posts as it goes (an import): each contributor's stored total
+    // is read once, on its first check, and then carried forward by Posted instead of read
+    // again for every row. The caller must report through Posted every row it posts for a
+    // name it has checked.
+    void CarryTotals() { m_carry = true; }
+    // A row of the kind the checks were asked about has been posted for `nameId`: `amount`
+    // as given to the check for a contribution, negated for a refund. It counts when its
+    // date is in the window, as it would in the stored total.
+    void Posted(int nameId, const QDate& date, Currency amount);
+
     // Every contributor with any row in the limit window (whatever its accounts), by name,
     // in the list of its contribution type (individuals, PACs, super PACs), with the sums
     // the checks hold against the limit: one grouped query for all of them.
@@ -100,12 +112,24 @@ private:
     };
     const Committee& ReadCommittee();
     LimitCheckResult Check(ContributionType type, int nameId, Currency amount);
+    // `r` with its total held against the limit of its type.
+    LimitCheckResult Held(LimitCheckResult r, Currency total);
     // The sums of contributions and of refunds of the type, over T, as two select columns,
     // with their bound values appended to `params`.
     QString SumColumns(ContributionType type, QVariantList& params) const;
 
+    // A contributor's stored total as carried forward; `applies` false when the name is not
+    // a contributor of the type.
+    struct Carried {
+        bool applies = false;
+        Currency total;
+    };
+
     Database& m_db;
     Prompter& m_prompter;
+    bool m_carry = false;
+    QHash<QPair<int, int>, Carried> m_carried;    // (type, NAMEID)
+    QHash<int, std::optional<Currency>> m_limits; // by type, while carrying
     QString m_filerId;
     int m_cycle = 0;
     bool m_disableOverlimitWarning = false;

@@ -265,6 +265,64 @@ TEST_F(ContributionsImportTest, RowsAreRefusedWithTheEntryWindowsMessagesInItsOr
                     "Choose another period under File \u203A Set current period."});
 }
 
+// The totals a file's rows are checked on are carried from row to row; they must give what
+// importing the same rows one file each gives: a stored gift before the file, a refused gift
+// that is not counted, a refund that makes room, and two contributors taking turns.
+TEST_F(ContributionsImportTest, TheLimitCheckOfAFileAgreesWithImportingItRowByRow) {
+    struct Row {
+        const char* date;
+        const char* amount;
+        bool first;          // the first or the second contributor
+        const char* refusal; // the over-limit excess, or empty
+    };
+    const Row rows[] = {
+        {"03/02/2018", "1500", true, ""},        // 3,000 stored + 1,500
+        {"03/03/2018", "4000", false, ""},       // the second contributor
+        {"03/04/2018", "1000", true, "$500.00"}, // refused: 5,500
+        {"03/05/2018", "(700.00)", true, ""},    // refund: 3,800
+        {"03/06/2018", "1001", false, "$1.00"},
+        {"03/07/2018", "1200", true, ""}, // exactly the limit
+        {"03/08/2018", "0.01", true, "$0.01"},
+    };
+    for (const bool wholeFile : {true, false}) {
+        const QByteArray who[] = {wholeFile ? "Bo,Diaz,1 Oak St" : "Di,Fox,8 Ash St",
+                                  wholeFile ? "Cy,Lee,4 Fir St" : "Ed,Gray,9 Elm St"};
+        const QString names[] = {wholeFile ? "DIAZ, BO" : "FOX, DI",
+                                 wholeFile ? "LEE, CY" : "GRAY, ED"};
+        const QByteArray tail = ",Tucson,AZ,85704\r\n";
+        ASSERT_EQ(Import(kGeneric + ",03/01/2018,3000,," + who[0] + tail).contributions, 1);
+        QStringList expected, got;
+        QByteArray file = kGeneric;
+        for (const Row& r : rows) {
+            const QByteArray line =
+                QByteArray(",") + r.date + ",\"" + r.amount + "\",," + who[r.first ? 0 : 1] + tail;
+            if (*r.refusal)
+                expected << "Over limit contribution for Invididual Contributor " +
+                                names[r.first ? 0 : 1] + " by " + r.refusal;
+            if (wholeFile) {
+                file += line;
+                continue;
+            }
+            for (const ImportRowNote& n : Import(kGeneric + line).notes)
+                got << n.message;
+        }
+        if (wholeFile) {
+            const ImportSummary s = Import(file);
+            EXPECT_EQ(s.contributions, 3);
+            EXPECT_EQ(s.refunds, 1);
+            for (const ImportRowNote& n : s.notes)
+                got << n.message;
+        }
+        EXPECT_EQ(got, expected) << (wholeFile ? "whole file" : "row by row");
+        const QVariant total = dm->Db().Scalar(
+            "SELECT SUM(CASE WHEN T.CREDITACCOUNTID = 100 THEN T.AMOUNT ELSE -T.AMOUNT END) FROM "
+            "TRANSACT T JOIN NAMELIST N ON N.FILERID = T.FILERID AND N.NAMEID = T.NAMEID WHERE "
+            "T.FILERID = ? AND N.NAME = ?",
+            {kCommittee, names[0]});
+        EXPECT_EQ(Currency::FromVariant(total).Plain(), "5000.00");
+    }
+}
+
 TEST_F(ContributionsImportTest, MatchingRules) {
     // Existing names: two SMITH, ANN at different places, one JONES, BOB, and an
     // organisation of type 6.
