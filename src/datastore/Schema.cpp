@@ -236,6 +236,9 @@ std::vector<IndexDef> Indexes() {
         ix("IX_TRANSACT_NAME", "TRANSACT", {"FILERID", "NAMEID"}),
         ix("IX_TRANSACT_DATE", "TRANSACT", {"FILERID", "TRANSDATE"}),
         ix("IX_TRANSACT_MODIFIED", "TRANSACT", {"FILERID", "MODIFIED_DATE"}),
+        // The contributions import skips receipts already on file; most rows carry none, so
+        // the look-up reads only the few that do.
+        ix("IX_TRANSACT_RECEIPT", "TRANSACT", {"FILERID", "RECEIPTNO"}),
         ix("IX_NAMELIST_MODIFIED", "NAMELIST", {"FILERID", "MODIFIED_DATE"}),
         ix("IX_NAMELIST_NAME", "NAMELIST", {"FILERID", "NAME"}),
         // The duplicate check looks a name up within its type; with NAME in the index it is
