@@ -5,6 +5,7 @@
 #include "entry/OutstandingItemWizard.h"
 #include "entry/ui/OutstandingItemWizardForm.h"
 #include "entry/ui/PreviousSurplusWizardForm.h"
+#include "entry/ui/WizardFixture.h"
 #include "ledger/Accounts.h"
 #include "ledger/LedgerFixture.h"
 #include "support/Mnemonics.h"
@@ -14,16 +15,10 @@
 
 namespace {
 
-class WizardTabOrderXTest : public LedgerTest {
+class WizardTabOrderXTest : public WizardFixture {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
-        const QVariant stamp = db.DateTimeValue(QDateTime(QDate(2017, 1, 1), QTime(0, 0)));
-        db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, "
-                                  "NAME, ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, "
-                                  "MODIFIED_USER) VALUES (?, 7, ?, 1, 'ACME SUPPLY', '1 MAIN', "
-                                  "'TUCSON', 'AZ', '85701', ?, 'USER')"),
-                   {ctx.filerId, stamp, stamp});
+        WizardFixture::SetUp();
         Add(Acct::Individual, Acct::Bank, 250);       // a contribution to refund
         Add(Acct::BillsPayable, Acct::Expenses, 100); // a bill to pay
         Add(Acct::InKindReceived, Acct::Bank, 40);    // an in-kind gift to expend
