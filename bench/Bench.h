@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class Database;
@@ -50,6 +51,12 @@ void MakeCandidateCommittee(Database& db, const QString& filerId, int office = 0
 int HighestId(Database& db, const QString& filerId, const char* column, const char* table);
 // The committee's latest transaction date (of one name, when given).
 QDate LatestDate(Database& db, const QString& filerId, int nameId = 0);
+
+// Waits for a spawned child and returns its peak resident size in KB, or -1 when it could not
+// be read. The kernel carries the spawning process's peak into the child's `ru_maxrss` at exec,
+// so that figure would be the benchmark's own size; the child's VmHWM is watched instead.
+// False when the wait failed (errno says why); `status` gets the wait status.
+bool WaitForPeakKb(pid_t pid, int& status, long& peakKb);
 
 // The ledger core's context on the benchmark's connection: one committee, its cycle and period,
 // the entry window's period check, no windows, sounds or log.

@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
@@ -470,6 +472,27 @@ void Table::Values(const char* label, double value, double base, double limit) {
 
 void Table::Note(const char* text) {
     std::printf("%s\n", text);
+}
+
+bool WaitForPeakKb(pid_t pid, int& status, long& peakKb) {
+    const QString path = QStringLiteral("/proc/%1/status").arg(pid);
+    long& peak = peakKb;
+    peak = -1;
+    for (;;) {
+        // VmHWM only grows; the last reading before the child is gone is its peak, give or
+        // take the last few milliseconds.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peak = std::max(peak, line.mid(6).trimmed().split(' ').value(0).toLong());
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return true;
+        if (done < 0 && errno != EINTR)
+            return false;
+        ::usleep(2000);
+    }
 }
 
 } // namespace bench

@@ -224,12 +224,10 @@ long ImportInChild(const QString& file) {
     if (rc != 0)
         return -1;
     int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0)
-        if (errno != EINTR)
-            return -1;
+    long peak = -1;
+    const bool waited = bench::WaitForPeakKb(pid, status, peak);
     Undo();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
 }
 
 } // namespace

@@ -59,6 +59,13 @@ struct ChildResult {
     QString error;
 };
 
+double ChildrenCpuUs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 // Runs a program with stdin from a file (or none) and stdout discarded; what it says on stderr
 // is kept for the message when it fails.
 ChildResult RunChild(const QString& program, const QStringList& args, const QString& input,
@@ -73,6 +80,7 @@ ChildResult RunChild(const QString& program, const QStringList& args, const QStr
     const QByteArray in = QFile::encodeName(input.isEmpty() ? QStringLiteral("/dev/null") : input);
     const QByteArray err = QFile::encodeName(errorFile);
 
+    const double before = ChildrenCpuUs();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.constData(), O_RDONLY, 0);
@@ -88,15 +96,12 @@ ChildResult RunChild(const QString& program, const QStringList& args, const QStr
         return r;
     }
     int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0)
-        if (errno != EINTR) {
-            r.error = QString::fromLocal8Bit(std::strerror(errno));
-            return r;
-        }
-    r.cpuUs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
-              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-    r.maxRssKb = usage.ru_maxrss;
+    if (!bench::WaitForPeakKb(pid, status, r.maxRssKb)) {
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        return r;
+    }
+    // The child is reaped: its CPU time is what the reaped children's time grew by.
+    r.cpuUs = ChildrenCpuUs() - before;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!r.ok) {
         QFile f(errorFile);
