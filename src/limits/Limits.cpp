@@ -147,17 +147,21 @@ QDate Limits::WindowEnd() {
     return m_windowEnd;
 }
 
-QString Limits::SumColumns(ContributionType type, QVariantList& params) const {
+QString Limits::SumColumns(ContributionType type, QVariantList& params) {
     // Contributions arrive in the bank from the type's account or as in-kind; refunds go
-    // back the other way.
+    // back the other way; either counts only within the window.
+    const QVariant begin = m_db.DateValue(WindowBegin());
+    const QVariant end = m_db.DateValue(WindowEnd());
     const int from = ContributionAccount(type);
-    params << Acct::Bank << from << Acct::InKindReceived << Acct::Bank << from
-           << Acct::InKindReceived;
-    return MoneySum::Of(QStringLiteral("CASE WHEN T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN "
-                                       "(?, ?) THEN T.AMOUNT ELSE 0 END")) +
+    params << begin << end << Acct::Bank << from << Acct::InKindReceived << begin << end
+           << Acct::Bank << from << Acct::InKindReceived;
+    return MoneySum::Of(QStringLiteral("CASE WHEN T.TRANSDATE >= ? AND T.TRANSDATE < ? AND "
+                                       "T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN (?, ?) "
+                                       "THEN T.AMOUNT ELSE 0 END")) +
            QStringLiteral(", ") +
-           MoneySum::Of(QStringLiteral("CASE WHEN T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN "
-                                       "(?, ?) THEN T.AMOUNT ELSE 0 END"));
+           MoneySum::Of(QStringLiteral("CASE WHEN T.TRANSDATE >= ? AND T.TRANSDATE < ? AND "
+                                       "T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN (?, ?) "
+                                       "THEN T.AMOUNT ELSE 0 END"));
 }
 
 void Limits::Posted(int nameId, const QDate& date, Currency amount) {
@@ -190,20 +194,10 @@ LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amoun
     // walks the committee's whole window by date (tens of thousands of rows for a busy
     // campaign) instead of the one contributor's rows by name.
     QVariantList params;
-    const QVariant begin = m_db.DateValue(WindowBegin());
-    const QVariant end = m_db.DateValue(WindowEnd());
-    const int from = ContributionAccount(type);
-    params << begin << end << Acct::Bank << from << Acct::InKindReceived << begin << end
-           << Acct::Bank << from << Acct::InKindReceived << m_filerId << nameId;
+    const QString sums = SumColumns(type, params);
+    params << m_filerId << nameId;
     const QString sql =
-        QStringLiteral("SELECT ") +
-        MoneySum::Of(QStringLiteral("CASE WHEN T.TRANSDATE >= ? AND T.TRANSDATE < ? AND "
-                                    "T.CREDITACCOUNTID = ? AND T.DEBITACCOUNTID IN (?, ?) THEN "
-                                    "T.AMOUNT ELSE 0 END")) +
-        QStringLiteral(", ") +
-        MoneySum::Of(QStringLiteral("CASE WHEN T.TRANSDATE >= ? AND T.TRANSDATE < ? AND "
-                                    "T.DEBITACCOUNTID = ? AND T.CREDITACCOUNTID IN (?, ?) THEN "
-                                    "T.AMOUNT ELSE 0 END")) +
+        QStringLiteral("SELECT ") + sums +
         QStringLiteral(" FROM NAMELIST N LEFT JOIN TRANSACT T ON T.FILERID = N.FILERID AND "
                        "T.NAMEID = N.NAMEID WHERE N.FILERID = ? AND N.NAMEID = ? AND ") +
         NameCondition(type, params) + QStringLiteral(" GROUP BY N.NAMEID");

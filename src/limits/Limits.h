@@ -114,9 +114,9 @@ private:
     LimitCheckResult Check(ContributionType type, int nameId, Currency amount);
     // `r` with its total held against the limit of its type.
     LimitCheckResult Held(LimitCheckResult r, Currency total);
-    // The sums of contributions and of refunds of the type, over T, as two select columns,
-    // with their bound values appended to `params`.
-    QString SumColumns(ContributionType type, QVariantList& params) const;
+    // The sums of contributions and of refunds of the type within the window, over T, as two
+    // select columns, with their bound values appended to `params`.
+    QString SumColumns(ContributionType type, QVariantList& params);
 
     // A contributor's stored total as carried forward; `applies` false when the name is not
     // a contributor of the type.
