@@ -69,6 +69,14 @@ int NameStore::Insert(Record row) {
     row.Set(QStringLiteral("NAMETS"), now);
     row.Set(QStringLiteral("MODIFIED_DATE"), now);
     row.Set(QStringLiteral("MODIFIED_USER"), kUser);
+    // Checked before the transaction begins: a name refused inside it would leave a caller's
+    // enclosing transaction (an import) fit only for rolling back. The number comes below.
+    static const QStringList required = [] {
+        QStringList fields = RequiredFields();
+        fields.removeOne(QStringLiteral("NAMEID"));
+        return fields;
+    }();
+    CheckRequired(row, required);
     // Other workstations number names of the same committee: the lock holds them off from
     // reading the maximum until this row is in.
     Transaction tx(m_db);
@@ -79,7 +87,6 @@ int NameStore::Insert(Record row) {
                     {m_filerId})
             .toInt();
     row.Set(QStringLiteral("NAMEID"), nameId);
-    CheckRequired(row, RequiredFields());
     InsertRecord(m_db, Columns(), row);
     tx.Commit();
     return nameId;

@@ -407,12 +407,13 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             if (const std::optional<EntryRefusal> r = EntryChecks::CheckRow(context, kind, row))
                 throw RowRefused(r->message);
 
-            // A new name goes in with its row or not at all; a known name's row is one
-            // statement, all or nothing by itself.
+            // A new name goes in with its row or not at all. The limit check needs the name
+            // stored, so a name whose row it refuses is deleted again. Not a savepoint per
+            // row: SQLite copies every page a savepoint's statements touch into its
+            // statement journal, which cost as much as the rows themselves. Any other fault
+            // from here on ends the whole import, which rolls back.
             const bool isNew = nameId == 0;
-            std::optional<Savepoint> point;
             if (isNew) {
-                point.emplace(db);
                 try {
                     nameId = names.Insert(person);
                 } catch (const DatabaseError&) {
@@ -424,8 +425,13 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             if (!refund) {
                 const LimitVerdict verdict =
                     EntryChecks::CheckLimit(context, limits, kind, nameId, nameValue, value);
-                if (!verdict.refusal.isEmpty())
+                if (!verdict.refusal.isEmpty()) {
+                    if (isNew) {
+                        names.Delete(nameId);
+                        limits.Forget(nameId);
+                    }
                     throw RowRefused(verdict.refusal);
+                }
                 if (!verdict.notice.isEmpty() && !s.notices.contains(verdict.notice))
                     s.notices << verdict.notice;
             }
@@ -437,8 +443,6 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             posted.amount = value;
             posted.transMemo = memo;
             PostRow(db, chart, filerId, posted, note.receiptId, s.batch, event, now);
-            if (point)
-                point->Release();
             // The limit check carries each contributor's total forward rather than read it
             // again for the next row.
             if (kind.limitCheck != LimitCheck::None)

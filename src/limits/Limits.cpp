@@ -174,6 +174,12 @@ void Limits::Posted(int nameId, const QDate& date, Currency amount) {
     }
 }
 
+void Limits::Forget(int nameId) {
+    for (const ContributionType type :
+         {ContributionType::Individual, ContributionType::Pac, ContributionType::SuperPac})
+        m_carried.remove(QPair<int, int>(int(type), nameId));
+}
+
 LimitCheckResult Limits::Check(ContributionType type, int nameId, Currency amount) {
     LimitCheckResult r;
     r.type = type;

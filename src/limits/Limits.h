@@ -86,6 +86,9 @@ public:
     // as given to the check for a contribution, negated for a refund. It counts when its
     // date is in the window, as it would in the stored total.
     void Posted(int nameId, const QDate& date, Currency amount);
+    // The name is gone again (a new name taken back with its refused row): its number may be
+    // given to the next new name, which must not inherit what was carried for this one.
+    void Forget(int nameId);
 
     // Every contributor with any row in the limit window (whatever its accounts), by name,
     // in the list of its contribution type (individuals, PACs, super PACs), with the sums

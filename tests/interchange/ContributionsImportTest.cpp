@@ -323,6 +323,30 @@ TEST_F(ContributionsImportTest, TheLimitCheckOfAFileAgreesWithImportingItRowByRo
     }
 }
 
+// A new contributor whose first gift is over the limit is refused with the name it would have
+// had: the name is not left behind, and the next new name, which takes its number, starts
+// with nothing carried from it. An organisation, posted as an individual contribution by
+// default, is not held to the individual limit.
+TEST_F(ContributionsImportTest, ARefusedNewContributorLeavesNothingForTheNextNewName) {
+    const ImportSummary s =
+        Import("ENTITY,NAME,FIRSTNAME,LASTNAME,ADDRESS1,ZIP,CITY,DATE,AMOUNT\r\n"
+               ",,Al,Zed,1 Oak St,85701,TUCSON,03/01/2018,6000\r\n"
+               "O,Mesa Supply,,,2 Mill Rd,85702,TUCSON,03/02/2018,6000\r\n"
+               ",,Bo,Yu,3 Elm St,85703,TUCSON,03/03/2018,5000\r\n");
+    EXPECT_EQ(Messages(s).join('\n').toStdString(),
+              "2: Over limit contribution for Invididual Contributor ZED, AL by $1000.00");
+    EXPECT_EQ(s.contributions, 2);
+    EXPECT_EQ(s.namesNew, 2);
+    QStringList names;
+    QSqlQuery q = dm->Db().Exec(
+        "SELECT NAME FROM NAMELIST WHERE FILERID = ? AND NAMEID > ? ORDER BY NAMEID",
+        {kCommittee, vendor});
+    while (q.next())
+        names << q.value(0).toString();
+    EXPECT_EQ(names, (QStringList{"MESA SUPPLY", "YU, BO"}));
+    EXPECT_EQ(Rows().size(), 2);
+}
+
 TEST_F(ContributionsImportTest, MatchingRules) {
     // Existing names: two SMITH, ANN at different places, one JONES, BOB, and an
     // organisation of type 6.
