@@ -118,14 +118,14 @@ bool SamePlace(const KnownName& known, const QString& zip5, const QString& addre
 }
 
 // The one place rows of the import are written: the house's row writer, with the receipt, the
-// batch and the event in the typed row.
-int PostRow(Database& db, AccountChart& chart, const QString& filerId, TransactionRow row,
-            const QString& receiptId, const QString& batch, const QString& event,
-            const QDateTime& now) {
+// batch and the event in the typed row, under the number `transId`.
+void PostRow(Database& db, AccountChart& chart, const QString& filerId, int transId,
+             TransactionRow row, const QString& receiptId, const QString& batch,
+             const QString& event, const QDateTime& now) {
     row.receiptNo = receiptId;
     row.depositBatch = batch;
     row.eventCode = event;
-    return LedgerSql::InsertNextRow(db, chart, filerId, row, now);
+    LedgerSql::InsertRow(db, chart, filerId, transId, row, now);
 }
 
 // The name columns a row fills, with the field that feeds each.
@@ -235,6 +235,9 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
     // and insert: no gift saved elsewhere meanwhile escapes the totals the rows are checked on.
     Transaction tx(db);
     db.dialect().LockCommittee(db, filerId);
+    // Nobody else numbers the committee's rows while the lock is held: the rows are numbered
+    // on from one look-up instead of one per row.
+    int nextTransId = LedgerSql::NextTransId(db, filerId);
 
     // The committee's names of each type and name the file mentions, read on first mention
     // (by the index on type and name) and kept with the names the file adds: a committee may
@@ -442,7 +445,8 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             posted.transDate = *date;
             posted.amount = value;
             posted.transMemo = memo;
-            PostRow(db, chart, filerId, posted, note.receiptId, s.batch, event, now);
+            PostRow(db, chart, filerId, nextTransId++, posted, note.receiptId, s.batch, event,
+                    now);
             // The limit check carries each contributor's total forward rather than read it
             // again for the next row.
             if (kind.limitCheck != LimitCheck::None)
@@ -530,7 +534,8 @@ ImportSummary ContributionsImport::Run(const QString& path, bool write) {
             fees.transDate = batchDate;
             fees.amount = s.fees;
             fees.transMemo = QStringLiteral("Processing fees ") + s.batch;
-            PostRow(db, chart, filerId, fees, QString(), s.batch, QString(), now);
+            PostRow(db, chart, filerId, nextTransId++, fees, QString(), s.batch, QString(),
+                    now);
             s.feeVendorId = vendor;
         } else if (write) {
             throw CivError(s.feeProblem);
