@@ -1,5 +1,6 @@
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include "app/MainForm.h"
@@ -27,12 +28,8 @@ protected:
         ConfigureTestSettings(data.File("civdesk.ini"));
         IniFile(data.File("civdesk.ini"))
             .WriteBool(QStringLiteral("General"), QStringLiteral("ShowSplash"), false);
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
+        Dm::Options o = TestDmOptions(data);
         o.programFolder = program.path();
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
         dm = std::make_unique<Dm>(prompter, o);
         form = std::make_unique<MainForm>(*dm, prompter);
         // As the program installs them.

@@ -1,5 +1,6 @@
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include "app/HelpViewer.h"
@@ -57,12 +58,8 @@ protected:
     }
 
     Dm::Options Options() {
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
+        Dm::Options o = TestDmOptions(data);
         o.programFolder = program.path();
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
         o.clock = [this] { return now; };
         return o;
     }

@@ -1,5 +1,6 @@
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 #include "update/TestHttpServer.h"
 
@@ -42,12 +43,8 @@ protected:
                         server.Url(QStringLiteral("/software/civupdatepima.ini")));
         ini.WriteString(WebUpdater::Section, QStringLiteral("UpdatePublicKey"), key.publicKey);
 
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
+        Dm::Options o = TestDmOptions(data);
         o.programFolder = program.path() + QLatin1Char('/');
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
         dm = std::make_unique<Dm>(prompter, o);
         dm->Create();
 

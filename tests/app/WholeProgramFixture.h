@@ -2,6 +2,7 @@
 
 #include "support/FakePrompter.h"
 #include "support/TempDataDir.h"
+#include "support/TestDataModule.h"
 #include "support/TestDatabase.h"
 
 #include "app/FilingReportRun.h"
@@ -43,12 +44,8 @@ protected:
     void TearDown() override { Stop(); }
 
     Dm::Options Options() {
-        Dm::Options o;
-        o.dataFolder = data.Path();
-        o.tempFolder = data.File("tmp/");
+        Dm::Options o = TestDmOptions(data);
         o.programFolder = program.path();
-        o.exeName = QStringLiteral("civdesk");
-        o.startLogPurge = false;
         o.clock = [] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)); };
         return o;
     }
@@ -100,15 +97,7 @@ protected:
         dm.reset();
     }
 
-    void AddCommittee() {
-        Database& db = dm->Db();
-        db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, "
-                                  "CITY, STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, "
-                                  "MODIFIED_USER) VALUES (?, 1, 'FRIENDS OF PAT LEE', "
-                                  "'1 MAIN ST', 'TUCSON', 'AZ', '85701', 'LEE, PAT', 'DOE, JO', "
-                                  "?, 'USER')"),
-                   {kFiler, db.DateTimeValue(QDateTime::currentDateTime())});
-    }
+    void AddCommittee() { AddTestCommittee(dm->Db(), kFiler); }
 
     // One name and one gift of $50 to the bank account (100), so that the lists and the
     // register have a row and their row commands are enabled.

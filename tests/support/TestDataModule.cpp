@@ -3,6 +3,8 @@
 #include "support/TempDataDir.h"
 #include "support/TestDatabase.h"
 
+#include "datastore/Database.h"
+
 Dm::Options TestDmOptions(const TempDataDir& data) {
     Dm::Options o;
     o.dataFolder = data.Path();
@@ -23,4 +25,12 @@ std::unique_ptr<Dm> CreateTestDm(Prompter& prompter, const TempDataDir& data,
     auto dm = std::make_unique<Dm>(prompter, options);
     dm->Create();
     return dm;
+}
+
+void AddTestCommittee(Database& db, const QString& filerId, const QDateTime& modified) {
+    db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, "
+                              "STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES "
+                              "(?, 1, 'FRIENDS OF PAT LEE', '1 MAIN ST', 'TUCSON', 'AZ', "
+                              "'85701', 'LEE, PAT', 'DOE, JO', ?, 'USER')"),
+               {filerId, db.DateTimeValue(modified)});
 }

@@ -2,8 +2,10 @@
 
 #include "datastore/Dm.h"
 
+#include <QDateTime>
 #include <memory>
 
+class Database;
 class Prompter;
 class TempDataDir;
 
@@ -16,3 +18,8 @@ Dm::Options TestDmOptions(const TempDataDir& data);
 std::unique_ptr<Dm> CreateTestDm(Prompter& prompter, const TempDataDir& data);
 std::unique_ptr<Dm> CreateTestDm(Prompter& prompter, const TempDataDir& data,
                                  const Dm::Options& options);
+
+// The candidate committee the window tests work in: "FRIENDS OF PAT LEE" of Tucson, chairman
+// LEE, PAT, treasurer DOE, JO; last changed at `modified`.
+void AddTestCommittee(Database& db, const QString& filerId,
+                      const QDateTime& modified = QDateTime::currentDateTime());

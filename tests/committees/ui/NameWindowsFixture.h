@@ -21,13 +21,7 @@ protected:
 
     void SetUp() override {
         dm = CreateTestDm(prompter, data);
-        Database& db = dm->Db();
-        db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, "
-                                  "CITY, STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, "
-                                  "MODIFIED_USER) VALUES (?, 1, 'FRIENDS OF PAT LEE', "
-                                  "'1 MAIN ST', 'TUCSON', 'AZ', '85701', 'LEE, PAT', 'DOE, JO', "
-                                  "?, 'USER')"),
-                   {kFiler, db.DateTimeValue(QDateTime::currentDateTime())});
+        AddTestCommittee(dm->Db(), kFiler);
         dm->Opt().SetCurrentFilerId(kFiler);
     }
 

@@ -45,11 +45,7 @@ TEST(RegisterTabOrderXTest, TheRegisterAndTheAccountsListFollowTheReadingOrder) 
     Database& db = dm->Db();
     const QString filer = QStringLiteral("123-4567");
     const QVariant now = db.DateTimeValue(QDateTime(QDate(2018, 1, 1), QTime(0, 0)));
-    db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, CITY, "
-                              "STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, MODIFIED_USER) VALUES "
-                              "(?, 1, 'FRIENDS OF PAT LEE', '1 MAIN ST', 'TUCSON', 'AZ', "
-                              "'85701', 'LEE, PAT', 'DOE, JO', ?, 'USER')"),
-               {filer, now});
+    AddTestCommittee(db, filer, QDateTime(QDate(2018, 1, 1), QTime(0, 0)));
     db.Execute(QStringLiteral("INSERT INTO NAMELIST (FILERID, NAMEID, NAMETS, NAMETYPEID, NAME, "
                               "ADDRESS1, CITY, STATE, ZIP, MODIFIED_DATE, MODIFIED_USER) VALUES "
                               "(?, 1, ?, 1, 'SMITH, ANN', '2 ELM ST', 'TUCSON', 'AZ', '85701', "

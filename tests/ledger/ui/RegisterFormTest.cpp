@@ -38,13 +38,7 @@ class RegisterFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dm = CreateTestDm(prompter, data);
-        Database& db = dm->Db();
-        db.Execute(QStringLiteral("INSERT INTO ORGS (FILERID, COMMITTEETYPEID, NAME, ADDRESS1, "
-                                  "CITY, STATE, ZIP, CHNAME, TRNAME, MODIFIED_DATE, "
-                                  "MODIFIED_USER) VALUES (?, 1, 'FRIENDS OF PAT LEE', "
-                                  "'1 MAIN ST', 'TUCSON', 'AZ', '85701', 'LEE, PAT', 'DOE, JO', "
-                                  "?, 'USER')"),
-                   {kFiler, Now()});
+        AddTestCommittee(dm->Db(), kFiler, kStamp);
         dm->Opt().SetCurrentFilerId(kFiler);
         dm->Opt().SetDisablePeriodCheck(true);
         Name(1, "SMITH, ANN");
@@ -57,7 +51,9 @@ protected:
         QApplication::processEvents();
     }
 
-    QVariant Now() { return dm->Db().DateTimeValue(QDateTime(QDate(2018, 1, 1), QTime(0, 0))); }
+    // What every row of the fixture is stamped with.
+    static inline const QDateTime kStamp{QDate(2018, 1, 1), QTime(0, 0)};
+    QVariant Now() { return dm->Db().DateTimeValue(kStamp); }
 
     void Name(int id, const char* name) {
         dm->Db().Execute(
