@@ -456,17 +456,10 @@ void MainForm::ShowDatabaseErrors(const DbEngineError& error) {
     form.exec();
 }
 
-void MainForm::BeginLongOperation(QObject* window) {
-    // The operation lasts as long as its status window.
-    ++m_longOperations;
-    connect(window, &QObject::destroyed, this, [this] { --m_longOperations; });
-}
-
 std::unique_ptr<Progress> MainForm::OpenStatusWindow(const QString& caption) {
     auto form = std::make_unique<StatusForm>(this);
     if (!caption.isEmpty())
         form->setWindowTitle(caption);
-    BeginLongOperation(form.get());
     form->show();
     QApplication::processEvents();
     return form;

@@ -55,7 +55,7 @@ public:
     void RunCommand(const QString& itemName);
     // A backup, restore, export, import or report run has its status window open, or a
     // report's pages are being made.
-    bool LongOperationRunning() const { return m_longOperations > 0 || LongOperation::Running(); }
+    bool LongOperationRunning() const { return LongOperation::Running(); }
 
     // MainView
     QList<QAction*> MenuRoots() const override;
@@ -122,7 +122,6 @@ private:
     void LayoutStatusPanels();
     // Keeps the whole window, frame and status bar included, on the screen's free area.
     void FitOnScreen();
-    void BeginLongOperation(QObject* window);
 
     Dm& m_dm;
     MainFormLogic m_logic;
@@ -147,7 +146,6 @@ private:
     // Keeps the help window inside the screen's available area, centred on its owner when it
     // first opens.
     void PlaceHelpWindow();
-    int m_longOperations = 0;
     bool m_shownOnce = false;
     bool m_closed = false;
 };

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "shell/Prompter.h"
+#include "widgets/LongOperation.h"
 
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
 
-// The progress window of backups, restores and exports.
+// The progress window of backups, restores and exports. The work it shows holds the whole
+// program while the window lives (see LongOperation).
 class StatusForm : public QDialog, public Progress {
     Q_OBJECT
 
@@ -23,6 +25,7 @@ public:
     int BarValue() const;
 
 private:
+    LongOperation m_operation;
     QLabel* m_message = nullptr;
     QProgressBar* m_bar = nullptr;
     QLabel* m_percent = nullptr;
