@@ -35,9 +35,6 @@ PeriodSelectionForm::PeriodSelectionForm(Database& db, int currentCycle, int cur
 
     // The fixed widths suit the classic 8-point dialog font; a wider desktop font gets
     // just enough more room that no header or date is clipped.
-    // Among green rows a white one reads as unmarked: the chosen row takes the desktop's
-    // highlight.
-    Ledger()->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     const QFontMetrics fm(Ledger()->CellFont());
     const auto fit = [&fm](int width, const QString& header, const QString& widest) {
         return std::max(

@@ -94,8 +94,8 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("Pages"));
     m_ledger = new DBLedger(m_pages);
-    // Among coloured rows a white one reads as unmarked: the chosen row takes the desktop's
-    // highlight.
+    // Among coloured rows a white one reads as unmarked, and Enter runs the report of the
+    // marked row: it takes the desktop's highlight.
     m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->setObjectName(QStringLiteral("PeriodLedger"));
     m_ledger->setToolTip(QStringLiteral("Double click on period to select."));
@@ -139,8 +139,6 @@ ReportSelectionForm::ReportSelectionForm(Database& db, Prompter& prompter, int c
             dateCell("ENDDATE", "End Through"),
         })});
     m_ledger->SetDataSource(m_model);
-    // Enter runs the report of the marked row: it stands out from the green rows.
-    m_ledger->SetIndicatorColor(palette().color(QPalette::Active, QPalette::Highlight));
     m_ledger->SetCurrentRow(m_selection.InitialRow(db, today));
     connect(m_ledger, &DBLedger::OnDblClick, this, [this] {
         if (m_ledger->CurrentRow() >= 0)
