@@ -25,8 +25,8 @@ struct ContributionsImportOptions {
     // The fee row's date, and the day the default batch name carries. Invalid: the fee row
     // takes the latest date of the rows posted (today when none is), the name today's date.
     QDate batchDate;
-    // The processor's vendor for the fees: a name of the committee, or else a vendor name
-    // found or added by its text.
+    // The processor's vendor for the fees: a name of the committee, or else the committee's
+    // vendor of that name (none is added: the summary asks for one to be made first).
     int feeVendorId = 0;
     QString feeVendorName;
     // Which dates the rows may carry: the current period (as the entry window checks), a
